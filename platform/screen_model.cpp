@@ -1,0 +1,81 @@
+#include "platform/screen_model.h"
+
+#include "platform/program_end.h"
+
+namespace platform {
+
+ScreenModel::ScreenModel() { clear(); }
+
+void ScreenModel::clear() {
+    for (int row = 0; row < kTextAreaRows; ++row) {
+        cells_[row].fill(Cell{' ', static_cast<std::uint8_t>(foreground_),
+                              static_cast<std::uint8_t>(background_)});
+    }
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+}
+
+void ScreenModel::moveCursor(int row, int column) {
+    if (row < 1 || row > kTextAreaRows || column < 1 || column > kColumns) {
+        throw IllegalFunctionCall();
+    }
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void ScreenModel::setForeground(int foreground) { setColours(foreground, background_); }
+
+void ScreenModel::setColours(int foreground, int background) {
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+        throw IllegalFunctionCall();
+    }
+    foreground_ = foreground;
+    background_ = background;
+}
+
+void ScreenModel::writeText(std::string_view text) {
+    const int roomLeft = kColumns + 1 - cursorColumn_;
+    if (static_cast<int>(text.size()) > roomLeft && cursorColumn_ != 1) {
+        newLine();
+    }
+    for (const char byte : text) {
+        if (cursorColumn_ > kColumns) {
+            newLine();
+        }
+        cells_[cursorRow_ - 1][cursorColumn_ - 1] =
+            Cell{static_cast<std::uint8_t>(byte), static_cast<std::uint8_t>(foreground_),
+                 static_cast<std::uint8_t>(background_)};
+        ++cursorColumn_;
+    }
+}
+
+void ScreenModel::newLine() {
+    cursorColumn_ = 1;
+    if (cursorRow_ < kTextAreaRows) {
+        ++cursorRow_;
+    } else {
+        scrollUp();
+    }
+}
+
+void ScreenModel::eraseBackward() {
+    if (cursorColumn_ <= 1) {
+        return;
+    }
+    --cursorColumn_;
+    cells_[cursorRow_ - 1][cursorColumn_ - 1] = Cell{
+        ' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
+}
+
+void ScreenModel::scrollUp() {
+    for (int row = 0; row + 1 < kTextAreaRows; ++row) {
+        cells_[row] = cells_[row + 1];
+    }
+    cells_[kTextAreaRows - 1].fill(Cell{' ', static_cast<std::uint8_t>(foreground_),
+                                        static_cast<std::uint8_t>(background_)});
+    if (onScroll_) {
+        onScroll_();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+struct Cell {
+    std::uint8_t code = ' ';
+    std::uint8_t foreground = 7;  // 0-15, or 16-31 for the same colour blinking
+    std::uint8_t background = 0;  // 0-15; only the low three bits are shown
+
+    bool operator==(const Cell&) const = default;
+};
+
+// The 80 by 25 colour text screen as the game sees it, with its cursor and colours and the
+// exact rules for writing and scrolling. Everything the player sees is copied from here.
+class ScreenModel {
+public:
+    static constexpr int kRows = 25;
+    static constexpr int kColumns = 80;
+    static constexpr int kTextAreaRows = 24;  // rows 1-24 scroll; row 25 is outside
+
+    ScreenModel();
+
+    // Blanks rows 1-24 in the current background; cursor to row 1, column 1.
+    void clear();
+    // Rows 1-24, columns 1-80; anything else is an "Illegal function call".
+    void moveCursor(int row, int column);
+    void setForeground(int foreground);
+    void setColours(int foreground, int background);
+    // Writes a code page 437 text at the cursor, fitting it onto the row as a whole first.
+    void writeText(std::string_view text);
+    void newLine();
+    // Steps the cursor one cell back on its row and blanks that cell (line editing).
+    void eraseBackward();
+
+    const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+    int cursorRow() const { return cursorRow_; }
+    int cursorColumn() const { return cursorColumn_; }
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+
+    // Called after each scroll of the text area, so the display can show it (see Console).
+    void setScrollObserver(std::function<void()> observer) { onScroll_ = std::move(observer); }
+
+    bool operator==(const ScreenModel& other) const { return cells_ == other.cells_; }
+
+private:
+    void scrollUp();
+
+    std::array<std::array<Cell, kColumns>, kRows> cells_;
+    int cursorRow_ = 1;
+    int cursorColumn_ = 1;  // 81 means past the right edge
+    int foreground_ = 7;
+    int background_ = 0;
+    std::function<void()> onScroll_;
+};
+
+}  // namespace platform

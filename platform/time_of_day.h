@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The PC's time of day: it advances in clock ticks, 1193180 / 65536 (about 18.2) a second, and
+// is read with hundredths of a second.
+struct TimeOfDay {
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+
+    // Seconds since midnight as the single-precision real that the reseed mixes in.
+    float secondsSinceMidnight() const;
+};
+
+inline constexpr double kClockTicksPerSecond = 1193180.0 / 65536.0;
+
+// The reading the PC clock gives at this real moment: the moment is cut down to the last whole
+// clock tick, and that tick's time is read to the hundredth.
+TimeOfDay timeOfDayAt(double realSecondsSinceMidnight);
+
+// Where the time of day comes from: the wall clock in play, anything a test likes.
+class TimeOfDaySource {
+public:
+    virtual ~TimeOfDaySource() = default;
+    // The current reading of the time of day.
+    virtual TimeOfDay now() = 0;
+};
+
+}  // namespace platform
