@@ -1,0 +1,133 @@
+#include "battle/battle.h"
+
+#include <string>
+
+#include "battle/end_screens.h"
+#include "battle/mean_power_show.h"
+#include "battle/outcome_tables.h"
+#include "game/arena_screen.h"
+#include "game/roll_die.h"
+#include "platform/rounding.h"
+#include "shows/shows.h"
+
+namespace battle {
+
+using platform::roundHalfEven;
+
+namespace {
+
+constexpr int kMessageRow = 18;
+constexpr std::string_view kHarrysTurnName = "Spleen";
+constexpr std::string_view kFirstPromptEnd =
+    "'s turn.  Press any key to view results.                    ";
+constexpr std::string_view kLaterPromptEnd =
+    "'s turn.  Press any key to view results.             ";
+// Covers the longest prompt that can stand on the message row, trailing blanks aside.
+const std::string kPromptWipe(58, ' ');
+
+void showPrompt(game::Context& context, std::string_view opening, std::string_view ending) {
+    platform::Console& console = context.console;
+    console.moveCursor(kMessageRow, 3);
+    console.setColour(14);
+    console.printText(opening);
+    console.printText(context.state.turnName);
+    console.printLine(ending);
+}
+
+void showMessage(platform::Console& console, std::string_view message) {
+    const double length = static_cast<double>(message.size());
+    console.moveCursor(kMessageRow, roundHalfEven((80 - length) / 2));
+    console.printLine(message);
+}
+
+void applyDamage(game::GameState& state, const Outcome& outcome) {
+    if (outcome.effect == Outcome::Effect::hurtBean) {
+        state.beanHitPoints = static_cast<std::int16_t>(state.beanHitPoints - outcome.damage);
+    } else if (outcome.effect == Outcome::Effect::hurtHarry) {
+        state.harryHitPoints = static_cast<std::int16_t>(state.harryHitPoints - outcome.damage);
+    }
+}
+
+void playBeansTurn(game::Context& context) {
+    platform::Console& console = context.console;
+    const Outcome& outcome = kBeanOutcomes[static_cast<std::size_t>(context.state.roll)];
+    console.tone(roundHalfEven(console.randomFraction() * 1000 + 1000), 1);
+    showMessage(console, outcome.message);
+    if (outcome.effect == Outcome::Effect::superpower) {
+        // The show changes the hit points and hands the turn on itself.
+        console.waitKey();
+        dispatchSuperpower(context);
+        return;
+    }
+    applyDamage(context.state, outcome);
+    context.state.turnName = kHarrysTurnName;
+}
+
+void playHarrysTurn(game::Context& context) {
+    platform::Console& console = context.console;
+    game::GameState& state = context.state;
+    const Outcome& outcome = kHarryOutcomes[static_cast<std::size_t>(state.roll)];
+    console.tone(roundHalfEven(console.randomFraction() * 100 + 100), 1);
+    showMessage(console, outcome.message);
+    if (outcome.effect == Outcome::Effect::superpower) {
+        console.waitKey();
+        showMeanPower(context);
+        state.beanHitPoints = static_cast<std::int16_t>(state.beanHitPoints - outcome.damage);
+    } else {
+        applyDamage(state, outcome);
+    }
+    state.turnName = state.beanName;
+}
+
+}  // namespace
+
+void dispatchSuperpower(game::Context& context) {
+    using Show = void (*)(game::Context&);
+    static constexpr Show kShowsByPower[10] = {
+        shows::showSugarlips,       shows::showWaternose,  shows::showFlatulence,
+        shows::showThirdEye,        shows::showVampirism,  shows::showLavaBreath,
+        shows::showAttractiveness,  shows::showFrogTongue, shows::showWeirdBirthmark,
+        shows::showSpaceAgeGlasses,
+    };
+    kShowsByPower[static_cast<std::size_t>(context.state.beanPower)](context);
+}
+
+void runBattle(game::Context& context) {
+    platform::Console& console = context.console;
+    game::GameState& state = context.state;
+
+    state.turnName = state.beanName;
+    showPrompt(context, "It's now ", kFirstPromptEnd);
+    console.waitKey();
+
+    for (;;) {
+        console.setColour(15);
+        game::rollDie(context);
+        console.moveCursor(kMessageRow, 3);
+        console.printLine(kPromptWipe);
+
+        // Whose turn is told only by the name: a bean called "Spleen" never lets Harry act.
+        if (state.turnName == state.beanName) {
+            playBeansTurn(context);
+        } else {
+            playHarrysTurn(context);
+        }
+
+        console.waitKey();
+        game::drawArena(context);
+
+        if (state.harryHitPoints < 1) {
+            showVictory(context);
+            return;
+        }
+        if (state.beanHitPoints < 1) {
+            showDefeat(context);
+            return;
+        }
+
+        showPrompt(context, "It is now ", kLaterPromptEnd);
+        console.waitKey();
+    }
+}
+
+}  // namespace battle
