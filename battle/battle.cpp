@@ -116,12 +116,15 @@ void runBattle(game::Context& context) {
         console.waitKey();
         game::drawArena(context);
 
-        if (state.harryHitPoints < 1) {
-            showVictory(context);
-            return;
-        }
-        if (state.beanHitPoints < 1) {
-            showDefeat(context);
+        if (state.harryHitPoints < 1 || state.beanHitPoints < 1) {
+            // The final count stands on the display for the moment before the end screen.
+            console.present();
+            // Harry is tested first: when both have fallen, the bean wins.
+            if (state.harryHitPoints < 1) {
+                showVictory(context);
+            } else {
+                showDefeat(context);
+            }
             return;
         }
 
