@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/testing/screen_text.h"
+#include "shows/shows.h"
+#include "support/figure_expectations.h"
+#include "support/show_harness.h"
+#include "support/show_outcome.h"
+#include "support/tone_frames.h"
+
+namespace shows {
+namespace {
+
+using platform::testing::describe;
+using platform::testing::glyphsAt;
+
+constexpr std::size_t kOuterPasses = 14;
+constexpr std::size_t kWarblePasses = 30;
+constexpr std::size_t kTonesPerPass = kWarblePasses + 2;
+constexpr int kBeanGreen = 2;
+constexpr int kLightRed = 12;
+constexpr char kZs[] = "Z z Z z Z z Z z Z";
+
+TEST(SpaceAgeGlassesShowTest, EachPassWarblesThenPutsOneMoreLineOfZsDown) {
+    const auto frames = testsupport::recordToneFrames(showSpaceAgeGlasses);
+    ASSERT_EQ(frames.size(), kOuterPasses * kTonesPerPass);
+    std::set<int> warbleColours;
+    for (std::size_t pass = 0; pass < kOuterPasses; ++pass) {
+        const std::size_t first = pass * kTonesPerPass;
+        for (std::size_t k = 0; k < kWarblePasses; ++k) {
+            const auto& frame = frames[first + k];
+            EXPECT_EQ(frame.tone.frequencyHz, 37 + 100 * static_cast<int>(k));
+            EXPECT_EQ(frame.tone.durationSubTicks, 2);
+            EXPECT_EQ(glyphsAt(frame.screen, 8, 12, 3), "i▄i");
+            warbleColours.insert(frame.screen.cell(8, 14).foreground);
+        }
+        const int outerHz = 9000 - 588 * static_cast<int>(pass);
+        const auto& beam = frames[first + kWarblePasses];
+        EXPECT_EQ(beam.tone.frequencyHz, outerHz);
+        EXPECT_EQ(beam.tone.durationSubTicks, 11);
+
+        // The line of this pass is down on row pass + 1, the next row not yet.
+        const auto& sleep = frames[first + kWarblePasses + 1];
+        const int row = static_cast<int>(pass) + 1;
+        SCOPED_TRACE("pass " + std::to_string(pass) + "\n" + describe(sleep.screen));
+        EXPECT_EQ(sleep.tone.frequencyHz, outerHz / 2);
+        EXPECT_EQ(sleep.tone.durationSubTicks, 18);
+        EXPECT_EQ(glyphsAt(sleep.screen, row, 55, 17), kZs);
+        EXPECT_EQ(sleep.screen.cell(row, 55).foreground, kLightRed);
+        EXPECT_NE(glyphsAt(sleep.screen, row + 1, 55, 1), "Z");
+        EXPECT_EQ(sleep.screen.cell(8, 12).foreground, kLightRed);
+    }
+    // The warble's colours run from 4 to 14, both ends included.
+    EXPECT_EQ(*warbleColours.begin(), 4);
+    EXPECT_EQ(*warbleColours.rbegin(), 14);
+}
+
+TEST(SpaceAgeGlassesShowTest, ZsCoverHarryOnRowsOneToFourteenBesideTheBeanInGlasses) {
+    const auto run = testsupport::runShow(showSpaceAgeGlasses);
+    const auto& screen = run.screen;
+    SCOPED_TRACE(describe(screen));
+    for (int row = 1; row <= 14; ++row) {
+        EXPECT_EQ(glyphsAt(screen, row, 54, 19), std::string(" ") + kZs + " ") << "row " << row;
+        EXPECT_EQ(testsupport::countCells(screen, row, 55, 71, 'Z', kLightRed), 5);
+    }
+    EXPECT_EQ(glyphsAt(screen, 15, 55, 17), std::string(17, ' '));
+    EXPECT_EQ(testsupport::countGlyphCells(screen, 13), 0);
+
+    const std::vector<testsupport::FigureText> beanWithGlasses = {
+        {9, 0, "▄=0█0=▄"},  {10, 0, "██▀▀▀██"}, {11, -2, "▄▀███████▀▄"},
+        {12, 0, "▀█████▀"}, {13, 0, "▄█▀▀▀█▄"},
+    };
+    testsupport::expectFigureAt(screen, beanWithGlasses, 10, kBeanGreen);
+    testsupport::expectFigureAt(screen, {{8, 2, "i▄i"}}, 10, kLightRed);
+
+    EXPECT_EQ(screen.cursorRow(), 9);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    EXPECT_EQ(screen.foreground(), kLightRed);
+
+    ASSERT_EQ(run.tones.size(), kOuterPasses * kTonesPerPass);
+    EXPECT_EQ(run.tones.front().frequencyHz, 37);
+    EXPECT_EQ(run.tones.back().frequencyHz, 678);
+    EXPECT_EQ(testsupport::totalToneSubTicks(run), 1246);
+    EXPECT_EQ(run.draws, 1000u + kOuterPasses * kWarblePasses);
+}
+
+TEST(SpaceAgeGlassesShowTest, TakesSixPointsOffHarryAndGivesHimTheTurn) {
+    for (const auto& before : testsupport::startingStatesForLoss(6)) {
+        const auto run = testsupport::runShow(showSpaceAgeGlasses, before);
+        const auto expected = testsupport::expectedStateAfter(before, 6, "Spleen");
+        EXPECT_EQ(run.after, expected) << "from " << testsupport::describeState(before) << "\ngot  "
+                                       << testsupport::describeState(run.after);
+    }
+}
+
+}  // namespace
+}  // namespace shows
