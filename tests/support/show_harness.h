@@ -13,13 +13,17 @@ using Show = void (*)(game::Context&);
 
 // Everything a show leaves behind, for tests to check against its script.
 struct ShowRun {
-    platform::ScreenModel screen;                  // the final picture
-    std::vector<platform::testing::LoggedTone> tones;  // its tones, starts counted from the show's start
+    platform::ScreenModel screen;  // the final picture
+    std::vector<platform::testing::LoggedTone>
+        tones;  // its tones, starts counted from the show's start
     game::GameState before;
     game::GameState after;
-    std::uint64_t draws = 0;          // values taken from the generator
+    std::uint64_t draws = 0;           // values taken from the generator
     std::int64_t elapsedSubTicks = 0;  // virtual time from the call to its return
     int presentCount = 0;
+    // The display as first shown during the show: for a show that opens with the banner
+    // flood, the screen at its first scroll, rows 1-23 full of banners.
+    platform::ScreenModel firstPresented;
 };
 
 // A typical state before a show: a bean in a known colour with full hit points.

@@ -1,0 +1,73 @@
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "game/figures.h"
+#include "platform/cp437.h"
+#include "shows/banner_flood.h"
+#include "shows/shows.h"
+
+namespace shows {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kLightGrey = 7;
+constexpr int kGrey = 8;
+constexpr int kLightMagenta = 13;
+// The bean stands 20 columns nearer Harry than at home, to get its aim.
+constexpr int kBeanColumn = 30;
+
+// Harry after the blast: his brow blown away (drawn separately), his eyes squeezed shut, his
+// mouth pushed wide and half his chin gone.
+std::array<game::FigureLine, 6> harryAfterTheBlast() {
+    return {{
+        {8, 57, "█▄▄▄▄▄ ▄▄▄▄▄█"_cp437},
+        {9, 59, "▄█▀▀█▀▀█▄"_cp437},
+        {10, 59, "██▄███▄██"_cp437},
+        {11, 56, "█▄▄▄▄▄███▄▄▄▄▄█"_cp437},
+        {12, 63, "▒▓█"_cp437},
+        {13, 59, "▄███████▄"_cp437},
+    }};
+}
+
+}  // namespace
+
+void showFlatulence(game::Context& context) {
+    platform::Console& console = context.console;
+
+    floodBanner(console, " FLATULENCE! ");
+
+    game::drawBeanFigure(context, kBeanColumn, game::BeanSecondLine::hollow);
+    game::drawSpleenFigure(context);
+
+    // The sign drifts towards Harry five times over with a deep rumble.
+    // Nothing is wiped between steps, so every step leaves its first arrow behind.
+    for (std::int16_t pass = 1; pass <= 5; ++pass) {
+        for (std::int16_t counter = 37; counter <= 50; ++counter) {
+            console.tone(counter, 0.4);
+            console.setColour(kGrey);
+            console.moveCursor(12, counter);
+            console.printLine("> > > F A R T");
+            console.setColour(kLightGrey);
+            console.moveCursor(12, counter + 6);
+            console.printLine("F A R T");
+        }
+    }
+
+    // Harry's brow is blown off: its line is drawn again in black on black.
+    console.setColour(kBlack);
+    const auto spleenLines = game::spleenFigureLines();
+    game::drawFigureLines(console, std::span(spleenLines).first(1));
+
+    console.setColour(kLightMagenta);
+    const auto changedHarry = harryAfterTheBlast();
+    game::drawFigureLines(console, changedHarry);
+
+    context.state.harryHitPoints -= 4;
+    context.state.turnName = "Spleen";
+}
+
+}  // namespace shows

@@ -1,0 +1,78 @@
+#include <cstdint>
+#include <string>
+
+#include "game/figures.h"
+#include "platform/cp437.h"
+#include "platform/rounding.h"
+#include "shows/banner_flood.h"
+#include "shows/shows.h"
+
+namespace shows {
+
+using namespace platform::literals;
+using platform::roundHalfEven;
+
+namespace {
+
+constexpr int kRed = 4;
+constexpr int kBrightWhite = 15;
+constexpr int kBlinkingRed = 16 + kRed;
+constexpr int kBlinkingLightGrey = 16 + 7;
+
+// The bean at a tenth-of-a-column position: every column is rounded from the real position on
+// its own, the third line's too, as the glide moves the bean a tenth of a column a frame.
+void drawGlidingBean(platform::Console& console, std::int16_t counter) {
+    auto lines = game::beanFigureLines(roundHalfEven(counter / 10.0));
+    lines[2].column = roundHalfEven(counter / 10.0 - 2);
+    game::drawFigureLines(console, lines);
+}
+
+// The bean's two fangs in the middle of its third line.
+void drawFangs(platform::Console& console, std::int16_t counter) {
+    const std::string fang = "█"_cp437;
+    console.moveCursor(11, roundHalfEven(counter / 10.0 + 2));
+    console.setColour(kBlinkingRed);
+    console.printLine(fang);
+    console.moveCursor(11, roundHalfEven(counter / 10.0 + 4));
+    console.printLine(fang);
+}
+
+}  // namespace
+
+void showVampirism(game::Context& context) {
+    platform::Console& console = context.console;
+
+    floodBanner(console, "VAMPIRISM! ");
+
+    game::drawBeanFigure(context);
+    game::drawSpleenFigure(context);
+
+    // The bean glides up to Harry, blinking, with a low buzz that rises as it nears him. It is
+    // never wiped, so it leaves a trail; its fangs are covered by the next frame's third line.
+    std::int16_t counter = 100;
+    for (; counter <= 530; ++counter) {
+        console.setColour(kBlinkingLightGrey);
+        drawGlidingBean(console, counter);
+        drawFangs(console, counter);
+        console.tone(roundHalfEven(counter / 10.0 + 27), 0.1);
+    }
+
+    // It stops where the glide left it (the counter one past its end rounds to the same
+    // columns) and bites: steady white, steady red fangs.
+    console.setColour(kBrightWhite);
+    drawGlidingBean(console, counter);
+    const std::string fang = "█"_cp437;
+    console.moveCursor(11, 55);
+    console.setColour(kRed);
+    console.printLine(fang);
+    console.moveCursor(11, 57);
+    console.printLine(fang);
+
+    console.playTune("mf o2 t200 l8 c c c c c c e- d d c c o1 b o2  c");
+
+    context.state.harryHitPoints -= 3;
+    context.state.beanHitPoints += 3;
+    context.state.turnName = "Spleen";
+}
+
+}  // namespace shows

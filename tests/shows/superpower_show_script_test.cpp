@@ -1,0 +1,134 @@
+// What every superpower show shares: the flood that opens it, the length of its sound, where
+// it leaves the cursor and colour, and what it does to the game state. One row per show.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/testing/screen_text.h"
+#include "shows/shows.h"
+#include "support/show_harness.h"
+#include "support/show_outcome.h"
+
+namespace shows {
+namespace {
+
+using testsupport::runShow;
+
+struct ShowScript {
+    const char* name;
+    testsupport::Show show;
+    std::string banner;
+    int bannersPerRow;
+    int scrolls;  // of the flood, which ends on row 24 after 1000 banners
+    // The whole tone log, pauses included.
+    int toneCount;
+    int firstFrequencyHz;
+    int lastFrequencyHz;
+    std::int64_t totalSubTicks;
+    int harryLossHitPoints;
+    int beanGainHitPoints;
+    // The cursor and colours the show leaves for the battle's message that follows.
+    int cursorRow;
+    int cursorColumn;
+    int foreground;
+    int background;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShowScript& script) {
+    return out << script.name;
+}
+
+const std::vector<ShowScript> kScripts = {
+    // 45 hearts of 0.2 ticks (4 sub-ticks), then 26 up and 26 down of 0.3 (7 sub-ticks).
+    {"Sugarlips", showSugarlips, "SUGARLIPS! ", 7, 119, 97, 1460, 1500, 45 * 4 + 52 * 7, 3, 0, 10,
+     1, 12, 0},
+    // 41 drip tones of 0.5 ticks (11 sub-ticks), 58 stream tones of a tick (22).
+    {"Waternose", showWaternose, "WATERNOSE! ", 7, 119, 99, 100, 700, 41 * 11 + 58 * 22, 3, 0, 14,
+     1, 9, 0},
+    // Five passes of 14 rumbles of 0.4 ticks (9 sub-ticks).
+    {"Flatulence", showFlatulence, " FLATULENCE! ", 6, 143, 70, 37, 50, 70 * 9, 4, 0, 14, 1, 13, 0},
+    // 48 chirps of ten 0.1-tick tones (2 sub-ticks), then 16 fade tones of 2 ticks (44).
+    {"ThirdEye", showThirdEye, "THIRD EYE! ", 7, 119, 496, 37, 100, 480 * 2 + 16 * 44, 4, 0, 14, 1,
+     0, 0},
+    // 431 glide tones of 0.1 ticks, then the tune's 13 eighth notes at tempo 200, each 52
+    // sub-ticks of sound and 7 of silence; the log ends on the last note's silence.
+    {"Vampirism", showVampirism, "VAMPIRISM! ", 7, 119, 431 + 26, 37, 0, 431 * 2 + 13 * 59, 3, 3,
+     12, 1, 4, 0},
+};
+
+class SuperpowerShowScriptTest : public ::testing::TestWithParam<ShowScript> {};
+
+TEST_P(SuperpowerShowScriptTest, OpensWithTheFloodOfItsBanner) {
+    const ShowScript& script = GetParam();
+    const testsupport::ShowRun run = runShow(script.show);
+
+    // The flood takes the show's only values from the generator.
+    EXPECT_EQ(run.draws, 1000u);
+    // At the first scroll the banners have run on, unbroken, through rows 1 to 23.
+    std::string fullRow;
+    for (int copy = 1; copy <= script.bannersPerRow; ++copy) {
+        fullRow += script.banner;
+    }
+    fullRow.resize(80, ' ');
+    for (int row = 1; row <= 23; ++row) {
+        ASSERT_EQ(platform::testing::glyphsAt(run.firstPresented, row, 1, 80), fullRow)
+            << "row " << row << "\n"
+            << platform::testing::describe(run.firstPresented);
+    }
+    // Every scroll is held on the display before the scene's first tone can start.
+    ASSERT_FALSE(run.tones.empty());
+    EXPECT_EQ(run.tones.front().startSubTicks, script.scrolls * platform::Console::kScrollInterval /
+                                                   platform::kNanosecondsPerSubTick);
+}
+
+TEST_P(SuperpowerShowScriptTest, SoundsItsWholeScore) {
+    const ShowScript& script = GetParam();
+    const testsupport::ShowRun run = runShow(script.show);
+
+    ASSERT_EQ(static_cast<int>(run.tones.size()), script.toneCount);
+    EXPECT_EQ(run.tones.front().frequencyHz, script.firstFrequencyHz);
+    EXPECT_EQ(run.tones.back().frequencyHz, script.lastFrequencyHz);
+    EXPECT_EQ(testsupport::totalToneSubTicks(run), script.totalSubTicks);
+    // Nothing but the tones sets the pace: each starts as the one before it ends.
+    for (std::size_t index = 1; index < run.tones.size(); ++index) {
+        ASSERT_EQ(run.tones[index].startSubTicks,
+                  run.tones[index - 1].startSubTicks + run.tones[index - 1].durationSubTicks)
+            << "tone " << index;
+    }
+}
+
+TEST_P(SuperpowerShowScriptTest, LeavesTheCursorAndColoursOfItsLastPicture) {
+    const ShowScript& script = GetParam();
+    const testsupport::ShowRun run = runShow(script.show);
+
+    EXPECT_EQ(run.screen.cursorRow(), script.cursorRow);
+    EXPECT_EQ(run.screen.cursorColumn(), script.cursorColumn);
+    EXPECT_EQ(run.screen.foreground(), script.foreground);
+    EXPECT_EQ(run.screen.background(), script.background);
+}
+
+TEST_P(SuperpowerShowScriptTest, TakesHitPointsAndHandsTheTurnToHarryWhateverTheState) {
+    const ShowScript& script = GetParam();
+    const std::vector<game::GameState> states =
+        testsupport::startingStatesForLoss(script.harryLossHitPoints);
+    for (std::size_t index = 0; index < states.size(); ++index) {
+        const testsupport::ShowRun run = runShow(script.show, states[index]);
+        game::GameState expected =
+            testsupport::expectedStateAfter(states[index], script.harryLossHitPoints, "Spleen");
+        expected.beanHitPoints =
+            static_cast<std::int16_t>(states[index].beanHitPoints + script.beanGainHitPoints);
+        EXPECT_EQ(run.after, expected)
+            << "starting state " << index << ": Harry " << states[index].harryHitPoints << " -> "
+            << run.after.harryHitPoints << ", bean " << states[index].beanHitPoints << " -> "
+            << run.after.beanHitPoints << ", turn \"" << run.after.turnName << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BeanShows, SuperpowerShowScriptTest, ::testing::ValuesIn(kScripts),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace shows
