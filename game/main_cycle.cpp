@@ -1,5 +1,6 @@
 #include "game/main_cycle.h"
 
+#include "battle/battle.h"
 #include "game/arena_screen.h"
 #include "game/bean_creation.h"
 #include "game/title_screen.h"
@@ -11,9 +12,7 @@ void mainCycle(Context& context) {
         showTitle(context);
         createBean(context);
         drawArena(context);
-        // The battle is not built yet: the game ends at a key press on the arena.
-        context.console.waitKey();
-        context.console.endProgram();
+        battle::runBattle(context);
     }
 }
 

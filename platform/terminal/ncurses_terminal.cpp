@@ -1,16 +1,20 @@
 #include "platform/terminal/ncurses_terminal.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
-#include <langinfo.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
@@ -38,7 +42,8 @@ void useUtf8Characters() {
 NcursesTerminal::NcursesTerminal() {
     useUtf8Characters();
     saveTerminalModes();
-    installFatalSignalHandlers();
+    // Before initscr, so that ncurses leaves these signals to us.
+    installSignalHandlers();
     initscr();
     open_ = true;
     // Leave the alternate screen that initscr entered, and keep ncurses from going back to
@@ -46,7 +51,7 @@ NcursesTerminal::NcursesTerminal() {
     if (exit_ca_mode != nullptr) {
         putp(exit_ca_mode);
         putp(clear_screen);
-        fflush(stdout);
+        std::fflush(stdout);
     }
     enter_ca_mode = nullptr;
     exit_ca_mode = nullptr;
@@ -66,17 +71,25 @@ NcursesTerminal::NcursesTerminal() {
     }
 }
 
-NcursesTerminal::~NcursesTerminal() { close(); }
+NcursesTerminal::~NcursesTerminal() {
+    close();
+}
 
 void NcursesTerminal::close() {
     if (!open_) {
         return;
     }
     open_ = false;
-    move(LINES - 1, 0);
+    // The shell's prompt goes to the row under the picture, which the game never writes.
+    move(std::min(LINES, ScreenModel::kRows) - 1, 0);
     refresh();
     endwin();
     restoreTerminalModes();
+}
+
+void NcursesTerminal::setHoldCallbacks(std::function<void()> hold, std::function<void()> release) {
+    hold_ = std::move(hold);
+    release_ = std::move(release);
 }
 
 void NcursesTerminal::setUpColours() {
@@ -126,22 +139,25 @@ void NcursesTerminal::drawCell(int row, int column, const Cell& cell) {
     mvadd_wch(row - 1, column - 1, &character);
 }
 
-void NcursesTerminal::present(const ScreenModel& screen) {
-    bool changed = false;
+void NcursesTerminal::drawChanges(bool everything) {
+    if (!wanted_) {
+        return;
+    }
+    const ScreenModel& screen = *wanted_;
+    bool changed = everything;
     for (int row = 1; row <= ScreenModel::kRows; ++row) {
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            if (shown_ && shown_->cell(row, column) == cell) {
+            if (!everything && shown_ && shown_->cell(row, column) == cell) {
                 continue;
             }
-            // The bottom-right cell is written too; ncurses handles that corner itself.
             drawCell(row, column, cell);
             changed = true;
         }
     }
     const int cursorRow = screen.cursorRow();
     const int cursorColumn = std::min(screen.cursorColumn(), ScreenModel::kColumns);
-    if (cursorRow != shownCursorRow_ || cursorColumn != shownCursorColumn_) {
+    if (everything || cursorRow != shownCursorRow_ || cursorColumn != shownCursorColumn_) {
         move(cursorRow - 1, cursorColumn - 1);
         shownCursorRow_ = cursorRow;
         shownCursorColumn_ = cursorColumn;
@@ -153,17 +169,109 @@ void NcursesTerminal::present(const ScreenModel& screen) {
     }
 }
 
+void NcursesTerminal::present(const ScreenModel& screen) {
+    wanted_ = screen;
+    if (!shown_) {
+        // The first picture: the terminal may be too small to show it at all.
+        fitToTerminal();
+        return;
+    }
+    handlePendingSignals();
+    drawChanges(false);
+}
+
+void NcursesTerminal::handlePendingSignals() {
+    const PendingSignals pending = takePendingSignals();
+    if (pending.suspend) {
+        suspend();
+    }
+    if (pending.resize || pending.suspend) {
+        fitToTerminal();
+    }
+}
+
+void NcursesTerminal::suspend() {
+    if (hold_) {
+        hold_();
+    }
+    endwin();
+    restoreTerminalModes();
+    // Stop for real now, with the default action, and come back here on continue.
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    installSignalHandlers();
+    reset_prog_mode();
+    curs_set(0);
+    if (release_) {
+        release_();
+    }
+}
+
+bool NcursesTerminal::terminalIsLargeEnough() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    return LINES >= ScreenModel::kRows && COLS >= ScreenModel::kColumns;
+}
+
+void NcursesTerminal::showSizeRequest() {
+    const std::string request = "Please make this terminal 80x25 or larger to play (it is now " +
+                                std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
+    attrset(A_NORMAL);
+    erase();
+    // Wrapped to the width there is, so that even a very narrow terminal shows all it can.
+    const int width = std::max(COLS, 1);
+    for (int row = 0; row < LINES && row * width < static_cast<int>(request.size()); ++row) {
+        mvaddnstr(row, 0, request.c_str() + row * width, width);
+    }
+    refresh();
+}
+
+void NcursesTerminal::fitToTerminal() {
+    if (terminalIsLargeEnough()) {
+        erase();
+        clearok(curscr, TRUE);
+        drawChanges(true);
+        return;
+    }
+    if (hold_) {
+        hold_();
+    }
+    do {
+        showSizeRequest();
+        pollfd wake{signalWakeDescriptor(), POLLIN, 0};
+        poll(&wake, 1, -1);
+        if (takePendingSignals().suspend) {
+            suspend();
+        }
+    } while (!terminalIsLargeEnough());
+    erase();
+    clearok(curscr, TRUE);
+    drawChanges(true);
+    if (release_) {
+        release_();
+    }
+}
+
 void NcursesTerminal::readAvailableBytes(int timeoutMilliseconds) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&input, 1, timeoutMilliseconds);
+    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
+    const int ready = poll(sources, 2, timeoutMilliseconds);
     if (ready < 0) {
         if (errno == EINTR) {
+            handlePendingSignals();
             return;
         }
         throw ProgramEnd();
     }
+    if (sources[1].revents & POLLIN) {
+        handlePendingSignals();
+    }
     if (ready == 0) {
         decoder_.flushPending();
+        return;
+    }
+    if ((sources[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
         return;
     }
     unsigned char bytes[256];
@@ -172,7 +280,7 @@ void NcursesTerminal::readAvailableBytes(int timeoutMilliseconds) {
         return;
     }
     if (count <= 0) {
-        // Standard input has ended: nobody is left to play.
+        // Standard input has ended, or its terminal has gone: nobody is left to play.
         throw ProgramEnd();
     }
     for (ssize_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "platform/key_decoder.h"
@@ -13,8 +14,12 @@ namespace platform {
 // standard input as raw bytes and decoded by KeyDecoder, so typed bytes never reach the
 // terminal. The terminal's palette is never redefined, and no alternate screen is used, so
 // the last picture stays in the terminal when the game ends.
+//
+// Suspending (Ctrl-Z) gives the terminal back and redraws it on return; a terminal smaller
+// than 80x25 shows a request to enlarge it in place of the game. In both cases the game is
+// held where it stands: the hold and release callbacks stop and restart its time.
 class NcursesTerminal : public Terminal {
-public:
+  public:
     NcursesTerminal();
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
@@ -23,23 +28,36 @@ public:
     void present(const ScreenModel& screen) override;
     Key waitForKey() override;
 
+    void setHoldCallbacks(std::function<void()> hold, std::function<void()> release);
+    // Acts on a suspend or resize that has arrived; returns once the game may go on.
+    void handlePendingSignals();
+
     // Gives the terminal back as it was found; the last screen stays visible. Safe to call
     // more than once.
     void close();
 
-private:
+  private:
     void setUpColours();
     int colourPairFor(int foreground, int background) const;
     void drawCell(int row, int column, const Cell& cell);
+    void drawChanges(bool everything);
     void readAvailableBytes(int timeoutMilliseconds);
+    void suspend();
+    // Follows the terminal's size; while it is too small, shows the request and holds.
+    void fitToTerminal();
+    bool terminalIsLargeEnough();
+    void showSizeRequest();
 
     bool open_ = false;
     bool useBoldForBright_ = false;
-    std::optional<ScreenModel> shown_;
+    std::optional<ScreenModel> wanted_;  // what the game last presented
+    std::optional<ScreenModel> shown_;   // what the terminal shows of it
     int shownCursorRow_ = 0;
     int shownCursorColumn_ = 0;
     std::array<int, 256> glyphs_{};
     KeyDecoder decoder_;
+    std::function<void()> hold_;
+    std::function<void()> release_;
 };
 
 }  // namespace platform

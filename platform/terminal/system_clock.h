@@ -1,21 +1,38 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/clock.h"
 #include "platform/time_of_day.h"
 
 namespace platform {
 
-// The system's monotonic clock; waits sleep to an absolute deadline, so that lateness never
-// adds up from one wait to the next.
+// The system's monotonic clock, as the game's time. Waits sleep to an absolute deadline, so
+// that lateness never adds up from one wait to the next. The game's time can be held (the
+// game suspended, or the terminal too small to play in) and released: it then goes on from
+// where it stood, and every deadline on the tone timeline moves with it.
 class SystemClock : public Clock {
-public:
+  public:
     Nanoseconds now() override;
     void sleepUntil(Nanoseconds deadline) override;
+
+    void hold();
+    void release();
+    // Called when a signal interrupts a wait, before the wait goes on.
+    void setInterruptHandler(std::function<void()> handler) { onInterrupt_ = std::move(handler); }
+
+  private:
+    static Nanoseconds monotonicNow();
+
+    Nanoseconds offset_ = 0;  // the time the game has been held, in all
+    Nanoseconds heldAt_ = 0;
+    int holdDepth_ = 0;
+    std::function<void()> onInterrupt_;
 };
 
 // The local time of day, read as the PC's clock would show it.
 class SystemTimeOfDay : public TimeOfDaySource {
-public:
+  public:
     TimeOfDay now() override;
 };
 
