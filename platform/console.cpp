@@ -68,8 +68,11 @@ void Console::present() { terminal_.present(screen_); }
 
 void Console::holdScroll() {
     present();
-    // Absolute deadlines, so that a flood keeps its length even if a wake-up comes late.
-    scrollDeadline_ = std::max(scrollDeadline_, clock_.now()) + kScrollInterval;
+    // Absolute deadlines, so that a flood keeps its length even if a wake-up comes late; only a
+    // scroll long after the last one, the first of a new flood, starts afresh from now.
+    const Nanoseconds now = clock_.now();
+    const bool sameFlood = now <= scrollDeadline_ + kScrollInterval;
+    scrollDeadline_ = (sameFlood ? scrollDeadline_ : now) + kScrollInterval;
     clock_.sleepUntil(scrollDeadline_);
 }
 
