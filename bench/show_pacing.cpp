@@ -30,6 +30,11 @@ constexpr std::array kShows = {
     PacedShow{"flatulence", " FLATULENCE! ", shows::showFlatulence},
     PacedShow{"third eye", "THIRD EYE! ", shows::showThirdEye},
     PacedShow{"vampirism", "VAMPIRISM! ", shows::showVampirism},
+    PacedShow{"lava breath", "LAVA BREATH! ", shows::showLavaBreath},
+    PacedShow{"attractiveness", "ATTRACTIVENESS! ", shows::showAttractiveness},
+    PacedShow{"frog tongue", "FROG TONGUE! ", shows::showFrogTongue},
+    PacedShow{"weird birthmark", " WEIRD  BIRTHMARK! ", shows::showWeirdBirthmark},
+    PacedShow{"space-age glasses", "SPACE-AGE  GLASSES! ", shows::showSpaceAgeGlasses},
 };
 
 // No sound, but a tally of what would have sounded and when the last of it ends.

@@ -100,6 +100,8 @@ TEST(FrogTongueShowTest, EndsWithTheFullBeanAloneAndABurp) {
     EXPECT_EQ(run.tones.back().durationSubTicks, 154);
     EXPECT_EQ(testsupport::totalToneSubTicks(run), 45 * 9 + 6 * 44 + 154);
     EXPECT_EQ(run.draws, 1000u);
+    // The flood before the scene, as first shown: six banners to a row, run on without breaks.
+    EXPECT_EQ(glyphsAt(run.firstPresented, 12, 1, 80), testsupport::floodRowOf("FROG TONGUE! "));
 }
 
 TEST(FrogTongueShowTest, TakesSixPointsOffHarryAndGivesHimTheTurn) {

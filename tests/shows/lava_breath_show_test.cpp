@@ -111,6 +111,8 @@ TEST(LavaBreathShowTest, SoundsAndDrawsAsScripted) {
     EXPECT_EQ(testsupport::totalToneSubTicks(run), 85 * 9 + 80 * 13);
     // The flood, then 21 columns and a pitch for each flame pass.
     EXPECT_EQ(run.draws, 1000u + kFlamePasses * 22);
+    // The flood before the scene, as first shown: six banners to a row, run on without breaks.
+    EXPECT_EQ(glyphsAt(run.firstPresented, 12, 1, 80), testsupport::floodRowOf("LAVA BREATH! "));
 
     // The pitch of a flame pass comes from the last of its 22 draws.
     platform::RandomGenerator generator;

@@ -84,6 +84,9 @@ TEST(SpaceAgeGlassesShowTest, ZsCoverHarryOnRowsOneToFourteenBesideTheBeanInGlas
     EXPECT_EQ(run.tones.back().frequencyHz, 678);
     EXPECT_EQ(testsupport::totalToneSubTicks(run), 1246);
     EXPECT_EQ(run.draws, 1000u + kOuterPasses * kWarblePasses);
+    // The flood before the scene, as first shown: four banners to a row, run on without breaks.
+    EXPECT_EQ(glyphsAt(run.firstPresented, 12, 1, 80),
+              testsupport::floodRowOf("SPACE-AGE  GLASSES! "));
 }
 
 TEST(SpaceAgeGlassesShowTest, TakesSixPointsOffHarryAndGivesHimTheTurn) {

@@ -96,6 +96,9 @@ TEST(WeirdBirthmarkShowTest, LeavesHarryGreyAndTheBirthmarkBrightWhite) {
     EXPECT_EQ(run.tones.back().frequencyHz, 50);
     EXPECT_EQ(testsupport::totalToneSubTicks(run), 32 * 22 + 31 * (9 + 22) + 6 * 22);
     EXPECT_EQ(run.draws, 1000u);
+    // The flood before the scene, as first shown: four banners to a row, run on without breaks.
+    EXPECT_EQ(glyphsAt(run.firstPresented, 12, 1, 80),
+              testsupport::floodRowOf(" WEIRD  BIRTHMARK! "));
 }
 
 TEST(WeirdBirthmarkShowTest, TakesSixPointsOffHarryAndGivesHimTheTurn) {

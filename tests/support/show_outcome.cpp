@@ -33,6 +33,15 @@ std::string describeState(const game::GameState& state) {
            state.turnName + "\"";
 }
 
+std::string floodRowOf(const std::string& banner) {
+    std::string row;
+    while (row.size() + banner.size() <= 80) {
+        row += banner;
+    }
+    row.resize(80, ' ');
+    return row;
+}
+
 std::int64_t totalToneSubTicks(const ShowRun& run) {
     std::int64_t total = 0;
     for (const auto& tone : run.tones) {
