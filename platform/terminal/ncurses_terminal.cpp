@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 
 #include "platform/cp437.h"
@@ -46,15 +47,21 @@ NcursesTerminal::NcursesTerminal() {
     installSignalHandlers();
     initscr();
     open_ = true;
-    // Leave the alternate screen that initscr entered, and keep ncurses from going back to
-    // it, so the game's last picture is what the terminal shows after it ends.
+    // Leave the alternate screen that initscr entered (its own switch is sent first), and
+    // empty the strings ncurses would use to go back to it, so the game's last picture is
+    // what the terminal shows after it ends.
     if (exit_ca_mode != nullptr) {
+        refresh();
         putp(exit_ca_mode);
         putp(clear_screen);
         std::fflush(stdout);
     }
-    enter_ca_mode = nullptr;
-    exit_ca_mode = nullptr;
+    for (const char* capability : {"smcup", "rmcup"}) {
+        char* sequence = tigetstr(capability);
+        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) {
+            sequence[0] = '\0';
+        }
+    }
 
     cbreak();
     noecho();

@@ -336,7 +336,7 @@ TEST_F(GameInTerminal, QuitGivesTheTerminalBackAsItWasFound) {
 // it is still waiting in ncurses' buffer when the terminal is told to leave it, so the game is
 // drawn there and the terminal goes back to its earlier screen when the game ends. The reset
 // written last also ends with a new line on row 25, which scrolls the picture up a row.
-TEST_F(GameInTerminal, DISABLED_QuitLeavesTheNamePromptOnTheScreen) {
+TEST_F(GameInTerminal, QuitLeavesTheNamePromptOnTheScreen) {
     const TmuxSession::WaitResult prompt = waitForNamePrompt();
     ASSERT_TRUE(prompt.found) << "no name prompt on row 10:\n" << prompt.screen.dump();
     session_->type("quit");
