@@ -1,0 +1,127 @@
+#include "platform/sound/sdl_tone_sink.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/synthesizer.h"
+
+namespace platform {
+namespace {
+
+constexpr int kPreferredSampleRateHz = 48000;
+// About 10 ms at 48 kHz: short enough that the latency below stays well under the gap the eye
+// would notice between a picture and its sound. SDL wants a power of two here.
+constexpr int kBufferSamples = 512;
+// The sound lags the timeline by this many buffers: one for the buffer that may be rendered
+// just as a tone is placed, the rest for the queue's leave to place a tone up to 5 ms after
+// its time and for the sound thread waking late.
+constexpr int kLatencyBuffers = 2;
+
+void discardLog(void*, int, SDL_LogPriority, const char*) {}
+
+}  // namespace
+
+struct SdlToneSink::Device {
+    explicit Device(Clock& deviceClock) : clock(deviceClock) {}
+
+    static void fill(void* self, Uint8* stream, int bytes) {
+        static_cast<Device*>(self)->render(reinterpret_cast<float*>(stream),
+                                           static_cast<std::size_t>(bytes) / sizeof(float));
+    }
+
+    void render(float* out, std::size_t count) {
+        if (synthesizer->idle()) {
+            // Between sounds the clock is tied to the samples afresh: the first sample of this
+            // buffer stands for `latency` ago. That takes up however far the device fills
+            // ahead when it starts, and keeps the sound card's crystal and the system clock
+            // from drifting apart over a long game. While anything sounds the tie is left
+            // alone, so that back-to-back tones meet on their exact samples.
+            anchor(clock.now());
+        }
+        synthesizer->render(out, count);
+    }
+
+    // The next sample to render stands for clock time `now - latency`.
+    void anchor(Nanoseconds now) {
+        const Nanoseconds sinceSampleZero =
+            synthesizer->clockTimeOf(synthesizer->nextSampleIndex()) - synthesizer->clockTimeOf(0);
+        synthesizer->setOrigin(now - latency - sinceSampleZero);
+    }
+
+    bool playing() const { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING; }
+
+    Clock& clock;
+    std::optional<Synthesizer> synthesizer;
+    Nanoseconds latency = 0;
+    SDL_AudioDeviceID id = 0;
+};
+
+std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot) {
+    // SDL must not write on the terminal the game is drawn on, nor take over its signals.
+    SDL_LogSetOutputFunction(discardLog, nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KAZOOTRON");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        whyNot = std::string("no sound: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto device = std::make_unique<Device>(clock);
+    SDL_AudioSpec wanted{};
+    wanted.freq = kPreferredSampleRateHz;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferSamples;
+    wanted.callback = &Device::fill;
+    wanted.userdata = device.get();
+    SDL_AudioSpec obtained{};
+    // Only the rate and buffer size may differ; SDL converts the format and channels itself.
+    // The device opens paused, so nothing calls back before the synthesizer is made.
+    device->id =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device->id == 0) {
+        whyNot = std::string("no sound: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    device->synthesizer.emplace(obtained.freq);
+    device->latency = kLatencyBuffers * static_cast<Nanoseconds>(obtained.samples) *
+                      kNanosecondsPerSecond / obtained.freq;
+    device->anchor(clock.now());
+    SDL_PauseAudioDevice(device->id, 0);
+    return std::unique_ptr<SdlToneSink>(new SdlToneSink(std::move(device)));
+}
+
+SdlToneSink::SdlToneSink(std::unique_ptr<Device> device) : device_(std::move(device)) {}
+
+SdlToneSink::~SdlToneSink() {
+    SDL_CloseAudioDevice(device_->id);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlToneSink::play(const ScheduledTone& tone) {
+    // A device that has gone away takes no more tones, so none pile up unrendered.
+    if (!device_->playing()) {
+        return;
+    }
+    SDL_LockAudioDevice(device_->id);
+    device_->synthesizer->schedule(tone);
+    SDL_UnlockAudioDevice(device_->id);
+}
+
+void SdlToneSink::stopAt(Nanoseconds moment) {
+    SDL_LockAudioDevice(device_->id);
+    device_->synthesizer->stopAt(moment);
+    SDL_UnlockAudioDevice(device_->id);
+}
+
+int SdlToneSink::sampleRateHz() const {
+    return device_->synthesizer->sampleRateHz();
+}
+
+Nanoseconds SdlToneSink::latency() const {
+    return device_->latency;
+}
+
+}  // namespace platform
