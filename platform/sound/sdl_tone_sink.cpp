@@ -102,7 +102,7 @@ SdlToneSink::~SdlToneSink() {
 
 void SdlToneSink::play(const ScheduledTone& tone) {
     // A device that has gone away takes no more tones, so none pile up unrendered.
-    if (!device_->playing()) {
+    if (deviceLost()) {
         return;
     }
     SDL_LockAudioDevice(device_->id);
@@ -114,6 +114,20 @@ void SdlToneSink::stopAt(Nanoseconds moment) {
     SDL_LockAudioDevice(device_->id);
     device_->synthesizer->stopAt(moment);
     SDL_UnlockAudioDevice(device_->id);
+}
+
+void SdlToneSink::pause() {
+    paused_ = true;
+    SDL_PauseAudioDevice(device_->id, 1);
+}
+
+void SdlToneSink::resume() {
+    paused_ = false;
+    SDL_PauseAudioDevice(device_->id, 0);
+}
+
+bool SdlToneSink::deviceLost() const {
+    return !paused_ && !device_->playing();
 }
 
 int SdlToneSink::sampleRateHz() const {

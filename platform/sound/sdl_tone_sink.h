@@ -25,6 +25,10 @@ class SdlToneSink : public ToneSink {
 
     void play(const ScheduledTone& tone) override;
     void stopAt(Nanoseconds moment) override;
+    void pause() override;
+    void resume() override;
+    // Whether the device has stopped playing of its own accord (unplugged, or failed).
+    bool deviceLost() const;
 
     int sampleRateHz() const;
     Nanoseconds latency() const;
@@ -35,6 +39,7 @@ class SdlToneSink : public ToneSink {
     explicit SdlToneSink(std::unique_ptr<Device> device);
 
     std::unique_ptr<Device> device_;
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -12,18 +12,24 @@ Nanoseconds SystemClock::monotonicNow() {
 }
 
 Nanoseconds SystemClock::now() {
-    return holdDepth_ > 0 ? heldAt_ : monotonicNow() - offset_;
+    return holdDepth_ > 0 ? heldAt_.load() : monotonicNow() - offset_.load();
 }
 
+// Only the game's thread holds and releases; the order of the stores keeps a reading from
+// the sound thread from ever seeing the time jump.
 void SystemClock::hold() {
-    if (holdDepth_++ == 0) {
+    if (holdDepth_ == 0) {
         heldAt_ = monotonicNow() - offset_;
     }
+    ++holdDepth_;
 }
 
 void SystemClock::release() {
-    if (holdDepth_ > 0 && --holdDepth_ == 0) {
+    if (holdDepth_ == 1) {
         offset_ = monotonicNow() - heldAt_;
+    }
+    if (holdDepth_ > 0) {
+        --holdDepth_;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "platform/clock.h"
@@ -24,9 +25,10 @@ class SystemClock : public Clock {
   private:
     static Nanoseconds monotonicNow();
 
-    Nanoseconds offset_ = 0;  // the time the game has been held, in all
-    Nanoseconds heldAt_ = 0;
-    int holdDepth_ = 0;
+    // The sound thread reads the clock too, so its state is atomic.
+    std::atomic<Nanoseconds> offset_ = 0;  // the time the game has been held, in all
+    std::atomic<Nanoseconds> heldAt_ = 0;
+    std::atomic<int> holdDepth_ = 0;
     std::function<void()> onInterrupt_;
 };
 

@@ -24,8 +24,11 @@ constexpr char kResetSequence[] = "\x1b[0m\x1b[?25h";
 
 void onFatalSignal(int signalNumber) {
     restoreTerminalModes();
-    // The cursor may be anywhere in the picture: the shell's prompt starts on a fresh line.
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, "\r\n", 2);
+    // The cursor may be anywhere in the picture: what the shell says next goes on the row
+    // below it, which the game never writes.
+    constexpr char kBelowThePicture[] = "\x1b[25;1H";
+    [[maybe_unused]] const ssize_t written =
+        write(STDOUT_FILENO, kBelowThePicture, sizeof kBelowThePicture - 1);
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }

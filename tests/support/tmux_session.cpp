@@ -81,6 +81,8 @@ std::string wrapperScript(const std::filesystem::path& directory,
            << "if infocmp tmux-256color >/dev/null 2>&1; then TERM=tmux-256color; "
               "else TERM=xterm-256color; fi\n"
            << "export TERM\n"
+           // A sound driver that always opens, so no "no sound" line follows the last picture.
+           << "export SDL_AUDIODRIVER=\"${SDL_AUDIODRIVER:-dummy}\"\n"
            << "stty -g > " << kModesBeforeFile << "\n"
            << shellQuote(program.string()) << "\n"
            << "status=$?\n"

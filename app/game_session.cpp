@@ -1,0 +1,71 @@
+#include "app/game_session.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/program_end.h"
+#include "platform/sound/sdl_tone_sink.h"
+#include "platform/terminal/ncurses_terminal.h"
+#include "platform/terminal/system_clock.h"
+#include "platform/terminal/terminal_restore.h"
+#include "platform/tone_sink.h"
+
+namespace app {
+
+int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play) {
+    // Whatever a library prints by itself (the sound system where there is no sound card, for
+    // one) must not land on the game screen.
+    platform::silenceStandardError();
+
+    platform::SystemClock clock;
+    platform::SystemTimeOfDay timeOfDay;
+    platform::SilentToneSink silence;
+    std::unique_ptr<platform::SdlToneSink> sound;
+    std::string soundMessage;
+    if (!options.mute) {
+        sound = platform::SdlToneSink::open(clock, soundMessage);
+    }
+    platform::ToneSink& toneSink = sound ? static_cast<platform::ToneSink&>(*sound)
+                                         : static_cast<platform::ToneSink&>(silence);
+
+    platform::NcursesTerminal terminal;
+    terminal.setHoldCallbacks(
+        [&] {
+            clock.hold();
+            toneSink.pause();
+        },
+        [&] {
+            toneSink.resume();
+            clock.release();
+        });
+    clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });
+    platform::Console console(terminal, clock, toneSink, timeOfDay);
+
+    int status = 0;
+    std::string failure;
+    try {
+        play(console);
+    } catch (const platform::ProgramEnd&) {
+    } catch (const platform::IllegalFunctionCall& error) {
+        failure = error.what();
+        status = 1;
+    } catch (const std::exception& error) {
+        failure = std::string("kazootron: ") + error.what();
+        status = 1;
+    }
+    terminal.close();
+    if (sound && sound->deviceLost()) {
+        soundMessage = "the sound device went away during the game; it played on in silence";
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    }
+    if (!soundMessage.empty()) {
+        std::fprintf(stderr, "kazootron: %s\n", soundMessage.c_str());
+    }
+    return status;
+}
+
+}  // namespace app

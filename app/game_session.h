@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/console.h"
+
+namespace app {
+
+struct Options {
+    bool mute = false;
+};
+
+// Sets up the real terminal, clock and sound, runs `play` on them until it ends (through
+// endProgram, the end of input, or a failure), and gives the terminal back as it was found,
+// with the last picture left in it. Returns the program's exit status.
+int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play);
+
+}  // namespace app
