@@ -15,7 +15,8 @@ struct GameState {
     std::int16_t beanPower = 0;
     std::int16_t beanHitPoints = 0;  // never clamped: may fall to zero or below
     std::int16_t harryHitPoints = 0;
-    std::string turnName;  // beanName on the bean's turn, anything else (normally "Spleen") on Harry's
+    std::string
+        turnName;  // beanName on the bean's turn, anything else (normally "Spleen") on Harry's
 
     bool operator==(const GameState&) const = default;
 };

@@ -14,7 +14,7 @@ inline constexpr int kSubTicksPerTick = 22;
 // A monotonic clock that the game can wait on. In play it is the system's; in tests a virtual
 // one whose waits advance time at once.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Time since an arbitrary fixed origin; never goes back.
     virtual Nanoseconds now() = 0;

@@ -13,13 +13,21 @@ Console::Console(Terminal& terminal, Clock& clock, ToneSink& toneSink, TimeOfDay
     toneQueue_.setBeforeWait([this] { present(); });
 }
 
-void Console::clearScreen() { screen_.clear(); }
-void Console::moveCursor(int row, int column) { screen_.moveCursor(row, column); }
-void Console::setColour(int foreground) { screen_.setForeground(foreground); }
+void Console::clearScreen() {
+    screen_.clear();
+}
+void Console::moveCursor(int row, int column) {
+    screen_.moveCursor(row, column);
+}
+void Console::setColour(int foreground) {
+    screen_.setForeground(foreground);
+}
 void Console::setColour(int foreground, int background) {
     screen_.setColours(foreground, background);
 }
-void Console::printText(std::string_view text) { screen_.writeText(text); }
+void Console::printText(std::string_view text) {
+    screen_.writeText(text);
+}
 
 void Console::printLine(std::string_view text) {
     screen_.writeText(text);
@@ -31,8 +39,12 @@ std::string numberInListForm(std::int16_t value) {
     return (value < 0 ? "-" : " ") + digits + " ";
 }
 
-void Console::printNumber(std::int16_t value) { screen_.writeText(numberInListForm(value)); }
-void Console::printNumberLine(std::int16_t value) { printLine(numberInListForm(value)); }
+void Console::printNumber(std::int16_t value) {
+    screen_.writeText(numberInListForm(value));
+}
+void Console::printNumberLine(std::int16_t value) {
+    printLine(numberInListForm(value));
+}
 
 std::string Console::readLine(std::string_view prompt) {
     LineInput input(screen_, [this] {
@@ -47,9 +59,13 @@ Key Console::waitKey() {
     return terminal_.waitForKey();
 }
 
-void Console::endProgram() { throw ProgramEnd(); }
+void Console::endProgram() {
+    throw ProgramEnd();
+}
 
-void Console::tone(int frequencyHz, double ticks) { toneQueue_.tone(frequencyHz, ticks); }
+void Console::tone(int frequencyHz, double ticks) {
+    toneQueue_.tone(frequencyHz, ticks);
+}
 
 void Console::playTune(std::string_view musicString) {
     for (const MusicEvent& event : parseMusic(musicString, musicState_)) {
@@ -60,11 +76,17 @@ void Console::playTune(std::string_view musicString) {
     }
 }
 
-double Console::randomFraction() { return generator_.randomFraction(); }
+double Console::randomFraction() {
+    return generator_.randomFraction();
+}
 
-void Console::reseedFromClock() { generator_.reseed(timeOfDay_.now().secondsSinceMidnight()); }
+void Console::reseedFromClock() {
+    generator_.reseed(timeOfDay_.now().secondsSinceMidnight());
+}
 
-void Console::present() { terminal_.present(screen_); }
+void Console::present() {
+    terminal_.present(screen_);
+}
 
 void Console::holdScroll() {
     present();

@@ -17,7 +17,7 @@ namespace platform {
 // The services the game is written against: the text screen and keyboard, tones and tunes,
 // the generator. One Console exists for the whole run; its back ends are handed in.
 class Console {
-public:
+  public:
     // How long the display holds each scroll of the text area. A modern machine writes the
     // 1000 banners of a show's flood far faster than one frame; at this pace the flood, which
     // scrolls 119 to 143 times, lasts about one second, as the player is meant to see it.
@@ -58,7 +58,7 @@ public:
     const MusicState& musicState() const { return musicState_; }
     Clock& clock() { return clock_; }
 
-private:
+  private:
     void holdScroll();
 
     Terminal& terminal_;

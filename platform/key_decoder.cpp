@@ -9,36 +9,57 @@ constexpr std::uint8_t kEscape = 0x1B;
 // Control sequences longer than this are not keys; their parameters are not kept.
 constexpr std::size_t kLongestParameters = 16;
 
-Key specialKey(char scanCode) { return Key{'\0', scanCode}; }
+Key specialKey(char scanCode) {
+    return Key{'\0', scanCode};
+}
 
 // The PC's scan codes for the keys a terminal reports by their final letter.
 char scanCodeForLetter(std::uint8_t letter) {
     switch (letter) {
-        case 'A': return 'H';  // up
-        case 'B': return 'P';  // down
-        case 'C': return 'M';  // right
-        case 'D': return 'K';  // left
-        case 'H': return 'G';  // home
-        case 'F': return 'O';  // end
-        case 'P': return ';';  // F1
-        case 'Q': return '<';  // F2
-        case 'R': return '=';  // F3
-        case 'S': return '>';  // F4
-        default: return '?';
+        case 'A':
+            return 'H';  // up
+        case 'B':
+            return 'P';  // down
+        case 'C':
+            return 'M';  // right
+        case 'D':
+            return 'K';  // left
+        case 'H':
+            return 'G';  // home
+        case 'F':
+            return 'O';  // end
+        case 'P':
+            return ';';  // F1
+        case 'Q':
+            return '<';  // F2
+        case 'R':
+            return '=';  // F3
+        case 'S':
+            return '>';  // F4
+        default:
+            return '?';
     }
 }
 
 // The PC's scan codes for the keys a terminal reports as ESC [ n ~.
 char scanCodeForNumber(int number) {
     switch (number) {
-        case 1: return 'G';   // home
-        case 2: return 'R';   // insert
-        case 3: return 'S';   // delete
-        case 4: return 'O';   // end
-        case 5: return 'I';   // page up
-        case 6: return 'Q';   // page down
-        case 15: return '?';  // F5
-        default: return '?';
+        case 1:
+            return 'G';  // home
+        case 2:
+            return 'R';  // insert
+        case 3:
+            return 'S';  // delete
+        case 4:
+            return 'O';  // end
+        case 5:
+            return 'I';  // page up
+        case 6:
+            return 'Q';  // page down
+        case 15:
+            return '?';  // F5
+        default:
+            return '?';
     }
 }
 

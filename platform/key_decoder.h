@@ -13,7 +13,7 @@ namespace platform {
 // sequence the terminal could act on: characters with no code page 437 glyph, C1 controls and
 // broken UTF-8 are dropped, and every escape sequence becomes one special key or none.
 class KeyDecoder {
-public:
+  public:
     void feed(std::uint8_t byte);
     // The terminal sent nothing more for a while: a lone Escape was the Escape key.
     void flushPending();
@@ -22,7 +22,7 @@ public:
     bool hasKey() const { return !keys_.empty(); }
     Key takeKey();
 
-private:
+  private:
     enum class State { ground, escape, controlSequence, singleShift, utf8 };
 
     void finishControlSequence(std::uint8_t finalByte);

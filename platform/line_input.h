@@ -13,7 +13,7 @@ namespace platform {
 // A typed line, echoed through the screen model so that it obeys the same writing rules as
 // everything else the game writes.
 class LineInput {
-public:
+  public:
     // Longer lines are not taken: the PC's line editor stops at 255 characters too.
     static constexpr std::size_t kMaximumLength = 255;
 
@@ -25,7 +25,7 @@ public:
     // with "Redo from start" and asked again.
     std::string read(std::string_view prompt);
 
-private:
+  private:
     std::string editLine();
 
     ScreenModel& screen_;

@@ -18,7 +18,7 @@ constexpr std::array<int, 7> kLetterSemitone = {9, 11, 0, 2, 4, 5, 7};
 constexpr int kSubTicksPerWholeNoteAtTempoOne = 96000;
 
 class MusicParser {
-public:
+  public:
     MusicParser(std::string_view text, MusicState& state) : text_(text), state_(state) {}
 
     std::vector<MusicEvent> parse() {
@@ -49,8 +49,10 @@ public:
         return std::move(events_);
     }
 
-private:
-    static char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+  private:
+    static char upper(char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
 
     // Skips blanks; false at the end of the text.
     bool skipBlanks() {
@@ -62,11 +64,13 @@ private:
 
     std::optional<int> number() {
         skipBlanks();
-        if (position_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[position_]))) {
+        if (position_ >= text_.size() ||
+            !std::isdigit(static_cast<unsigned char>(text_[position_]))) {
             return std::nullopt;
         }
         long value = 0;
-        while (position_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[position_]))) {
+        while (position_ < text_.size() &&
+               std::isdigit(static_cast<unsigned char>(text_[position_]))) {
             value = value * 10 + (text_[position_++] - '0');
             if (value > 32767) {
                 throw IllegalFunctionCall();
@@ -145,29 +149,50 @@ private:
             throw IllegalFunctionCall();
         }
         switch (upper(text_[position_++])) {
-            case 'F': state_.foreground = true; break;
-            case 'B': state_.foreground = false; break;
-            case 'N': state_.articulation = MusicState::Articulation::normal; break;
-            case 'L': state_.articulation = MusicState::Articulation::legato; break;
-            case 'S': state_.articulation = MusicState::Articulation::staccato; break;
-            default: throw IllegalFunctionCall();
+            case 'F':
+                state_.foreground = true;
+                break;
+            case 'B':
+                state_.foreground = false;
+                break;
+            case 'N':
+                state_.articulation = MusicState::Articulation::normal;
+                break;
+            case 'L':
+                state_.articulation = MusicState::Articulation::legato;
+                break;
+            case 'S':
+                state_.articulation = MusicState::Articulation::staccato;
+                break;
+            default:
+                throw IllegalFunctionCall();
         }
     }
 
     void sound(int frequencyHz, int subTicks) {
         int soundingSubTicks = subTicks;
         switch (state_.articulation) {
-            case MusicState::Articulation::normal: soundingSubTicks = (subTicks * 7) >> 3; break;
-            case MusicState::Articulation::staccato: soundingSubTicks = (subTicks * 3) >> 2; break;
-            case MusicState::Articulation::legato: break;
+            case MusicState::Articulation::normal:
+                soundingSubTicks = (subTicks * 7) >> 3;
+                break;
+            case MusicState::Articulation::staccato:
+                soundingSubTicks = (subTicks * 3) >> 2;
+                break;
+            case MusicState::Articulation::legato:
+                break;
         }
         // The silent rest of a note is its length shifted right, as the articulation's
         // fraction is taken; the two parts need not add up to the whole length.
         int restSubTicks = 0;
         switch (state_.articulation) {
-            case MusicState::Articulation::normal: restSubTicks = subTicks >> 3; break;
-            case MusicState::Articulation::staccato: restSubTicks = subTicks >> 2; break;
-            case MusicState::Articulation::legato: break;
+            case MusicState::Articulation::normal:
+                restSubTicks = subTicks >> 3;
+                break;
+            case MusicState::Articulation::staccato:
+                restSubTicks = subTicks >> 2;
+                break;
+            case MusicState::Articulation::legato:
+                break;
         }
         emit(frequencyHz, soundingSubTicks);
         emit(0, restSubTicks);

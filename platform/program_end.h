@@ -7,7 +7,7 @@ namespace platform {
 // Thrown when the platform refuses a value out of its range. The program ends with the message
 // "Illegal function call" once the terminal has been given back.
 class IllegalFunctionCall : public std::runtime_error {
-public:
+  public:
     IllegalFunctionCall() : std::runtime_error("Illegal function call") {}
 };
 

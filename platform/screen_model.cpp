@@ -4,7 +4,9 @@
 
 namespace platform {
 
-ScreenModel::ScreenModel() { clear(); }
+ScreenModel::ScreenModel() {
+    clear();
+}
 
 void ScreenModel::clear() {
     for (int row = 0; row < kTextAreaRows; ++row) {
@@ -23,7 +25,9 @@ void ScreenModel::moveCursor(int row, int column) {
     cursorColumn_ = column;
 }
 
-void ScreenModel::setForeground(int foreground) { setColours(foreground, background_); }
+void ScreenModel::setForeground(int foreground) {
+    setColours(foreground, background_);
+}
 
 void ScreenModel::setColours(int foreground, int background) {
     if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
@@ -63,16 +67,16 @@ void ScreenModel::eraseBackward() {
         return;
     }
     --cursorColumn_;
-    cells_[cursorRow_ - 1][cursorColumn_ - 1] = Cell{
-        ' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
+    cells_[cursorRow_ - 1][cursorColumn_ - 1] =
+        Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
 }
 
 void ScreenModel::scrollUp() {
     for (int row = 0; row + 1 < kTextAreaRows; ++row) {
         cells_[row] = cells_[row + 1];
     }
-    cells_[kTextAreaRows - 1].fill(Cell{' ', static_cast<std::uint8_t>(foreground_),
-                                        static_cast<std::uint8_t>(background_)});
+    cells_[kTextAreaRows - 1].fill(
+        Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
     if (onScroll_) {
         onScroll_();
     }

@@ -18,7 +18,7 @@ struct Cell {
 // The 80 by 25 colour text screen as the game sees it, with its cursor and colours and the
 // exact rules for writing and scrolling. Everything the player sees is copied from here.
 class ScreenModel {
-public:
+  public:
     static constexpr int kRows = 25;
     static constexpr int kColumns = 80;
     static constexpr int kTextAreaRows = 24;  // rows 1-24 scroll; row 25 is outside
@@ -48,7 +48,7 @@ public:
 
     bool operator==(const ScreenModel& other) const { return cells_ == other.cells_; }
 
-private:
+  private:
     void scrollUp();
 
     std::array<std::array<Cell, kColumns>, kRows> cells_;

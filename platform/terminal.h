@@ -14,7 +14,7 @@ using Key = std::string;
 // The player's side of the screen and keyboard: the ncurses terminal in play, a script and an
 // in-memory screen in tests.
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
     // Makes the display show the screen model; cells that have not changed are not sent again.
     virtual void present(const ScreenModel& screen) = 0;

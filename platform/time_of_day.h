@@ -24,7 +24,7 @@ TimeOfDay timeOfDayAt(double realSecondsSinceMidnight);
 
 // Where the time of day comes from: the wall clock in play, anything a test likes.
 class TimeOfDaySource {
-public:
+  public:
     virtual ~TimeOfDaySource() = default;
     // The current reading of the time of day.
     virtual TimeOfDay now() = 0;

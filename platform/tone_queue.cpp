@@ -24,8 +24,8 @@ int ToneQueue::subTicksForTicks(double ticks) {
     if (!(ticks >= 0.0) || ticks >= 65536.0) {
         throw IllegalFunctionCall();
     }
-    return static_cast<int>(std::min<std::int64_t>(roundHalfEvenWide(ticks * kSubTicksPerTick),
-                                                   65535));
+    return static_cast<int>(
+        std::min<std::int64_t>(roundHalfEvenWide(ticks * kSubTicksPerTick), 65535));
 }
 
 void ToneQueue::tone(int frequencyHz, double ticks) {

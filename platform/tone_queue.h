@@ -11,7 +11,7 @@ namespace platform {
 // comes from here and only here: a tone waits for the end of the one before it on the
 // timeline, whatever the sound device is doing.
 class ToneQueue {
-public:
+  public:
     ToneQueue(Clock& clock, ToneSink& sink) : clock_(clock), sink_(sink) {}
 
     // Sub-ticks that `ticks` clock ticks sound for: roundHalfEven(ticks x 22), at most 65535.
@@ -30,7 +30,7 @@ public:
     // Called before the queue makes the game wait, so the display shows what has been drawn.
     void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
 
-private:
+  private:
     Nanoseconds nextStart();
 
     Clock& clock_;

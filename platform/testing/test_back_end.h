@@ -13,7 +13,8 @@ namespace platform::testing {
 // milliseconds and every screen, roll and tone can be checked.
 struct TestBackEnd {
     explicit TestBackEnd(double startSecondsSinceMidnight = 12 * 3600.0)
-        : timeOfDay(clock, startSecondsSinceMidnight), console(terminal, clock, toneLog, timeOfDay) {}
+        : timeOfDay(clock, startSecondsSinceMidnight),
+          console(terminal, clock, toneLog, timeOfDay) {}
 
     VirtualClock clock;
     VirtualTimeOfDay timeOfDay;

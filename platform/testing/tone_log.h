@@ -17,10 +17,10 @@ struct LoggedTone {
 
 // Records every tone placed on the timeline, silent pauses included.
 class ToneLog : public ToneSink {
-public:
+  public:
     void play(const ScheduledTone& tone) override {
-        tones_.push_back({tone.frequencyHz, tone.start / kNanosecondsPerSubTick,
-                          tone.durationSubTicks});
+        tones_.push_back(
+            {tone.frequencyHz, tone.start / kNanosecondsPerSubTick, tone.durationSubTicks});
     }
     void stopAt(Nanoseconds) override {}
 
@@ -35,7 +35,7 @@ public:
         return total;
     }
 
-private:
+  private:
     std::vector<LoggedTone> tones_;
 };
 

@@ -6,7 +6,7 @@ namespace platform::testing {
 
 // A clock whose waits take no real time: sleeping moves time straight to the deadline.
 class VirtualClock : public Clock {
-public:
+  public:
     Nanoseconds now() override { return now_; }
     void sleepUntil(Nanoseconds deadline) override {
         if (deadline > now_) {
@@ -15,7 +15,7 @@ public:
     }
     void advance(Nanoseconds by) { now_ += by; }
 
-private:
+  private:
     Nanoseconds now_ = 0;
 };
 

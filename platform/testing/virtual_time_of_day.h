@@ -7,7 +7,7 @@ namespace platform::testing {
 
 // The time of day a test chooses, moving on with the virtual clock as the PC's clock would.
 class VirtualTimeOfDay : public TimeOfDaySource {
-public:
+  public:
     VirtualTimeOfDay(VirtualClock& clock, double startSecondsSinceMidnight)
         : clock_(clock), startSeconds_(startSecondsSinceMidnight) {}
 
@@ -16,7 +16,7 @@ public:
                            static_cast<double>(clock_.now()) / kNanosecondsPerSecond);
     }
 
-private:
+  private:
     VirtualClock& clock_;
     double startSeconds_;
 };

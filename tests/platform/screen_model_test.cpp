@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) {
         std::string name = testInfo.param.name;
         for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
         }
         return name;
     });
