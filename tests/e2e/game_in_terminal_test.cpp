@@ -13,133 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "support/game_screens.h"
 #include "support/tmux_session.h"
 
 namespace {
 
 using testsupport::CapturedScreen;
 using testsupport::TmuxSession;
-
-// Text-mode colours of the game's screens.
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
-constexpr int kGreen = 2;
-constexpr int kMagenta = 5;
-constexpr int kLightCyan = 11;
-constexpr int kLightMagenta = 13;
-constexpr int kYellow = 14;
-constexpr int kBrightWhite = 15;
-
-const std::string kNamePrompt = "What is your bean's name? ";
-const std::string kColourPrompt = "What colour is your bean? ";
-
-std::string repeated(const std::string& glyph, int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i) {
-        result += glyph;
-    }
-    return result;
-}
-
-const std::string kFullBar = repeated("█", 80);
-const std::string kTitleSideLine = "██" + std::string(76, ' ') + "██";
-const std::string kTopEdge = "█" + repeated("▀", 78) + "█";
-const std::string kBottomEdge = "█" + repeated("▄", 78) + "█";
-const std::string kGroundPattern =
-    "▓░▓▒▓█▓▓▒▓▒▒▓▓█▒░▓░▒▓█░▓▒█░▓▒█░▓▒▓█▓▓▒▓▒▒▓▓█▒░▓░▒▓█░▓▒█░▓▒█░▓▒▓█▓▓▒▓▒▒▓▓█▒░▓░▒";
-const std::vector<int> kFlowerColumns = {5, 8, 16, 18, 22, 30, 35, 48, 55, 60, 68};
-
-// How the terminal shows a text-mode colour: the game asks for the nearest entry of the
-// 256-colour palette.
-int shown(int textModeColour) {
-    return platform::nearestXterm256Colour(textModeColour);
-}
-
-std::vector<std::string> glyphsOf(const std::string& text) {
-    std::vector<std::string> glyphs;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        glyphs.push_back(text.substr(i, length));
-        i += length;
-    }
-    return glyphs;
-}
-
-// The text stands at (row, column), and each of its visible characters in the colour.
-::testing::AssertionResult showsText(const CapturedScreen& screen, int row, int column,
-                                     const std::string& text, int textModeColour) {
-    const std::vector<std::string> glyphs = glyphsOf(text);
-    const std::string found = screen.text(row, column, static_cast<int>(glyphs.size()));
-    if (found != text) {
-        return ::testing::AssertionFailure()
-               << "row " << row << " from column " << column << " shows \"" << found << "\", not \""
-               << text << "\"";
-    }
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const int c = column + static_cast<int>(i);
-        const int foreground = screen.cell(row, c).foreground;
-        if (glyphs[i] != " " && foreground != shown(textModeColour)) {
-            return ::testing::AssertionFailure()
-                   << "row " << row << ", column " << c << " (\"" << glyphs[i]
-                   << "\") has foreground " << foreground << ", not " << shown(textModeColour)
-                   << " (text-mode colour " << textModeColour << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult rowIsBlank(const CapturedScreen& screen, int row) {
-    return showsText(screen, row, 1, std::string(80, ' '), 0);
-}
-
-// The frame of the title screen, which the creation texts are written into.
-void expectTitleFrame(const CapturedScreen& screen) {
-    for (const int row : {1, 5, 22}) {
-        EXPECT_TRUE(showsText(screen, row, 1, kFullBar, kMagenta));
-    }
-    for (int row = 2; row <= 21; ++row) {
-        if (row != 5) {
-            EXPECT_TRUE(showsText(screen, row, 1, "██", kMagenta));
-            EXPECT_TRUE(showsText(screen, row, 79, "██", kMagenta));
-        }
-    }
-}
-
-int failureCount() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-}
-
-// Prints the screen a stage of a test was checked against, once, if the stage found a fault.
-class ScreenOnFailure {
-  public:
-    ScreenOnFailure(const CapturedScreen& screen, const char* stage)
-        : screen_(screen), stage_(stage), failuresBefore_(failureCount()) {}
-    ~ScreenOnFailure() {
-        if (failureCount() > failuresBefore_) {
-            std::cout << "The screen " << stage_ << ":\n" << screen_.dump();
-        }
-    }
-    ScreenOnFailure(const ScreenOnFailure&) = delete;
-    ScreenOnFailure& operator=(const ScreenOnFailure&) = delete;
-
-  private:
-    const CapturedScreen& screen_;
-    const char* stage_;
-    int failuresBefore_;
-};
-
-// The number in the text (row, column) onwards, if it matches the pattern's one group.
-std::optional<int> numberIn(const CapturedScreen& screen, int row, int column,
-                            const std::string& pattern) {
-    std::smatch match;
-    const std::string text = screen.text(row, column, 81 - column);
-    if (!std::regex_match(text, match, std::regex(pattern))) {
-        return std::nullopt;
-    }
-    return std::stoi(match[1].str());
-}
+using namespace testsupport;
 
 class GameInTerminal : public ::testing::Test {
   protected:

@@ -1,11 +1,13 @@
 #include "support/tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -27,6 +29,10 @@ constexpr const char* kModesAfterFile = "stty-after.g";
 constexpr const char* kSettingsAfterFile = "stty-after.a";
 constexpr const char* kExitStatusFile = "exit-status";
 constexpr const char* kTmuxErrorsFile = "tmux-errors.log";
+constexpr const char* kProgramPidFile = "program.pid";
+constexpr const char* kShellPromptsFile = "shell-prompts";
+constexpr const char* kShellModesFile = "shell-stty.g";
+constexpr const char* kShellSettingsFile = "shell-stty.a";
 
 std::optional<std::filesystem::path> findInPath(const char* program) {
     const char* path = std::getenv("PATH");
@@ -70,10 +76,10 @@ std::vector<std::string> tmuxEnvironment() {
     return result;
 }
 
-// The shell the game runs in. It notes the terminal modes around the game and the game's
-// exit status, then keeps the pane open so that the game's last picture can be read.
-std::string wrapperScript(const std::filesystem::path& directory,
-                          const std::filesystem::path& program) {
+// What every pane's shell does first: the session's locale, terminal type and sound, then the
+// test's own changes to the environment.
+std::string environmentScript(const std::filesystem::path& directory,
+                              const std::vector<std::string>& changes) {
     std::ostringstream script;
     script << "cd " << shellQuote(directory.string()) << " || exit 1\n"
            << "export LANG=C.UTF-8\n"
@@ -82,231 +88,67 @@ std::string wrapperScript(const std::filesystem::path& directory,
               "else TERM=xterm-256color; fi\n"
            << "export TERM\n"
            // A sound driver that always opens, so no "no sound" line follows the last picture.
-           << "export SDL_AUDIODRIVER=\"${SDL_AUDIODRIVER:-dummy}\"\n"
+           << "export SDL_AUDIODRIVER=\"${SDL_AUDIODRIVER:-dummy}\"\n";
+    for (const std::string& change : changes) {
+        const std::size_t equals = change.find('=');
+        if (equals == std::string::npos) {
+            script << "unset " << change << "\n";
+        } else {
+            script << "export " << change.substr(0, equals) << "="
+                   << shellQuote(change.substr(equals + 1)) << "\n";
+        }
+    }
+    return script.str();
+}
+
+// The shell the game runs in. It notes the terminal modes around the game and the game's
+// exit status, then keeps the pane open so that the game's last picture can be read. It
+// catches the signals that the terminal's keys send to the whole foreground group, so that
+// it outlives a Ctrl-C or Ctrl-\ meant for the game; the game itself gets them untouched,
+// since a caught signal is reset for the programs a shell starts.
+std::string programScript(const std::string& environment, const std::string& commandLine) {
+    std::ostringstream script;
+    script << environment << "trap ':' INT QUIT\n"
            << "stty -g > " << kModesBeforeFile << "\n"
-           << shellQuote(program.string()) << "\n"
+           << commandLine << "\n"
            << "status=$?\n"
            << "stty -a > " << kSettingsAfterFile << "\n"
            << "stty -g > " << kModesAfterFile << "\n"
+           << "printf '%s' " << shellQuote(std::string(TmuxSession::kEndMarker)) << "\n"
            << "echo \"$status\" > " << kExitStatusFile << ".part && mv " << kExitStatusFile
            << ".part " << kExitStatusFile << "\n"
            << "exec sleep 600\n";
     return script.str();
 }
 
-std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 1;
-}
-
-int countCells(std::string_view text) {
-    int cells = 0;
-    for (std::size_t i = 0; i < text.size(); i += utf8Length(static_cast<unsigned char>(text[i]))) {
-        ++cells;
-    }
-    return cells;
-}
-
-// One SGR parameter with its colon-separated sub-parameters ("38:5:127" is one parameter).
-using SgrParameter = std::vector<int>;
-
-std::vector<SgrParameter> splitSgr(std::string_view parameters) {
-    std::vector<SgrParameter> result;
-    SgrParameter current{0};
-    for (const char c : parameters) {
-        if (c >= '0' && c <= '9') {
-            current.back() = current.back() * 10 + (c - '0');
-        } else if (c == ':') {
-            current.push_back(0);
-        } else if (c == ';') {
-            result.push_back(current);
-            current = {0};
-        }
-    }
-    result.push_back(current);
-    return result;
-}
-
-// Reads an extended colour (after 38 or 48) from its sub-parameters or, in the semicolon
-// form, from the parameters that follow; advances `index` past what it used.
-int extendedColour(const std::vector<SgrParameter>& parameters, std::size_t& index) {
-    std::vector<int> values;
-    if (parameters[index].size() > 1) {
-        values.assign(parameters[index].begin() + 1, parameters[index].end());
-    } else {
-        const std::size_t wanted =
-            index + 1 < parameters.size() && parameters[index + 1][0] == 2 ? 4 : 2;
-        for (std::size_t k = 1; k <= wanted && index + 1 < parameters.size(); ++k) {
-            values.push_back(parameters[++index][0]);
-        }
-    }
-    if (values.size() >= 2 && values[0] == 5) {
-        return values[1];
-    }
-    if (values.size() >= 4 && values[0] == 2) {
-        const std::size_t first = values.size() - 3;
-        return kTrueColour | (values[first] << 16) | (values[first + 1] << 8) | values[first + 2];
-    }
-    return kDefaultColour;
-}
-
-void applySgr(TerminalCell& pen, std::string_view parameterText) {
-    const std::vector<SgrParameter> parameters = splitSgr(parameterText);
-    for (std::size_t index = 0; index < parameters.size(); ++index) {
-        const int code = parameters[index][0];
-        if (code == 0) {
-            pen = TerminalCell{};
-        } else if (code == 1) {
-            pen.bold = true;
-        } else if (code == 22) {
-            pen.bold = false;
-        } else if (code == 5 || code == 6) {
-            pen.blink = true;
-        } else if (code == 25) {
-            pen.blink = false;
-        } else if (code >= 30 && code <= 37) {
-            pen.foreground = code - 30;
-        } else if (code >= 90 && code <= 97) {
-            pen.foreground = code - 90 + 8;
-        } else if (code == 39) {
-            pen.foreground = kDefaultColour;
-        } else if (code >= 40 && code <= 47) {
-            pen.background = code - 40;
-        } else if (code >= 100 && code <= 107) {
-            pen.background = code - 100 + 8;
-        } else if (code == 49) {
-            pen.background = kDefaultColour;
-        } else if (code == 38) {
-            pen.foreground = extendedColour(parameters, index);
-        } else if (code == 48) {
-            pen.background = extendedColour(parameters, index);
-        }
-    }
+// An interactive bash, as a player's own terminal has. Before each prompt it notes the
+// terminal's modes and the status of the command just run.
+std::string interactiveScript(const std::string& environment) {
+    std::ostringstream script;
+    script << environment << "export PS1='$ '\n"
+           << "export HISTFILE=/dev/null\n"
+           << "export PROMPT_COMMAND="
+           << shellQuote(std::string("s=$?; stty -g > ") + kShellModesFile + "; stty -a > " +
+                         kShellSettingsFile + "; echo $s >> " + kShellPromptsFile)
+           << "\n"
+           << "exec bash --norc --noprofile -i\n";
+    return script.str();
 }
 
 }  // namespace
-
-CapturedScreen::CapturedScreen(int rows, int columns)
-    : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
-
-TerminalCell& CapturedScreen::at(int row, int column) {
-    return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
-}
-
-const TerminalCell& CapturedScreen::cell(int row, int column) const {
-    if (row < 1 || row > rows_ || column < 1 || column > columns_) {
-        throw std::out_of_range("no cell at row " + std::to_string(row) + ", column " +
-                                std::to_string(column));
-    }
-    return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
-}
-
-CapturedScreen CapturedScreen::parse(std::string_view captured, int rows, int columns) {
-    CapturedScreen screen(rows, columns);
-    // tmux carries the pen from one line to the next, so the state does too.
-    TerminalCell pen;
-    int row = 1;
-    int column = 1;
-    std::size_t i = 0;
-    while (i < captured.size()) {
-        const auto byte = static_cast<unsigned char>(captured[i]);
-        if (byte == 0x1B) {
-            if (i + 1 < captured.size() && captured[i + 1] == '[') {
-                std::size_t end = i + 2;
-                while (end < captured.size() && (captured[end] < 0x40 || captured[end] > 0x7E)) {
-                    ++end;
-                }
-                if (end < captured.size() && captured[end] == 'm') {
-                    applySgr(pen, captured.substr(i + 2, end - i - 2));
-                }
-                i = end + 1;
-            } else if (i + 1 < captured.size() && captured[i + 1] == ']') {
-                // An operating system command runs to a bell or a string terminator.
-                std::size_t end = i + 2;
-                while (end < captured.size() && captured[end] != '\a' &&
-                       !(captured[end] == 0x1B && end + 1 < captured.size() &&
-                         captured[end + 1] == '\\')) {
-                    ++end;
-                }
-                i = end + (end < captured.size() && captured[end] == 0x1B ? 2 : 1);
-            } else {
-                // Any other escape: intermediate bytes, then one final byte.
-                std::size_t end = i + 1;
-                while (end < captured.size() && captured[end] >= 0x20 && captured[end] <= 0x2F) {
-                    ++end;
-                }
-                i = end + 1;
-            }
-            continue;
-        }
-        if (byte == '\n') {
-            ++row;
-            column = 1;
-            ++i;
-            continue;
-        }
-        if (byte < 0x20 || byte == 0x7F) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = std::min(utf8Length(byte), captured.size() - i);
-        if (row <= rows && column <= columns) {
-            TerminalCell& cell = screen.at(row, column);
-            cell = pen;
-            cell.glyph = std::string(captured.substr(i, length));
-        }
-        ++column;
-        i += length;
-    }
-    return screen;
-}
-
-std::string CapturedScreen::text(int row, int column, int length) const {
-    std::string result;
-    for (int c = column; c < column + length && c <= columns_; ++c) {
-        result += cell(row, c).glyph;
-    }
-    return result;
-}
-
-std::string CapturedScreen::rowText(int row) const {
-    return text(row, 1, columns_);
-}
-
-bool CapturedScreen::contains(std::string_view wanted) const {
-    for (int row = 1; row <= rows_; ++row) {
-        if (rowText(row).find(wanted) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string CapturedScreen::dump() const {
-    std::ostringstream out;
-    for (int row = 1; row <= rows_; ++row) {
-        out << (row < 10 ? " " : "") << row << "|" << rowText(row) << "|\n";
-    }
-    return out.str();
-}
 
 bool TmuxSession::tmuxAvailable() {
     return findInPath("tmux").has_value();
 }
 
 TmuxSession::TmuxSession(const std::filesystem::path& program, int columns, int rows)
-    : columns_(columns), rows_(rows) {
+    : TmuxSession(SessionOptions{program, {}, {}, columns, rows, false}) {}
+
+TmuxSession::TmuxSession(const SessionOptions& options)
+    : program_(std::filesystem::absolute(options.program)),
+      arguments_(options.arguments),
+      columns_(options.columns),
+      rows_(options.rows) {
     const std::optional<std::filesystem::path> tmuxProgram = findInPath("tmux");
     if (!tmuxProgram) {
         throw std::runtime_error("tmux is not on the PATH");
@@ -325,8 +167,10 @@ TmuxSession::TmuxSession(const std::filesystem::path& program, int columns, int 
     }
     directory_ = pattern;
     try {
+        const std::string environment = environmentScript(directory_, options.environment);
         std::ofstream(directory_ / "run.sh")
-            << wrapperScript(directory_, std::filesystem::absolute(program));
+            << (options.interactiveShell ? interactiveScript(environment)
+                                         : programScript(environment, commandLine()));
         serverStarted_ = true;
         const CommandResult started =
             tmux({"new-session", "-d", "-s", kSessionName, "-x", std::to_string(columns_), "-y",
@@ -422,6 +266,88 @@ void TmuxSession::pressKey(std::string_view keyName) {
     tmux({"send-keys", "-t", kSessionName, std::string(keyName)});
 }
 
+void TmuxSession::sendBytes(std::string_view bytes) {
+    std::vector<std::string> arguments = {"send-keys", "-t", kSessionName, "-H"};
+    for (const char byte : bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(byte));
+        arguments.emplace_back(hex);
+    }
+    tmux(arguments);
+}
+
+void TmuxSession::resize(int columns, int rows) {
+    tmux({"resize-window", "-t", kSessionName, "-x", std::to_string(columns), "-y",
+          std::to_string(rows)});
+    columns_ = columns;
+    rows_ = rows;
+}
+
+std::string TmuxSession::commandLine() const {
+    // A small shell notes its own process id and then becomes the program, so the id noted is
+    // the program's.
+    std::string line = std::string("sh -c 'echo $$ > ") + kProgramPidFile + ".part && mv " +
+                       kProgramPidFile + ".part " + kProgramPidFile + " && exec \"$0\" \"$@\"' " +
+                       shellQuote(program_.string());
+    for (const std::string& argument : arguments_) {
+        line += " " + shellQuote(argument);
+    }
+    return line;
+}
+
+std::optional<pid_t> TmuxSession::programPid(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const std::string pid = readFile(kProgramPidFile);
+        if (!pid.empty()) {
+            return static_cast<pid_t>(std::stol(pid));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+void TmuxSession::signalProgram(int signalNumber) const {
+    const std::optional<pid_t> pid = programPid();
+    if (!pid) {
+        throw std::runtime_error("the program never started");
+    }
+    kill(*pid, signalNumber);
+}
+
+void TmuxSession::killPane() {
+    tmux({"kill-pane", "-t", kSessionName});
+}
+
+std::optional<std::vector<int>> TmuxSession::waitForShellPrompts(
+    std::size_t count, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::istringstream lines(readFile(kShellPromptsFile));
+        std::vector<int> statuses;
+        for (std::string line; std::getline(lines, line);) {
+            statuses.push_back(std::stoi(line));
+        }
+        if (statuses.size() >= count) {
+            return statuses;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+std::string TmuxSession::shellTerminalModes() const {
+    return readFile(kShellModesFile);
+}
+
+std::string TmuxSession::shellTerminalSettings() const {
+    return readFile(kShellSettingsFile);
+}
+
 CapturedScreen TmuxSession::capture() const {
     const CommandResult captured = tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName});
     if (captured.status != 0) {
@@ -448,7 +374,7 @@ TmuxSession::WaitResult TmuxSession::waitFor(
 
 TmuxSession::WaitResult TmuxSession::waitForText(std::string_view text, int row, int column,
                                                  std::chrono::milliseconds timeout) const {
-    const int cells = countCells(text);
+    const int cells = cellCount(text);
     return waitFor(
         [&](const CapturedScreen& screen) {
             return row == 0 ? screen.contains(text) : screen.text(row, column, cells) == text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -8,47 +10,22 @@
 #include <string_view>
 #include <vector>
 
+#include "support/captured_screen.h"
+
 namespace testsupport {
 
-// A colour as the terminal was told it: kDefaultColour, 0-7 for the basic colours, 8-15 for
-// their bright forms, 16-255 for the rest of the xterm 256-colour palette, and kTrueColour
-// plus 0xRRGGBB for a direct colour.
-inline constexpr int kDefaultColour = -1;
-inline constexpr int kTrueColour = 1 << 24;
-
-// One cell of a terminal screen as tmux holds it.
-struct TerminalCell {
-    std::string glyph = " ";  // the cell's character, UTF-8 encoded
-    int foreground = kDefaultColour;
-    int background = kDefaultColour;
-    bool bold = false;
-    bool blink = false;
-};
-
-// A picture of a terminal screen, built from the output of `tmux capture-pane -p -e -N`:
-// the text with the SGR escapes that give each cell its colours.
-class CapturedScreen {
-  public:
-    CapturedScreen(int rows, int columns);
-    static CapturedScreen parse(std::string_view captured, int rows, int columns);
-
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-    // Rows and columns count from 1, as the game counts them.
-    const TerminalCell& cell(int row, int column) const;
-    // The glyphs of `length` cells from (row, column), joined; trailing blanks kept.
-    std::string text(int row, int column, int length) const;
-    std::string rowText(int row) const;
-    bool contains(std::string_view text) const;
-    // The whole screen as plain text, one numbered line a row, for failure messages.
-    std::string dump() const;
-
-  private:
-    TerminalCell& at(int row, int column);
-
-    int rows_;
-    int columns_;
-    std::vector<TerminalCell> cells_;
+// How a session is set up.
+struct SessionOptions {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+    // Changes to the program's environment, made after the session's own UTF-8 locale and
+    // TERM: "NAME=value" sets a variable, a bare "NAME" removes it.
+    std::vector<std::string> environment;
+    int columns = 80;
+    int rows = 25;
+    // The pane runs an interactive bash with job control in place of the program; the test
+    // starts the program by typing commandLine() at its prompt.
+    bool interactiveShell = false;
 };
 
 // A private tmux server with one detached session of a fixed size, running one program as a
@@ -59,6 +36,9 @@ class CapturedScreen {
 class TmuxSession {
   public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+    // What the wrapping shell writes at the cursor once the program has ended, in the colours
+    // the program left the terminal in.
+    static constexpr std::string_view kEndMarker = "[ended]";
 
     // Whether a tmux program can be found on the PATH.
     static bool tmuxAvailable();
@@ -66,15 +46,24 @@ class TmuxSession {
     // Starts `program` in a 80x25 (by default) pane with a UTF-8 locale and a 256-colour
     // TERM. Throws std::runtime_error if the server cannot be started.
     explicit TmuxSession(const std::filesystem::path& program, int columns = 80, int rows = 25);
+    explicit TmuxSession(const SessionOptions& options);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+
     // Keys as a player types them: text sent literally, the Enter key, or one key named the
-    // way tmux names keys ("Space", "Escape", "a").
+    // way tmux names keys ("Space", "Escape", "a", "C-c").
     void type(std::string_view text);
     void pressEnter();
     void pressKey(std::string_view keyName);
+    // Bytes written to the terminal's input exactly as given, as a paste would bring them.
+    void sendBytes(std::string_view bytes);
+
+    // Gives the window a new size, as a player dragging the terminal's corner would.
+    void resize(int columns, int rows);
 
     // The pane as it is now. Throws std::runtime_error if tmux cannot show it.
     CapturedScreen capture() const;
@@ -90,6 +79,13 @@ class TmuxSession {
     WaitResult waitForText(std::string_view text, int row = 0, int column = 1,
                            std::chrono::milliseconds timeout = kDefaultTimeout) const;
 
+    // The program's process id, once it has started; nothing on a timeout.
+    std::optional<pid_t> programPid(std::chrono::milliseconds timeout = kDefaultTimeout) const;
+    // Sends a signal to the program itself, not to the shell around it.
+    void signalProgram(int signalNumber) const;
+    // Closes the pane, and with it the terminal the program runs in.
+    void killPane();
+
     // Waits for the program to end; its exit status, or nothing on a timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = kDefaultTimeout) const;
     // What `stty -g` said before the program started, and `stty -g` and `stty -a` after it
@@ -97,6 +93,16 @@ class TmuxSession {
     std::string terminalModesBefore() const;
     std::string terminalModesAfter() const;
     std::string terminalSettingsAfter() const;
+
+    // With an interactive shell: the command that starts the program, to be typed at the
+    // prompt; and a wait for the shell's prompt to have been shown `count` times, giving the
+    // exit status of the command before each prompt (the first is that of no command).
+    std::string commandLine() const;
+    std::optional<std::vector<int>> waitForShellPrompts(
+        std::size_t count, std::chrono::milliseconds timeout = kDefaultTimeout) const;
+    // `stty -g` and `stty -a` as the shell found the terminal at its last prompt.
+    std::string shellTerminalModes() const;
+    std::string shellTerminalSettings() const;
 
     // A tmux format expanded for the pane, e.g. "#{cursor_flag}".
     std::string paneFormat(std::string_view format) const;
@@ -112,6 +118,8 @@ class TmuxSession {
 
     std::filesystem::path directory_;
     std::filesystem::path tmuxProgram_;
+    std::filesystem::path program_;
+    std::vector<std::string> arguments_;
     int columns_;
     int rows_;
     bool serverStarted_ = false;

@@ -1,0 +1,99 @@
+// The game's command line, and a game started where there is no terminal to play in: both are
+// answered in plain text on the standard streams, without drawing anything.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/game_player.h"
+#include "support/program_run.h"
+
+namespace {
+
+using testsupport::ProgramRun;
+using testsupport::Stream;
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitStatus;
+    const char* standardOutput;  // a pattern the whole output matches
+    const char* standardError;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, AnswersOnTheRightStreamWithTheRightStatus) {
+    const std::string game = testsupport::programNamedBy("KAZOOTRON_BINARY");
+    ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
+    const CommandLineCase& c = GetParam();
+    // No terminal at all: these answers must not need one.
+    const ProgramRun run =
+        testsupport::runProgram(game, c.arguments, Stream::nullDevice, Stream::pipe);
+    ASSERT_TRUE(run.exitStatus.has_value()) << "still running after ten seconds";
+    EXPECT_EQ(*run.exitStatus, c.exitStatus);
+    EXPECT_TRUE(std::regex_match(run.standardOutput, std::regex(c.standardOutput)))
+        << "standard output:\n"
+        << run.standardOutput;
+    EXPECT_TRUE(std::regex_match(run.standardError, std::regex(c.standardError)))
+        << "standard error:\n"
+        << run.standardError;
+}
+
+const std::string kUsage = "usage: kazootron[^\\n]*\\n[^]*--help[^]*--version[^]*";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"Help", {"--help"}, 0, "usage: kazootron[^]*--mute[^]*\\n", ""},
+        CommandLineCase{"Version", {"--version"}, 0, "kazootron [0-9]+\\.[0-9]+\\.[0-9]+\\n", ""},
+        CommandLineCase{"HelpAfterMute", {"--mute", "--help"}, 0, "usage: kazootron[^]*", ""},
+        CommandLineCase{"UnknownOption", {"--bogus"}, 2, "", "usage: kazootron[^]*"},
+        CommandLineCase{"PlainWord", {"play"}, 2, "", "usage: kazootron[^]*"}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& testInfo) { return testInfo.param.name; });
+
+struct NoTerminalCase {
+    const char* name;
+    Stream input;
+    Stream output;
+};
+
+void PrintTo(const NoTerminalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WithoutATerminal : public ::testing::TestWithParam<NoTerminalCase> {};
+
+TEST_P(WithoutATerminal, TheGameSaysSoOnceAndDrawsNothing) {
+    const std::string game = testsupport::programNamedBy("KAZOOTRON_BINARY");
+    ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
+    // Were the game to start anyway, QUIT would end it at its first prompt.
+    const ProgramRun run =
+        testsupport::runProgram(game, {}, GetParam().input, GetParam().output, "QUIT\n");
+    ASSERT_TRUE(run.exitStatus.has_value()) << "still running after ten seconds";
+    EXPECT_EQ(*run.exitStatus, 2);
+    EXPECT_EQ(run.standardOutput, "") << "something was drawn";
+    // One line, which says what is wrong.
+    EXPECT_TRUE(
+        std::regex_match(run.standardError, std::regex("kazootron: [^\\n]*terminal[^\\n]*\\n")))
+        << "standard error:\n"
+        << run.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, WithoutATerminal,
+    ::testing::Values(NoTerminalCase{"InputFromDevNull", Stream::nullDevice, Stream::pipe},
+                      NoTerminalCase{"InputFromAPipe", Stream::pipe, Stream::pipe},
+                      NoTerminalCase{"OutputToAPipe", Stream::terminal, Stream::pipe},
+                      NoTerminalCase{"InputFromAPipeOutputToATerminal", Stream::pipe,
+                                     Stream::terminal}),
+    [](const ::testing::TestParamInfo<NoTerminalCase>& testInfo) { return testInfo.param.name; });
+
+}  // namespace

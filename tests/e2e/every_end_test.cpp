@@ -1,0 +1,215 @@
+// However the game ends, the terminal is given back as it was found: the same modes, the
+// cursor shown, the colours reset, and the game's last picture left in view.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/game_player.h"
+#include "support/game_screens.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+using namespace testsupport;
+
+// The terminal's own modes that a program could leave changed, as tmux sees them, and their
+// values in a fresh terminal.
+constexpr const char* kTerminalFlags =
+    "alternate=#{alternate_on} cursor=#{cursor_flag} insert=#{insert_flag} "
+    "keypad=#{keypad_flag} cursor-keys=#{keypad_cursor_flag} mouse=#{mouse_any_flag} "
+    "origin=#{origin_flag} wrap=#{wrap_flag}";
+constexpr const char* kFreshTerminalFlags =
+    "alternate=0 cursor=1 insert=0 keypad=0 cursor-keys=0 mouse=0 origin=0 wrap=1";
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool hasWord(const std::vector<std::string>& words, const std::string& word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The modes are those the game found, the terminal's flags are fresh again, and what the
+// shell writes next comes in the terminal's default colours.
+void expectTerminalGivenBack(TmuxSession& session) {
+    const std::string before = session.terminalModesBefore();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(session.terminalModesAfter(), before);
+    const std::vector<std::string> settings = wordsOf(session.terminalSettingsAfter());
+    for (const char* mode : {"echo", "icanon", "isig", "icrnl", "opost"}) {
+        EXPECT_TRUE(hasWord(settings, mode)) << mode << " is off:\n"
+                                             << session.terminalSettingsAfter();
+    }
+    EXPECT_EQ(session.paneFormat(kTerminalFlags), kFreshTerminalFlags);
+
+    const TmuxSession::WaitResult marked = session.waitForText(TmuxSession::kEndMarker);
+    ASSERT_TRUE(marked.found) << "the shell wrote nothing after the game:\n"
+                              << marked.screen.dump();
+    int markerRow = 0;
+    for (int row = 1; row <= marked.screen.rows(); ++row) {
+        if (marked.screen.rowText(row).starts_with(TmuxSession::kEndMarker)) {
+            markerRow = row;
+        }
+    }
+    ASSERT_EQ(markerRow, 25) << "the shell's output is not under the picture:\n"
+                             << marked.screen.dump();
+    for (int column = 1; column <= static_cast<int>(TmuxSession::kEndMarker.size()); ++column) {
+        const TerminalCell& cell = marked.screen.cell(25, column);
+        EXPECT_EQ(cell.foreground, kDefaultColour) << "column " << column;
+        EXPECT_EQ(cell.background, kDefaultColour) << "column " << column;
+        EXPECT_FALSE(cell.bold || cell.blink) << "column " << column;
+    }
+}
+
+// The title picture the program left, found where it stands: a shell reports a program
+// killed by a signal on the row under the picture, and a program's last message goes there
+// too, and either scrolls the picture up one row. Gives the rows it was scrolled by.
+int titlePictureScroll(const CapturedScreen& screen) {
+    for (int scroll = 0; scroll <= 1; ++scroll) {
+        if (screen.text(3 - scroll, 12, 17) == "K A Z O O T R O N") {
+            return scroll;
+        }
+    }
+    ADD_FAILURE() << "no title on row 3 or 2";
+    return 0;
+}
+
+void expectTitlePicture(const CapturedScreen& screen, int scroll) {
+    EXPECT_TRUE(showsText(screen, 3 - scroll, 12, "K A Z O O T R O N", kYellow));
+    for (const int row : {5, 22}) {
+        EXPECT_TRUE(showsText(screen, row - scroll, 1, kFullBar, kMagenta)) << "row " << row;
+    }
+    for (int row = 2; row <= 21; ++row) {
+        if (row != 5) {
+            EXPECT_TRUE(showsText(screen, row - scroll, 1, "██", kMagenta)) << "row " << row;
+            EXPECT_TRUE(showsText(screen, row - scroll, 79, "██", kMagenta)) << "row " << row;
+        }
+    }
+}
+
+// A game ended at its name prompt, with `typed` typed there, by the bytes of a key or by a
+// signal sent to the game.
+struct GameEndCase {
+    const char* name;
+    std::string typed;
+    std::string keyBytes;  // sent when there is no signal
+    int signalNumber;
+    int exitStatus;  // as the shell reports it
+    int scroll;      // 1 when the shell reports the signal under the picture
+};
+
+void PrintTo(const GameEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GameEnd : public ::testing::TestWithParam<GameEndCase> {};
+
+TEST_P(GameEnd, GivesTheTerminalBackWithTheNamePromptInView) {
+    if (!TmuxSession::tmuxAvailable()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const std::string game = programNamedBy("KAZOOTRON_BINARY");
+    ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
+    const GameEndCase& c = GetParam();
+    TmuxSession session(game);
+    ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
+    session.type(c.typed);
+    ASSERT_TRUE(session.waitForText(kNamePrompt + c.typed, 10, 5).found);
+    if (c.signalNumber != 0) {
+        session.signalProgram(c.signalNumber);
+    } else {
+        session.sendBytes(c.keyBytes);
+    }
+    const std::optional<int> status = session.waitForExit(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(status.has_value()) << "the game did not end:\n" << session.capture().dump();
+    EXPECT_EQ(*status, c.exitStatus);
+    expectTerminalGivenBack(session);
+
+    const CapturedScreen last = session.capture();
+    const ScreenOnFailure report(last, "the game left");
+    const int scroll = titlePictureScroll(last);
+    EXPECT_EQ(scroll, c.scroll);
+    expectTitlePicture(last, scroll);
+    EXPECT_TRUE(showsText(last, 10 - scroll, 5, kNamePrompt + c.typed, kBrightWhite));
+    // Nothing of the creation screen was drawn.
+    EXPECT_TRUE(showsText(last, 11 - scroll, 1, kTitleSideLine, kMagenta));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, GameEnd,
+    ::testing::Values(GameEndCase{"Quit", "Quit", "\r", 0, 0, 0},
+                      GameEndCase{"Exit", "exit", "\r", 0, 0, 0},
+                      GameEndCase{"CtrlC", "Bo", "\x03", 0, 128 + SIGINT, 0},
+                      GameEndCase{"CtrlBackslash", "Bo", "\x1c", 0, 128 + SIGQUIT, 1},
+                      GameEndCase{"Interrupt", "Bo", "", SIGINT, 128 + SIGINT, 0},
+                      GameEndCase{"Terminate", "Bo", "", SIGTERM, 128 + SIGTERM, 1},
+                      GameEndCase{"HangUp", "Bo", "", SIGHUP, 128 + SIGHUP, 1},
+                      GameEndCase{"Quit_Signal", "Bo", "", SIGQUIT, 128 + SIGQUIT, 1}),
+    [](const ::testing::TestParamInfo<GameEndCase>& testInfo) { return testInfo.param.name; });
+
+// The failing stand-in shows the title, takes a key, then fails in the named way.
+struct FailureCase {
+    const char* failure;
+    int exitStatus;
+    const char* message;  // the program's own last words, or nothing for the shell's
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.failure;
+}
+
+class Failure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(Failure, GivesTheTerminalBackWithTheTitleInView) {
+    if (!TmuxSession::tmuxAvailable()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const std::string failing = failingProgram();
+    ASSERT_FALSE(failing.empty()) << "KAZOOTRON_FAILING_BINARY should name the failing program";
+    const FailureCase& c = GetParam();
+    SessionOptions options;
+    options.program = failing;
+    options.arguments = {c.failure};
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found) << session.capture().dump();
+    session.pressKey("Space");
+    const std::optional<int> status = session.waitForExit(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(status.has_value()) << "the program did not end:\n" << session.capture().dump();
+    EXPECT_EQ(*status, c.exitStatus);
+    expectTerminalGivenBack(session);
+
+    const CapturedScreen last = session.capture();
+    const ScreenOnFailure report(last, "the program left");
+    const int scroll = titlePictureScroll(last);
+    EXPECT_EQ(scroll, 1) << "nothing was written under the picture";
+    expectTitlePicture(last, scroll);
+    if (!std::string(c.message).empty()) {
+        EXPECT_EQ(last.rowText(24), c.message + std::string(80 - std::strlen(c.message), ' '));
+        EXPECT_EQ(last.cell(24, 1).foreground, kDefaultColour);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, Failure,
+    ::testing::Values(FailureCase{"illegal", 1, "Illegal function call"},
+                      FailureCase{"exception", 1, "kazootron: something went wrong"},
+                      FailureCase{"uncaught", 128 + SIGABRT, ""},
+                      FailureCase{"abort", 128 + SIGABRT, ""},
+                      FailureCase{"segv", 128 + SIGSEGV, ""}),
+    [](const ::testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.failure; });
+
+}  // namespace

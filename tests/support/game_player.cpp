@@ -1,0 +1,86 @@
+#include "support/game_player.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "support/game_screens.h"
+
+namespace testsupport {
+
+std::string programNamedBy(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : "";
+}
+
+std::string failingProgram() {
+    std::string failing = programNamedBy("KAZOOTRON_FAILING_BINARY");
+    const std::string game = programNamedBy("KAZOOTRON_BINARY");
+    if (failing.empty() && !game.empty()) {
+        // Built beside the game.
+        failing = (std::filesystem::path(game).parent_path() / "kazootron_failing").string();
+    }
+    return failing;
+}
+
+std::optional<CreatedBean> createBean(TmuxSession& session, const std::string& name,
+                                      const std::string& colour) {
+    if (!session.waitForText(kNamePrompt, 10, 5).found) {
+        return std::nullopt;
+    }
+    session.type(name);
+    session.pressEnter();
+    if (!session.waitForText(kColourPrompt, 11, 5).found) {
+        return std::nullopt;
+    }
+    session.type(colour);
+    session.pressEnter();
+    // Row 20 is the last thing creation writes: the name, then " has " and the power.
+    const std::regex powerLine("(.{0,8}) has ([A-Z -]+)\\. *██");
+    std::smatch match;
+    const TmuxSession::WaitResult created = session.waitFor([&](const CapturedScreen& screen) {
+        const std::string row = screen.text(20, 5, 76);
+        return std::regex_match(row, match, powerLine);
+    });
+    if (!created.found) {
+        return std::nullopt;
+    }
+    CreatedBean bean;
+    const std::string row = created.screen.text(20, 5, 76);
+    std::regex_match(row, match, powerLine);
+    bean.name = match[1].str();
+    bean.superpower = match[2].str();
+    const std::optional<int> beanHitPoints =
+        numberIn(created.screen, 17, 5, ".* has (\\d+) hit points\\. *██");
+    const std::optional<int> harryHitPoints =
+        numberIn(created.screen, 18, 5, "Harry has (\\d+) hit points\\. *██");
+    if (!beanHitPoints || !harryHitPoints) {
+        return std::nullopt;
+    }
+    bean.beanHitPoints = *beanHitPoints;
+    bean.harryHitPoints = *harryHitPoints;
+    return bean;
+}
+
+std::string firstTurnPrompt(const std::string& name) {
+    return "It's now " + name + "'s turn.  Press any key to view results.";
+}
+
+std::string laterTurnPrompt(const std::string& name) {
+    return "It is now " + name + "'s turn.  Press any key to view results.";
+}
+
+bool startFight(TmuxSession& session, const std::string& name, const std::string& colour,
+                std::optional<CreatedBean>* created) {
+    const std::optional<CreatedBean> bean = createBean(session, name, colour);
+    if (created != nullptr) {
+        *created = bean;
+    }
+    if (!bean) {
+        return false;
+    }
+    session.pressKey("Space");
+    return session.waitForText(firstTurnPrompt(bean->name), 18, 3).found;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,43 @@
+#pragma once
+
+// Plays the game in a tmux session the way a player does: answers the creation prompts and
+// reads what creation rolled.
+
+#include <optional>
+#include <string>
+
+#include "support/tmux_session.h"
+
+namespace testsupport {
+
+// The program a variable of the test's environment names ("KAZOOTRON_BINARY" for the game,
+// "KAZOOTRON_FAILING_BINARY" for its failing stand-in); empty if it is not set.
+std::string programNamedBy(const char* variable);
+
+// The failing stand-in for the game, named by KAZOOTRON_FAILING_BINARY or else found beside
+// the game.
+std::string failingProgram();
+
+// What creation showed: the bean's name as the game cut it, both hit points and the power.
+struct CreatedBean {
+    std::string name;
+    int beanHitPoints = 0;
+    int harryHitPoints = 0;
+    std::string superpower;
+};
+
+// Waits for the name prompt, types the name and the colour, and waits for the superpower line
+// that ends creation. Nothing if a prompt or the line did not come.
+std::optional<CreatedBean> createBean(TmuxSession& session, const std::string& name,
+                                      const std::string& colour);
+
+// The battle's prompts on row 18, from column 3, without their trailing blanks.
+std::string firstTurnPrompt(const std::string& name);
+std::string laterTurnPrompt(const std::string& name);
+
+// Creates a bean and presses the key that leads to the arena; true once the first prompt of
+// the fight is on the screen.
+bool startFight(TmuxSession& session, const std::string& name, const std::string& colour,
+                std::optional<CreatedBean>* created = nullptr);
+
+}  // namespace testsupport

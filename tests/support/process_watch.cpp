@@ -1,0 +1,72 @@
+#include "support/process_watch.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+namespace {
+
+// The fields of /proc/<pid>/stat after the command name, which may itself hold blanks and
+// brackets: the first is the state, the 12th and 13th the user and system time in ticks.
+std::optional<std::istringstream> statusFields(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(file, line)) {
+        return std::nullopt;
+    }
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::istringstream(line.substr(nameEnd + 1));
+}
+
+}  // namespace
+
+bool processHasEnded(pid_t pid) {
+    std::optional<std::istringstream> fields = statusFields(pid);
+    if (!fields) {
+        return true;
+    }
+    char state = '?';
+    *fields >> state;
+    return state == 'Z' || state == 'X';
+}
+
+std::optional<std::chrono::milliseconds> waitForProcessEnd(pid_t pid,
+                                                           std::chrono::milliseconds timeout) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        if (processHasEnded(pid)) {
+            return waited;
+        }
+        if (waited >= timeout) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::chrono::milliseconds processorTime(pid_t pid) {
+    std::optional<std::istringstream> fields = statusFields(pid);
+    if (!fields) {
+        return std::chrono::milliseconds(0);
+    }
+    std::string skipped;
+    for (int field = 1; field <= 11; ++field) {
+        *fields >> skipped;
+    }
+    long userTicks = 0;
+    long systemTicks = 0;
+    *fields >> userTicks >> systemTicks;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return std::chrono::milliseconds((userTicks + systemTicks) * 1000 / ticksPerSecond);
+}
+
+}  // namespace testsupport

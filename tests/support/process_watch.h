@@ -1,0 +1,20 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+
+namespace testsupport {
+
+// Whether a process is gone, or has ended and only waits for its parent to collect it.
+bool processHasEnded(pid_t pid);
+
+// Waits for a process to end; how long it took, or nothing if it still runs after `timeout`.
+std::optional<std::chrono::milliseconds> waitForProcessEnd(pid_t pid,
+                                                           std::chrono::milliseconds timeout);
+
+// The processor time a process has used so far, user and system together.
+std::chrono::milliseconds processorTime(pid_t pid);
+
+}  // namespace testsupport
