@@ -207,6 +207,10 @@ bool CapturedScreen::contains(std::string_view wanted) const {
     return false;
 }
 
+bool CapturedScreen::operator==(const CapturedScreen& other) const {
+    return rows_ == other.rows_ && columns_ == other.columns_ && cells_ == other.cells_;
+}
+
 std::string CapturedScreen::dump() const {
     std::ostringstream out;
     for (int row = 1; row <= rows_; ++row) {

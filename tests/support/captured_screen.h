@@ -20,6 +20,7 @@ inline constexpr int kTrueColour = 1 << 24;
 
 // One cell of a terminal screen as tmux holds it.
 struct TerminalCell {
+    bool operator==(const TerminalCell&) const = default;
     std::string glyph = " ";  // the cell's character, UTF-8 encoded
     int foreground = kDefaultColour;
     int background = kDefaultColour;
@@ -42,6 +43,8 @@ class CapturedScreen {
     std::string text(int row, int column, int length) const;
     std::string rowText(int row) const;
     bool contains(std::string_view text) const;
+    // Every cell the same in glyph, colours and attributes.
+    bool operator==(const CapturedScreen& other) const;
     // The whole screen as plain text, one numbered line a row, for failure messages.
     std::string dump() const;
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <regex>
+#include <sstream>
 
 #include "platform/palette.h"
 
@@ -81,6 +82,16 @@ ScreenOnFailure::~ScreenOnFailure() {
     if (failureCount() > failuresBefore_) {
         std::cout << "The screen " << stage_ << ":\n" << screen_.dump();
     }
+}
+
+bool sttyModeIsOn(const std::string& sttyAll, const std::string& mode) {
+    std::istringstream words(sttyAll);
+    for (std::string word; words >> word;) {
+        if (word == mode) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<int> numberIn(const CapturedScreen& screen, int row, int column,

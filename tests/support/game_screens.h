@@ -65,6 +65,9 @@ class ScreenOnFailure {
     int failuresBefore_;
 };
 
+// Whether `stty -a` output names the mode as on ("echo", not "-echo").
+bool sttyModeIsOn(const std::string& sttyAll, const std::string& mode);
+
 // The number in the text (row, column) onwards, if it matches the pattern's one group.
 std::optional<int> numberIn(const CapturedScreen& screen, int row, int column,
                             const std::string& pattern);
