@@ -213,10 +213,8 @@ TEST_F(GameInTerminal, QuitGivesTheTerminalBackAsItWasFound) {
     EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), "1") << "the cursor is left hidden";
 }
 
-// Disabled until the game really keeps out of the alternate screen: ncurses' own switch to
-// it is still waiting in ncurses' buffer when the terminal is told to leave it, so the game is
-// drawn there and the terminal goes back to its earlier screen when the game ends. The reset
-// written last also ends with a new line on row 25, which scrolls the picture up a row.
+// The game keeps out of the alternate screen and leaves the cursor on row 25, so its last
+// picture stays in the terminal exactly where it stood.
 TEST_F(GameInTerminal, QuitLeavesTheNamePromptOnTheScreen) {
     const TmuxSession::WaitResult prompt = waitForNamePrompt();
     ASSERT_TRUE(prompt.found) << "no name prompt on row 10:\n" << prompt.screen.dump();
