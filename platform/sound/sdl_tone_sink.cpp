@@ -39,7 +39,11 @@ struct SdlToneSink::Device {
             // alone, so that back-to-back tones meet on their exact samples.
             anchor(clock.now());
         }
+        const std::int64_t firstSample = synthesizer->nextSampleIndex();
         synthesizer->render(out, count);
+        if (observer) {
+            observer(clock.now(), firstSample, out, count);
+        }
     }
 
     // The next sample to render stands for clock time `now - latency`.
@@ -55,6 +59,7 @@ struct SdlToneSink::Device {
     std::optional<Synthesizer> synthesizer;
     Nanoseconds latency = 0;
     SDL_AudioDeviceID id = 0;
+    RenderObserver observer;
 };
 
 std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot) {
@@ -136,6 +141,12 @@ int SdlToneSink::sampleRateHz() const {
 
 Nanoseconds SdlToneSink::latency() const {
     return device_->latency;
+}
+
+void SdlToneSink::setRenderObserver(RenderObserver observer) {
+    SDL_LockAudioDevice(device_->id);
+    device_->observer = std::move(observer);
+    SDL_UnlockAudioDevice(device_->id);
 }
 
 }  // namespace platform

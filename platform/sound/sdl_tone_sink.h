@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +35,12 @@ class SdlToneSink : public ToneSink {
 
     int sampleRateHz() const;
     Nanoseconds latency() const;
+
+    // For measuring the latency: called on the sound thread after each buffer is rendered, with
+    // the clock time then, the buffer's first sample index and its samples.
+    using RenderObserver = std::function<void(Nanoseconds renderedAt, std::int64_t firstSample,
+                                              const float* samples, std::size_t count)>;
+    void setRenderObserver(RenderObserver observer);
 
   private:
     struct Device;
