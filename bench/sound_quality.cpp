@@ -1,5 +1,6 @@
 #include "bench/sound_quality.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,7 +61,7 @@ std::vector<float> polyBlepSquare(int sampleRateHz, int frequencyHz) {
 }
 
 // "none" when every alias falls on a harmonic and nothing else rises above the meter's floor.
-void printAlias(const std::vector<float>& samples, int sampleRateHz, int frequencyHz) {
+double printAlias(const std::vector<float>& samples, int sampleRateHz, int frequencyHz) {
     const double db =
         platform::testing::measureAliases(samples, sampleRateHz, frequencyHz).strongestAliasDb;
     if (db < -160.0) {
@@ -68,6 +69,7 @@ void printAlias(const std::vector<float>& samples, int sampleRateHz, int frequen
     } else {
         std::printf(" %10.1f", db);
     }
+    return db;
 }
 
 // Seconds of rendering per second of sound, for a run of game-like tones.
@@ -89,7 +91,11 @@ double costShareOfOneCore(int sampleRateHz, int frequencyHz) {
 
 }  // namespace
 
-void printSoundQualityFigures() {
+void printSoundQualityFigures(bench::FigureTable& table) {
+    double oursWorstDb = -1000;
+    double naiveWorstDb = -1000;
+    double polyBlepWorstDb = -1000;
+    double costWorst = 0;
     std::printf("Sound: strongest alias 20 Hz-20 kHz, dB under the fundamental\n");
     std::printf(
         "  (aliases that fall exactly on a harmonic, as all do for 1000 Hz at 48 kHz,\n"
@@ -99,10 +105,30 @@ void printSoundQualityFigures() {
     for (const int sampleRateHz : {48000, 44100}) {
         for (const int frequencyHz : {1000, 5000, 9000, 10000}) {
             std::printf("  %8d %9d", sampleRateHz, frequencyHz);
-            printAlias(synthesized(sampleRateHz, frequencyHz), sampleRateHz, frequencyHz);
-            printAlias(naive(sampleRateHz, frequencyHz), sampleRateHz, frequencyHz);
-            printAlias(polyBlepSquare(sampleRateHz, frequencyHz), sampleRateHz, frequencyHz);
-            std::printf(" %14.3f%%\n", 100.0 * costShareOfOneCore(sampleRateHz, frequencyHz));
+            oursWorstDb = std::max(oursWorstDb, printAlias(synthesized(sampleRateHz, frequencyHz),
+                                                           sampleRateHz, frequencyHz));
+            naiveWorstDb = std::max(naiveWorstDb, printAlias(naive(sampleRateHz, frequencyHz),
+                                                             sampleRateHz, frequencyHz));
+            polyBlepWorstDb = std::max(
+                polyBlepWorstDb,
+                printAlias(polyBlepSquare(sampleRateHz, frequencyHz), sampleRateHz, frequencyHz));
+            const double cost = costShareOfOneCore(sampleRateHz, frequencyHz);
+            costWorst = std::max(costWorst, cost);
+            std::printf(" %14.3f%%\n", 100.0 * cost);
+            std::fflush(stdout);
         }
     }
+    table.beginPart("5. Sound quality",
+                    "the synthesizer, a naive square and a two-point polyBLEP rendered at 1000, "
+                    "5000, 9000 and 10000 Hz at 48 and 44.1 kHz, 65536 samples each; the alias "
+                    "meter's strongest component 20 Hz-20 kHz off the harmonics, in dB under the "
+                    "fundamental; cost = render time of 20 s of one-tick tones / 20 s");
+    table.add({"strongest alias, ours (worst of 8)", bench::format("%.1f dB", oursWorstDb),
+               "<= -60 dB", oursWorstDb <= -60.0});
+    table.add({"strongest alias, naive square (worst of 8)", bench::format("%.1f dB", naiveWorstDb),
+               "", std::nullopt});
+    table.add({"strongest alias, polyBLEP (worst of 8)", bench::format("%.1f dB", polyBlepWorstDb),
+               "", std::nullopt});
+    table.add({"synthesizer cost, share of one core (worst)",
+               bench::format("%.3f %%", 100 * costWorst), "", std::nullopt});
 }
