@@ -71,6 +71,17 @@ void ScreenModel::eraseBackward() {
         Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
 }
 
+void ScreenModel::shiftTextAreaUp(int rows) {
+    for (int row = 0; row < kTextAreaRows; ++row) {
+        if (row + rows < kTextAreaRows) {
+            cells_[row] = cells_[row + rows];
+        } else {
+            cells_[row].fill(Cell{' ', static_cast<std::uint8_t>(foreground_),
+                                  static_cast<std::uint8_t>(background_)});
+        }
+    }
+}
+
 void ScreenModel::scrollUp() {
     for (int row = 0; row + 1 < kTextAreaRows; ++row) {
         cells_[row] = cells_[row + 1];

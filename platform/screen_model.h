@@ -34,6 +34,9 @@ class ScreenModel {
     // Writes a code page 437 text at the cursor, fitting it onto the row as a whole first.
     void writeText(std::string_view text);
     void newLine();
+    // Moves rows 1-24 up, blanking the rows brought in, without telling the scroll observer:
+    // for a display keeping its own copy of what it shows.
+    void shiftTextAreaUp(int rows);
     // Steps the cursor one cell back on its row and blanks that cell (line editing).
     void eraseBackward();
 

@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/program_end.h"
+#include "platform/scroll_detection.h"
 #include "platform/terminal/terminal_restore.h"
 
 namespace platform {
@@ -152,10 +153,21 @@ void NcursesTerminal::drawChanges(bool everything) {
     }
     const ScreenModel& screen = *wanted_;
     bool changed = everything;
+    // Rows that must be drawn whatever the last picture held there.
+    int firstRowToRedraw = ScreenModel::kRows + 1;
+    if (!everything && shown_) {
+        if (const int rows = rowsScrolledUp(*shown_, screen); rows > 0) {
+            scrollTextArea(rows);
+            firstRowToRedraw = ScreenModel::kTextAreaRows - rows + 1;
+            changed = true;
+        }
+    }
+    everything = everything || !shown_;
     for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        const bool redrawRow = everything || row >= firstRowToRedraw;
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            if (!everything && shown_ && shown_->cell(row, column) == cell) {
+            if (!redrawRow && shown_ && shown_->cell(row, column) == cell) {
                 continue;
             }
             drawCell(row, column, cell);
@@ -174,6 +186,47 @@ void NcursesTerminal::drawChanges(bool everything) {
     if (changed) {
         refresh();
     }
+}
+
+namespace {
+
+void scrollWindowUp(WINDOW* window, int rows) {
+    wsetscrreg(window, 0, ScreenModel::kTextAreaRows - 1);
+    scrollok(window, TRUE);
+    wscrl(window, rows);
+    scrollok(window, FALSE);
+    wsetscrreg(window, 0, getmaxy(window) - 1);
+}
+
+}  // namespace
+
+void NcursesTerminal::scrollTextArea(int rows) {
+    // ncurses would repaint every row of a flood: its rows repeat, so it cannot tell where they
+    // moved. The terminal is scrolled here instead, within rows 1-24 so that row 25 stays, and
+    // ncurses' record of the terminal and of the picture are moved to match; only the rows
+    // brought in are drawn afresh.
+    ScreenModel moved = *shown_;
+    moved.shiftTextAreaUp(rows);
+    shown_ = moved;
+    if (change_scroll_region == nullptr || scroll_forward == nullptr || cursor_address == nullptr ||
+        LINES < ScreenModel::kRows) {
+        shown_.reset();
+        return;
+    }
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    getyx(curscr, cursorRow, cursorColumn);
+    putp(tparm(change_scroll_region, 0, ScreenModel::kTextAreaRows - 1));
+    putp(tparm(cursor_address, ScreenModel::kTextAreaRows - 1, 0));
+    for (int row = 0; row < rows; ++row) {
+        putp(scroll_forward);
+    }
+    putp(tparm(change_scroll_region, 0, LINES - 1));
+    putp(tparm(cursor_address, cursorRow, cursorColumn));
+    // Out now, ahead of whatever ncurses sends for this picture.
+    std::fflush(stdout);
+    scrollWindowUp(curscr, rows);
+    scrollWindowUp(stdscr, rows);
 }
 
 void NcursesTerminal::present(const ScreenModel& screen) {

@@ -41,6 +41,7 @@ class NcursesTerminal : public Terminal {
     int colourPairFor(int foreground, int background) const;
     void drawCell(int row, int column, const Cell& cell);
     void drawChanges(bool everything);
+    void scrollTextArea(int rows);
     void readAvailableBytes(int timeoutMilliseconds);
     void suspend();
     // Follows the terminal's size; while it is too small, shows the request and holds.

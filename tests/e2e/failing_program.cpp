@@ -1,30 +1,46 @@
-// Shows the title screen, waits for a key, then fails in the way its argument names:
-// "illegal" (a value the platform refuses), "exception", "uncaught" (an exception nothing
-// catches), "abort" (as a failed assertion does) or "segv" (a crash).
+// A stand-in for the game for the end-to-end tests. It shows the title screen, waits for a
+// key, then does what its argument names. Most arguments are ways to fail: "illegal" (a value
+// the platform refuses), "exception", "uncaught" (an exception nothing catches), "abort" (as a
+// failed assertion does) or "segv" (a crash). A show's name ("sugarlips", "waternose",
+// "vampirism", "meanpower", or "flood" for a banner flood left uncleared) plays that show from a
+// known state instead, then waits for a key with its last picture on the screen, so a test can hold
+// it against the screen model.
 
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
 
 #include "app/game_session.h"
+#include "battle/mean_power_show.h"
 #include "game/title_screen.h"
+#include "shows/shows.h"
+#include "support/known_show_state.h"
 
 int main(int argc, char** argv) {
-    const std::string failure = argc > 1 ? argv[1] : "";
+    const std::string action = argc > 1 ? argv[1] : "";
+    const std::map<std::string, void (*)(game::Context&)> shows = {
+        {"sugarlips", shows::showSugarlips},  {"waternose", shows::showWaternose},
+        {"vampirism", shows::showVampirism},  {"meanpower", battle::showMeanPower},
+        {"flood", testsupport::floodAndStay},
+    };
     return app::runInTerminal(app::Options{true}, [&](platform::Console& console) {
-        game::Context context{console, {}};
+        game::Context context{console, testsupport::knownShowState()};
         game::showTitle(context);
         console.waitKey();
-        if (failure == "illegal") {
+        if (const auto show = shows.find(action); show != shows.end()) {
+            show->second(context);
+            console.waitKey();
+        } else if (action == "illegal") {
             console.setColour(99);
-        } else if (failure == "exception") {
+        } else if (action == "exception") {
             throw std::runtime_error("something went wrong");
-        } else if (failure == "uncaught") {
+        } else if (action == "uncaught") {
             throw 42;
-        } else if (failure == "abort") {
+        } else if (action == "abort") {
             std::abort();
-        } else if (failure == "segv") {
+        } else if (action == "segv") {
             std::raise(SIGSEGV);
         }
     });

@@ -1,0 +1,95 @@
+// A show played on the real terminal ends on exactly the picture the screen model holds:
+// every glyph, colour, background and blink, after a flood of scrolls and a scene of moves.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/mean_power_show.h"
+#include "platform/cp437.h"
+#include "platform/palette.h"
+#include "platform/testing/test_back_end.h"
+#include "shows/shows.h"
+#include "support/game_player.h"
+#include "support/known_show_state.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+using testsupport::CapturedScreen;
+using testsupport::TmuxSession;
+
+struct ShowCase {
+    const char* name;
+    void (*show)(game::Context&);
+};
+
+platform::ScreenModel modelPicture(void (*show)(game::Context&)) {
+    platform::testing::TestBackEnd backEnd;
+    game::Context context{backEnd.console, testsupport::knownShowState()};
+    show(context);
+    return backEnd.console.screen();
+}
+
+// Where the terminal's cell differs from the model's, a description of the first such cell.
+std::string firstDifference(const CapturedScreen& shown, const platform::ScreenModel& model) {
+    for (int row = 1; row <= platform::ScreenModel::kTextAreaRows; ++row) {
+        for (int column = 1; column <= platform::ScreenModel::kColumns; ++column) {
+            const platform::Cell& cell = model.cell(row, column);
+            const auto& seen = shown.cell(row, column);
+            const std::string glyph = platform::utf8Encode(platform::unicodeForCp437(cell.code));
+            const int background = platform::nearestXterm256Colour(cell.background & 7);
+            const bool blank = cell.code == ' ';
+            const bool same =
+                seen.glyph == glyph && seen.background == background &&
+                (blank || (seen.foreground == platform::nearestXterm256Colour(cell.foreground) &&
+                           seen.blink == (cell.foreground >= 16)));
+            if (!same) {
+                return "row " + std::to_string(row) + " column " + std::to_string(column) +
+                       ": the terminal shows \"" + seen.glyph + "\" in " +
+                       std::to_string(seen.foreground) + " on " + std::to_string(seen.background) +
+                       (seen.blink ? " blinking" : "") + ", the model \"" + glyph + "\" in " +
+                       std::to_string(cell.foreground) + " on " + std::to_string(cell.background);
+            }
+        }
+    }
+    return "";
+}
+
+class ShowOnTerminal : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(ShowOnTerminal, EndsOnTheModelsPictureCellForCell) {
+    if (!TmuxSession::tmuxAvailable()) {
+        GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it to give the game a "
+                        "terminal";
+    }
+    const std::string program = testsupport::failingProgram();
+    ASSERT_FALSE(program.empty()) << "KAZOOTRON_BINARY should name the game";
+    testsupport::SessionOptions options;
+    options.program = program;
+    options.arguments = {GetParam().name};
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found);
+    session.pressKey("Space");
+
+    const platform::ScreenModel model = modelPicture(GetParam().show);
+    std::string difference;
+    const auto result = session.waitFor(
+        [&](const CapturedScreen& shown) {
+            difference = firstDifference(shown, model);
+            return difference.empty();
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(result.found) << GetParam().name << ": " << difference << "\n"
+                              << result.screen.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shows, ShowOnTerminal,
+                         ::testing::Values(ShowCase{"sugarlips", shows::showSugarlips},
+                                           ShowCase{"waternose", shows::showWaternose},
+                                           ShowCase{"vampirism", shows::showVampirism},
+                                           ShowCase{"meanpower", battle::showMeanPower},
+                                           ShowCase{"flood", testsupport::floodAndStay}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
