@@ -12,6 +12,10 @@ namespace bench {
 namespace {
 
 constexpr int kWaitSeconds = 4;
+// The title tune has just ended when the name prompt appears; the sound device is let go a
+// quarter of a second after the timeline falls quiet, so the waiting is measured from a second
+// later, as a player who stops to think would see it.
+constexpr int kSettleMilliseconds = 1000;
 
 void measureOne(FigureTable& table, const char* label, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment) {
@@ -20,6 +24,7 @@ void measureOne(FigureTable& table, const char* label, const std::vector<std::st
         table.add({std::string(label) + ": never reached the name prompt", "-", "", false});
         return;
     }
+    session->readFor(kSettleMilliseconds);
     const ProcessReading before = readProcess(session->pid());
     const platform::Nanoseconds from = monotonicNow();
     // Drain anything the game writes meanwhile (it should write nothing).
@@ -48,7 +53,8 @@ void measureWaitingGame(FigureTable& table) {
     const std::string binary = gameBinary();
     table.beginPart(
         "2b. CPU and wake-ups of a game waiting for a key",
-        "the game binary in a pty, left at the name prompt for 4 s: /proc/<pid>/stat utime+stime, "
+        "the game binary in a pty, left at the name prompt for 4 s from a second after it appears: "
+        "/proc/<pid>/stat utime+stime, "
         "/proc/<pid>/task/*/schedstat (ns on CPU) and voluntary_ctxt_switches of every thread");
     measureOne(table, "muted", {binary, "--mute"}, {});
     measureOne(table, "sound (SDL disk)", {binary},

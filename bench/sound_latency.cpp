@@ -30,7 +30,8 @@ void measureSoundLatency(FigureTable& table) {
     table.beginPart(
         "6. Sound latency",
         "SdlToneSink on SDL's disk driver (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=/tmp/...), "
-        "40 tones of 1 tick each placed at clock.now() and handed over at once, 80-250 ms apart; "
+        "40 tones of 1 tick each placed at clock.now() and handed over at once, 80-700 ms apart "
+        "(some after the device has been let go); "
         "a render observer notes the clock after each buffer; latency = end of rendering of the "
         "first buffer with a sample of the tone - the tone's start");
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -55,7 +56,9 @@ void measureSoundLatency(FigureTable& table) {
         }
     });
     std::mt19937 chance(12345);
-    std::uniform_int_distribution<int> gapMs(80, 250);
+    // Gaps past the sink's rest (a quarter of a second of quiet) too, so that some tones find the
+    // device closed and open it again, as the first tone of a turn does.
+    std::uniform_int_distribution<int> gapMs(80, 700);
     clock.sleepUntil(clock.now() + 200'000'000);
     std::vector<platform::Nanoseconds> starts;
     for (int tone = 0; tone < kTones; ++tone) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "platform/synthesizer.h"
@@ -62,6 +64,34 @@ struct SdlToneSink::Device {
     RenderObserver observer;
 };
 
+bool SdlToneSink::openDevice(Device& device, std::string& whyNot) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kPreferredSampleRateHz;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferSamples;
+    wanted.callback = &Device::fill;
+    wanted.userdata = &device;
+    SDL_AudioSpec obtained{};
+    // Only the rate and buffer size may differ; SDL converts the format and channels itself.
+    // The device opens paused, so nothing calls back before the synthesizer is ready.
+    device.id =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device.id == 0) {
+        whyNot = std::string("no sound: ") + SDL_GetError();
+        return false;
+    }
+    if (!device.synthesizer || device.synthesizer->sampleRateHz() != obtained.freq) {
+        device.synthesizer.emplace(obtained.freq);
+    }
+    device.latency = kLatencyBuffers * static_cast<Nanoseconds>(obtained.samples) *
+                     kNanosecondsPerSecond / obtained.freq;
+    device.anchor(device.clock.now());
+    SDL_PauseAudioDevice(device.id, 0);
+    return true;
+}
+
 std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot) {
     // SDL must not write on the terminal the game is drawn on, nor take over its signals.
     SDL_LogSetOutputFunction(discardLog, nullptr);
@@ -72,67 +102,112 @@ std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot
         return nullptr;
     }
     auto device = std::make_unique<Device>(clock);
-    SDL_AudioSpec wanted{};
-    wanted.freq = kPreferredSampleRateHz;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = 1;
-    wanted.samples = kBufferSamples;
-    wanted.callback = &Device::fill;
-    wanted.userdata = device.get();
-    SDL_AudioSpec obtained{};
-    // Only the rate and buffer size may differ; SDL converts the format and channels itself.
-    // The device opens paused, so nothing calls back before the synthesizer is made.
-    device->id =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device->id == 0) {
-        whyNot = std::string("no sound: ") + SDL_GetError();
+    if (!openDevice(*device, whyNot)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    device->synthesizer.emplace(obtained.freq);
-    device->latency = kLatencyBuffers * static_cast<Nanoseconds>(obtained.samples) *
-                      kNanosecondsPerSecond / obtained.freq;
-    device->anchor(clock.now());
-    SDL_PauseAudioDevice(device->id, 0);
-    return std::unique_ptr<SdlToneSink>(new SdlToneSink(std::move(device)));
+    return std::unique_ptr<SdlToneSink>(new SdlToneSink(clock, std::move(device)));
 }
 
-SdlToneSink::SdlToneSink(std::unique_ptr<Device> device) : device_(std::move(device)) {}
+SdlToneSink::SdlToneSink(Clock& clock, std::unique_ptr<Device> device)
+    : clock_(clock), device_(std::move(device)), lastToneEnd_(clock.now()) {
+    restThread_ = std::thread([this] { restWhileQuiet(); });
+}
 
 SdlToneSink::~SdlToneSink() {
-    SDL_CloseAudioDevice(device_->id);
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+    }
+    wake_.notify_one();
+    restThread_.join();
+    if (deviceOpen_) {
+        SDL_CloseAudioDevice(device_->id);
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlToneSink::play(const ScheduledTone& tone) {
-    // A device that has gone away takes no more tones, so none pile up unrendered.
-    if (deviceLost()) {
-        return;
+void SdlToneSink::restWhileQuiet() {
+    // Long enough that the tones of a scene, and the pauses between them, keep the device
+    // open; short enough that a game waiting for a key is soon at rest.
+    constexpr Nanoseconds kQuietBeforeRest = 250'000'000;
+    std::unique_lock lock(mutex_);
+    while (!quitting_) {
+        if (!deviceOpen_ || paused_ || lost_) {
+            wake_.wait(lock);
+            continue;
+        }
+        // The last tone is heard a latency after its end on the timeline.
+        const Nanoseconds restFrom = lastToneEnd_ + device_->latency + kQuietBeforeRest;
+        const Nanoseconds now = clock_.now();
+        if (now < restFrom) {
+            wake_.wait_for(lock, std::chrono::nanoseconds(restFrom - now));
+            continue;
+        }
+        SDL_CloseAudioDevice(device_->id);
+        deviceOpen_ = false;
     }
-    SDL_LockAudioDevice(device_->id);
-    device_->synthesizer->schedule(tone);
-    SDL_UnlockAudioDevice(device_->id);
+}
+
+void SdlToneSink::play(const ScheduledTone& tone) {
+    {
+        std::lock_guard lock(mutex_);
+        // A device that has gone away takes no more tones, so none pile up unrendered.
+        if (lost_ || (deviceOpen_ && !paused_ && !device_->playing())) {
+            lost_ = true;
+            return;
+        }
+        if (!deviceOpen_) {
+            std::string whyNot;
+            if (!openDevice(*device_, whyNot)) {
+                lost_ = true;
+                return;
+            }
+            deviceOpen_ = true;
+            if (paused_) {
+                SDL_PauseAudioDevice(device_->id, 1);
+            }
+        }
+        lastToneEnd_ = std::max(lastToneEnd_, tone.end());
+        SDL_LockAudioDevice(device_->id);
+        device_->synthesizer->schedule(tone);
+        SDL_UnlockAudioDevice(device_->id);
+    }
+    wake_.notify_one();
 }
 
 void SdlToneSink::stopAt(Nanoseconds moment) {
+    std::lock_guard lock(mutex_);
+    if (!deviceOpen_) {
+        return;
+    }
     SDL_LockAudioDevice(device_->id);
     device_->synthesizer->stopAt(moment);
     SDL_UnlockAudioDevice(device_->id);
 }
 
 void SdlToneSink::pause() {
+    std::lock_guard lock(mutex_);
     paused_ = true;
-    SDL_PauseAudioDevice(device_->id, 1);
+    if (deviceOpen_) {
+        SDL_PauseAudioDevice(device_->id, 1);
+    }
 }
 
 void SdlToneSink::resume() {
-    paused_ = false;
-    SDL_PauseAudioDevice(device_->id, 0);
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = false;
+        if (deviceOpen_) {
+            SDL_PauseAudioDevice(device_->id, 0);
+        }
+    }
+    wake_.notify_one();
 }
 
 bool SdlToneSink::deviceLost() const {
-    return !paused_ && !device_->playing();
+    std::lock_guard lock(mutex_);
+    return lost_ || (deviceOpen_ && !paused_ && !device_->playing());
 }
 
 int SdlToneSink::sampleRateHz() const {
@@ -144,6 +219,11 @@ Nanoseconds SdlToneSink::latency() const {
 }
 
 void SdlToneSink::setRenderObserver(RenderObserver observer) {
+    std::lock_guard lock(mutex_);
+    if (!deviceOpen_) {
+        device_->observer = std::move(observer);
+        return;
+    }
     SDL_LockAudioDevice(device_->id);
     device_->observer = std::move(observer);
     SDL_UnlockAudioDevice(device_->id);

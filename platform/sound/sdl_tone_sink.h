@@ -1,10 +1,13 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/tone_sink.h"
@@ -15,6 +18,10 @@ namespace platform {
 // the timeline, so that a tone placed on time is always ahead of the samples being rendered;
 // the game's pace never waits on the device. If the device goes away mid-game the game plays
 // on in silence.
+//
+// An open device wakes its sound thread for every buffer, silent or not. So that a game
+// waiting for a key uses no processor at all, the device is closed once the timeline has been
+// quiet for a moment, and opened again for the next tone.
 class SdlToneSink : public ToneSink {
   public:
     // Opens the default sound device (SDL_AUDIODRIVER chooses the driver as usual). Returns
@@ -45,10 +52,21 @@ class SdlToneSink : public ToneSink {
   private:
     struct Device;
 
-    explicit SdlToneSink(std::unique_ptr<Device> device);
+    SdlToneSink(Clock& clock, std::unique_ptr<Device> device);
+    // Opens the device, or opens it again after a rest; false if it will not open.
+    static bool openDevice(Device& device, std::string& whyNot);
+    void restWhileQuiet();
 
+    Clock& clock_;
     std::unique_ptr<Device> device_;
+    mutable std::mutex mutex_;  // guards what follows, and the device's opening and closing
+    std::condition_variable wake_;
+    bool deviceOpen_ = true;
+    bool lost_ = false;
     bool paused_ = false;
+    bool quitting_ = false;
+    Nanoseconds lastToneEnd_ = 0;
+    std::thread restThread_;
 };
 
 }  // namespace platform
