@@ -15,6 +15,7 @@
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
+#include "support/stty_words.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -29,19 +30,6 @@ constexpr const char* kTerminalFlags =
     "origin=#{origin_flag} wrap=#{wrap_flag}";
 constexpr const char* kFreshTerminalFlags =
     "alternate=0 cursor=1 insert=0 keypad=0 cursor-keys=0 mouse=0 origin=0 wrap=1";
-
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
-bool hasWord(const std::vector<std::string>& words, const std::string& word) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
 
 // The modes are those the game found, the terminal's flags are fresh again, and what the
 // shell writes next comes in the terminal's default colours.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/game_screens.h"
+#include "support/stty_words.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -176,20 +177,6 @@ TEST_F(GameInTerminal, TitleCreationAndArenaShowWhatThePlayerTyped) {
     });
     ASSERT_TRUE(arena.found) << "no arena:\n" << arena.screen.dump();
     expectArenaOfBob(arena.screen, *hitPoints);
-}
-
-// The words of `stty -a`, so that "echo" is not found inside "-echo" or "echoe".
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
-bool hasWord(const std::vector<std::string>& words, const std::string& word) {
-    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 TEST_F(GameInTerminal, QuitGivesTheTerminalBackAsItWasFound) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/testing/test_back_end.h"
+#include "support/known_show_state.h"
 
 namespace testsupport {
 namespace {
@@ -36,15 +37,7 @@ struct ShowBackEnd {
 }  // namespace
 
 game::GameState typicalStateBeforeShow() {
-    game::GameState state;
-    state.beanName = "Bob";
-    state.beanColour = "green";
-    state.roll = 8;
-    state.beanPower = 0;
-    state.beanHitPoints = 15;
-    state.harryHitPoints = 17;
-    state.turnName = "Bob";
-    return state;
+    return knownShowState();
 }
 
 ShowRun runShow(Show show, const game::GameState& before, std::uint32_t generatorState) {
