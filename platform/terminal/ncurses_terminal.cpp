@@ -280,10 +280,13 @@ void NcursesTerminal::showSizeRequest() {
                                 std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
     attrset(A_NORMAL);
     erase();
-    // Wrapped to the width there is, so that even a very narrow terminal shows all it can.
+    // Wrapped to the width there is, so that even a very narrow terminal shows all it can; the
+    // bottom right cell stays empty, since writing there would scroll many terminals.
     const int width = std::max(COLS, 1);
-    for (int row = 0; row < LINES && row * width < static_cast<int>(request.size()); ++row) {
-        mvaddnstr(row, 0, request.c_str() + row * width, width);
+    const int room = std::max(LINES, 1) * width - 1;
+    const std::string shown = request.substr(0, static_cast<std::size_t>(std::max(room, 0)));
+    for (int row = 0; row < LINES && row * width < static_cast<int>(shown.size()); ++row) {
+        mvaddnstr(row, 0, shown.c_str() + row * width, width);
     }
     refresh();
 }

@@ -21,9 +21,12 @@ bool showsSizeRequest(const CapturedScreen& screen) {
                                 std::to_string(screen.columns()) + "x" +
                                 std::to_string(screen.rows()) + ").";
     const int width = screen.columns();
+    // All that fits, but for the bottom right cell, which the game never writes.
+    const std::string fitted =
+        request.substr(0, static_cast<std::size_t>(screen.rows() * width - 1));
     for (int row = 1; row <= screen.rows(); ++row) {
         const std::size_t from = static_cast<std::size_t>((row - 1) * width);
-        std::string wanted = from < request.size() ? request.substr(from, width) : "";
+        std::string wanted = from < fitted.size() ? fitted.substr(from, width) : "";
         wanted.resize(static_cast<std::size_t>(width), ' ');
         if (screen.rowText(row) != wanted) {
             return false;
@@ -114,10 +117,11 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
     EXPECT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
 }
 
-// Disabled: in a 1x1 terminal the game shows a blank in place of the request's "P", and in a
-// 2x1 one " P" in place of "Pl": the character meant for the bottom right corner, the
-// terminal's last cell, is lost or lands one cell early.
-TEST_F(Resize, DISABLED_TheSizeRequestReachesTheLastCellOfATinyTerminal) {
+// Even the tiniest terminal should show what of the request fits, all but its bottom right
+// cell. Disabled: in terminals of one row or one column ncurses places the text one cell late
+// (2x1 shows " P", 1x2 a blank over "P"); the game is held and comes back exactly all the same,
+// which the test above checks.
+TEST_F(Resize, DISABLED_TheSizeRequestFillsATinyTerminalButItsLastCell) {
     ASSERT_TRUE(session_->waitForText(kNamePrompt, 10, 5).found);
     for (const auto& [columns, rows] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
         SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
