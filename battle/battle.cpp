@@ -8,16 +8,17 @@
 #include "game/arena_screen.h"
 #include "game/roll_die.h"
 #include "platform/rounding.h"
+#include "platform/text_colours.h"
 #include "shows/shows.h"
 
 namespace battle {
 
+using namespace platform::colours;
 using platform::roundHalfEven;
 
 namespace {
 
 constexpr int kMessageRow = 18;
-constexpr std::string_view kHarrysTurnName = "Spleen";
 constexpr std::string_view kFirstPromptEnd =
     "'s turn.  Press any key to view results.                    ";
 constexpr std::string_view kLaterPromptEnd =
@@ -28,7 +29,7 @@ const std::string kPromptWipe(58, ' ');
 void showPrompt(game::Context& context, std::string_view opening, std::string_view ending) {
     platform::Console& console = context.console;
     console.moveCursor(kMessageRow, 3);
-    console.setColour(14);
+    console.setColour(kYellow);
     console.printText(opening);
     console.printText(context.state.turnName);
     console.printLine(ending);
@@ -60,7 +61,7 @@ void playBeansTurn(game::Context& context) {
         return;
     }
     applyDamage(context.state, outcome);
-    context.state.turnName = kHarrysTurnName;
+    context.state.turnName = game::kHarrysTurnName;
 }
 
 void playHarrysTurn(game::Context& context) {
@@ -101,7 +102,7 @@ void runBattle(game::Context& context) {
     console.waitKey();
 
     for (;;) {
-        console.setColour(15);
+        console.setColour(kBrightWhite);
         game::rollDie(context);
         console.moveCursor(kMessageRow, 3);
         console.printLine(kPromptWipe);

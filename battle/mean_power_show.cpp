@@ -5,10 +5,12 @@
 #include "game/figures.h"
 #include "platform/cp437.h"
 #include "platform/rounding.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 
 namespace battle {
 
+using namespace platform::colours;
 using namespace platform::literals;
 using platform::roundHalfEven;
 
@@ -25,7 +27,7 @@ void showMeanPower(game::Context& context) {
     for (int j = 5500; j >= 1800; j -= 100) {
         console.tone(j, 1);
         console.moveCursor(11, roundHalfEven(j / 100.0));
-        console.setColour(10);
+        console.setColour(kLightGreen);
         console.printLine(spark);
     }
 
@@ -33,7 +35,7 @@ void showMeanPower(game::Context& context) {
     for (int pass = 1; pass <= 8; ++pass) {
         for (int k = 100; k <= 500; k += 50) {
             console.tone(k, 0.5);
-            console.setColour(10);
+            console.setColour(kLightGreen);
             console.moveCursor(10, 16);
             console.printLine("█▄"_cp437);
             console.moveCursor(11, 17);

@@ -5,9 +5,11 @@
 
 #include "game/figures.h"
 #include "platform/cp437.h"
+#include "platform/text_colours.h"
 
 namespace game {
 
+using namespace platform::colours;
 using namespace platform::literals;
 
 namespace {
@@ -35,19 +37,19 @@ void drawArena(Context& context) {
         "▓░▓▒▓█▓▓▒▓▒▒▓▓█▒░▓░▒▓█░▓▒█░▓▒█░▓▒▓█▓▓▒▓▒▒▓▓█▒░▓░▒▓█░▓▒█░▓▒█░▓▒▓█▓▓▒▓▒▒▓▓█▒░▓░▒"_cp437;
 
     console.clearScreen();
-    console.setColour(3);
+    console.setColour(kCyan);
     console.printLine(topEdge);
     for (int line = 1; line <= 14; ++line) {
         console.printLine(sideLine);
     }
     console.printLine(topEdge);
 
-    console.setColour(11);
+    console.setColour(kLightCyan);
     printBox(console, topEdge, sideLine, bottomEdge);
-    console.setColour(3);
+    console.setColour(kCyan);
     printBox(console, topEdge, sideLine, bottomEdge);
 
-    console.setColour(11);
+    console.setColour(kLightCyan);
     console.moveCursor(21, 3);
     console.printLine(kCredits);
 
@@ -61,7 +63,7 @@ void drawArena(Context& context) {
     console.moveCursor(3, 75);
     console.printNumberLine(state.harryHitPoints);
 
-    console.setColour(2);
+    console.setColour(kGreen);
     console.moveCursor(14, 2);
     console.printLine(std::string(78, '_'));
     console.moveCursor(15, 2);
@@ -69,7 +71,7 @@ void drawArena(Context& context) {
     console.moveCursor(16, 2);
     console.printLine(groundPattern);
 
-    console.setColour(4);
+    console.setColour(kRed);
     for (const int column : kFlowerColumns) {
         console.moveCursor(14, column);
         console.printLine("*");

@@ -3,23 +3,28 @@
 #include <array>
 #include <utility>
 
+#include "platform/text_colours.h"
+
 namespace game {
+
+using namespace platform::colours;
+
 namespace {
 
 // Tested top to bottom. There is no black and none of the light colours 9-13; WHITE is bright
 // white, so an unknown word's light grey stays the dimmer of the two.
 constexpr std::array<std::pair<std::string_view, int>, 9> kColourTable = {{
-    {"BLUE", 1},
-    {"GREEN", 2},
-    {"CYAN", 3},
-    {"RED", 4},
-    {"MAGENTA", 5},
-    {"BROWN", 6},
-    {"WHITE", 15},
-    {"GRAY", 8},
-    {"YELLOW", 14},
+    {"BLUE", kBlue},
+    {"GREEN", kGreen},
+    {"CYAN", kCyan},
+    {"RED", kRed},
+    {"MAGENTA", kMagenta},
+    {"BROWN", kBrown},
+    {"WHITE", kBrightWhite},
+    {"GRAY", kGrey},
+    {"YELLOW", kYellow},
 }};
-constexpr int kAnyOtherColour = 7;
+constexpr int kAnyOtherColour = kWhite;
 
 }  // namespace
 

@@ -3,8 +3,12 @@
 #include "game/bean_colour.h"
 #include "game/roll_die.h"
 #include "game/superpowers.h"
+#include "platform/text_colours.h"
 
 namespace game {
+
+using namespace platform::colours;
+
 namespace {
 
 constexpr std::size_t kLongestName = 8;
@@ -17,7 +21,7 @@ void createBean(Context& context) {
     platform::Console& console = context.console;
     GameState& state = context.state;
 
-    console.setColour(15);
+    console.setColour(kBrightWhite);
     console.moveCursor(10, 5);
     state.beanName = console.readLine("What is your bean's name");
 
@@ -35,20 +39,20 @@ void createBean(Context& context) {
     console.moveCursor(13, 16);
     console.printText(std::string(1, kBeanMark));
 
-    console.setColour(15);
+    console.setColour(kBrightWhite);
     console.printText(" <- ");
     console.printLine(state.beanName);
 
     console.moveCursor(13, 36);
     console.printText("Harry the Mean Spleen -> ");
-    console.setColour(13);
+    console.setColour(kLightMagenta);
     console.printLine(std::string(1, kHarryMark));
 
     console.moveCursor(15, 20);
-    console.setColour(14);
+    console.setColour(kYellow);
     console.printLine("Randomly Generated Hitpoints/Superpowers");
 
-    console.setColour(15);
+    console.setColour(kBrightWhite);
     console.moveCursor(17, 5);
 
     rollDie(context);
@@ -73,7 +77,7 @@ void createBean(Context& context) {
         state.beanPower = 0;
     }
 
-    console.setColour(15);
+    console.setColour(kBrightWhite);
     console.moveCursor(20, 5);
     console.printText(state.beanName);
     console.printLine(kSuperpowerMessages[static_cast<std::size_t>(state.beanPower)]);

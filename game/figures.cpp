@@ -2,13 +2,14 @@
 
 #include "game/bean_colour.h"
 #include "platform/cp437.h"
+#include "platform/text_colours.h"
 
 namespace game {
 
 using namespace platform::literals;
 
 namespace {
-constexpr int kSpleenColour = 13;
+constexpr int kSpleenColour = platform::colours::kLightMagenta;
 }
 
 std::array<FigureLine, 5> beanFigureLines(int anchorColumn, BeanSecondLine secondLine) {

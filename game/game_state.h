@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
 namespace game {
+
+// What turnName holds on Harry's turns; the shows hand him the turn with it.
+inline constexpr std::string_view kHarrysTurnName = "Spleen";
 
 // The one record through which the stages of a game talk to each other.
 struct GameState {

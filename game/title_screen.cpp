@@ -3,9 +3,11 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/text_colours.h"
 
 namespace game {
 
+using namespace platform::colours;
 using namespace platform::literals;
 
 void showTitle(Context& context) {
@@ -15,7 +17,7 @@ void showTitle(Context& context) {
     const std::string titleLine = "  K A Z O O T R O N" + std::string(41, ' ');
 
     console.clearScreen();
-    console.setColour(5);
+    console.setColour(kMagenta);
     console.printLine(fullBar);
     for (int line = 1; line <= 3; ++line) {
         console.printLine(sideLine);
@@ -27,7 +29,7 @@ void showTitle(Context& context) {
     console.printLine(fullBar);
 
     console.moveCursor(3, 10);
-    console.setColour(14);
+    console.setColour(kYellow);
     console.printLine(titleLine);
 
     console.playTune("Mf o2 l16 t200 c o3 c o2 b g a b o3 c p8 o1c");

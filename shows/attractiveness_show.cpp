@@ -2,19 +2,17 @@
 
 #include "game/figures.h"
 #include "platform/cp437.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 
 namespace {
-constexpr int kGreen = 2;
-constexpr int kWhite = 7;
-constexpr int kLightRed = 12;
-constexpr int kLightMagenta = 13;
 constexpr char kClub = 5;
 constexpr char kSpade = 6;
 }  // namespace

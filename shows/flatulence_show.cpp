@@ -4,19 +4,17 @@
 
 #include "game/figures.h"
 #include "platform/cp437.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kGrey = 8;
-constexpr int kLightMagenta = 13;
 // The bean stands 20 columns nearer Harry than at home, to get its aim.
 constexpr int kBeanColumn = 30;
 
@@ -51,7 +49,7 @@ void showFlatulence(game::Context& context) {
             console.setColour(kGrey);
             console.moveCursor(12, counter);
             console.printLine("> > > F A R T");
-            console.setColour(kLightGrey);
+            console.setColour(kWhite);
             console.moveCursor(12, counter + 6);
             console.printLine("F A R T");
         }
@@ -67,7 +65,7 @@ void showFlatulence(game::Context& context) {
     game::drawFigureLines(console, changedHarry);
 
     context.state.harryHitPoints -= 4;
-    context.state.turnName = "Spleen";
+    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

@@ -3,17 +3,17 @@
 #include "game/bean_colour.h"
 #include "game/figures.h"
 #include "platform/cp437.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 
 namespace {
-constexpr int kGreen = 2;
-constexpr int kBrightWhite = 15;
 constexpr int kHarryLossHitPoints = 6;
 
 // The bean with its mouth wide open: its second to fourth lines hollowed.
@@ -62,7 +62,7 @@ void showFrogTongue(game::Context& context) {
     console.tone(50, 7);
 
     context.state.harryHitPoints -= kHarryLossHitPoints;
-    context.state.turnName = "Spleen";
+    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

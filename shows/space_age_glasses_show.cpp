@@ -4,17 +4,18 @@
 #include "game/figures.h"
 #include "platform/cp437.h"
 #include "platform/rounding.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 using platform::roundHalfEven;
 
 namespace {
-constexpr int kLightRed = 12;
 constexpr int kHarryLossHitPoints = 6;
 
 // The antenna-like line on top of the glasses; it flickers, so it is drawn on its own.
@@ -60,7 +61,7 @@ void showSpaceAgeGlasses(game::Context& context) {
     }
 
     context.state.harryHitPoints -= kHarryLossHitPoints;
-    context.state.turnName = "Spleen";
+    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

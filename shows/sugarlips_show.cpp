@@ -4,17 +4,17 @@
 #include "game/figures.h"
 #include "platform/cp437.h"
 #include "platform/rounding.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 using platform::roundHalfEven;
 
 namespace {
-
-constexpr int kLightRed = 12;
 
 // The lips cover the middle three cells of the bean's second and third lines; they are drawn
 // again after every redraw of the bean so that they never show in the bean's own colour.
@@ -68,7 +68,7 @@ void showSugarlips(game::Context& context) {
     }
 
     context.state.harryHitPoints -= 3;
-    context.state.turnName = "Spleen";
+    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

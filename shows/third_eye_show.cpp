@@ -4,17 +4,17 @@
 #include "game/figures.h"
 #include "platform/cp437.h"
 #include "platform/rounding.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 using platform::roundHalfEven;
 
 namespace {
-
-constexpr int kLightBlue = 9;
 
 // A solid shape a little larger than Harry on every row, so that drawing it covers every cell
 // of his figure; the blanks at the ends of the middle row clear his arms' reach.
@@ -64,7 +64,7 @@ void showThirdEye(game::Context& context) {
         console.tone(counter + 100, 2);
     }
 
-    context.state.turnName = "Spleen";
+    context.state.turnName = game::kHarrysTurnName;
     context.state.harryHitPoints -= 4;
 }
 

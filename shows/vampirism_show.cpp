@@ -4,20 +4,17 @@
 #include "game/figures.h"
 #include "platform/cp437.h"
 #include "platform/rounding.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 using platform::roundHalfEven;
 
 namespace {
-
-constexpr int kRed = 4;
-constexpr int kBrightWhite = 15;
-constexpr int kBlinkingRed = 16 + kRed;
-constexpr int kBlinkingLightGrey = 16 + 7;
 
 // The bean at a tenth-of-a-column position: every column is rounded from the real position on
 // its own, the third line's too, as the glide moves the bean a tenth of a column a frame.
@@ -31,7 +28,7 @@ void drawGlidingBean(platform::Console& console, std::int16_t counter) {
 void drawFangs(platform::Console& console, std::int16_t counter) {
     const std::string fang = "█"_cp437;
     console.moveCursor(11, roundHalfEven(counter / 10.0 + 2));
-    console.setColour(kBlinkingRed);
+    console.setColour(blinking(kRed));
     console.printLine(fang);
     console.moveCursor(11, roundHalfEven(counter / 10.0 + 4));
     console.printLine(fang);
@@ -51,7 +48,7 @@ void showVampirism(game::Context& context) {
     // never wiped, so it leaves a trail; its fangs are covered by the next frame's third line.
     std::int16_t counter = 100;
     for (; counter <= 530; ++counter) {
-        console.setColour(kBlinkingLightGrey);
+        console.setColour(blinking(kWhite));
         drawGlidingBean(console, counter);
         drawFangs(console, counter);
         console.tone(roundHalfEven(counter / 10.0 + 27), 0.1);
@@ -72,7 +69,7 @@ void showVampirism(game::Context& context) {
 
     context.state.harryHitPoints -= 3;
     context.state.beanHitPoints += 3;
-    context.state.turnName = "Spleen";
+    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

@@ -3,19 +3,18 @@
 #include "game/figures.h"
 #include "platform/cp437.h"
 #include "platform/rounding.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 using platform::roundHalfEven;
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kLightBlue = 9;
 // The middle of the bean's second line, where the nose runs.
 constexpr int kNoseColumn = 13;
 
@@ -58,7 +57,7 @@ void showWaternose(game::Context& context) {
     game::drawFigureLines(console, spleenLines);
 
     context.state.harryHitPoints -= 3;
-    context.state.turnName = "Spleen";
+    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

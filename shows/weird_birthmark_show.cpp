@@ -1,17 +1,16 @@
 #include "game/figures.h"
 #include "platform/cp437.h"
+#include "platform/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
 namespace shows {
 
+using namespace platform::colours;
 using namespace platform::literals;
 
 namespace {
-constexpr int kWhite = 7;
-constexpr int kGrey = 8;
-constexpr int kBrightWhite = 15;
 constexpr int kHarryLossHitPoints = 6;
 
 // Harry in his arena place, in whatever colour the flash has reached.
@@ -54,7 +53,7 @@ void showWeirdBirthmark(game::Context& context) {
     }
 
     context.state.harryHitPoints -= kHarryLossHitPoints;
-    context.state.turnName = "Spleen";
+    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows
