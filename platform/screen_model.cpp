@@ -88,8 +88,8 @@ void ScreenModel::scrollUp() {
     }
     cells_[kTextAreaRows - 1].fill(
         Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
-    if (onScroll_) {
-        onScroll_();
+    if (onScroll_.call) {
+        onScroll_.call();
     }
 }
 

@@ -47,19 +47,28 @@ class ScreenModel {
     int background() const { return background_; }
 
     // Called after each scroll of the text area, so the display can show it (see Console).
-    void setScrollObserver(std::function<void()> observer) { onScroll_ = std::move(observer); }
+    void setScrollObserver(std::function<void()> observer) { onScroll_.call = std::move(observer); }
 
     bool operator==(const ScreenModel& other) const { return cells_ == other.cells_; }
 
   private:
     void scrollUp();
 
+    // The observer belongs to the screen it was set on: a copy, such as a display's record of
+    // what it shows, starts without one, so writing to the copy never acts for the original.
+    struct ScrollObserver {
+        ScrollObserver() = default;
+        ScrollObserver(const ScrollObserver&) {}
+        ScrollObserver& operator=(const ScrollObserver&) { return *this; }
+        std::function<void()> call;
+    };
+
     std::array<std::array<Cell, kColumns>, kRows> cells_;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;  // 81 means past the right edge
     int foreground_ = 7;
     int background_ = 0;
-    std::function<void()> onScroll_;
+    ScrollObserver onScroll_;
 };
 
 }  // namespace platform

@@ -23,6 +23,9 @@ class ScriptedTerminal : public Terminal {
   public:
     void present(const ScreenModel& screen) override {
         ++presentCount_;
+        if (presentCount_ == 1) {
+            firstPresented_ = screen;
+        }
         lastPresented_ = screen;
         if (recordFrames_) {
             frames_.push_back(screen);
@@ -59,6 +62,8 @@ class ScriptedTerminal : public Terminal {
     int keysTaken() const { return keysTaken_; }
     int presentCount() const { return presentCount_; }
     const ScreenModel& lastPresented() const { return lastPresented_; }
+    // A blank screen until the first presentation.
+    const ScreenModel& firstPresented() const { return firstPresented_; }
     // Keeps every presented screen from now on.
     void recordFrames() { recordFrames_ = true; }
     const std::vector<ScreenModel>& frames() const { return frames_; }
@@ -69,6 +74,7 @@ class ScriptedTerminal : public Terminal {
     int keysTaken_ = 0;
     int presentCount_ = 0;
     ScreenModel lastPresented_;
+    ScreenModel firstPresented_;
     bool recordFrames_ = false;
     std::vector<ScreenModel> frames_;
 };

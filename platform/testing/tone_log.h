@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/tone_sink.h"
@@ -15,28 +16,39 @@ struct LoggedTone {
     bool operator==(const LoggedTone&) const = default;
 };
 
+// The sum of the tones' durations in sub-ticks, silent pauses included.
+inline std::int64_t totalSubTicks(const std::vector<LoggedTone>& tones) {
+    std::int64_t total = 0;
+    for (const auto& tone : tones) {
+        total += tone.durationSubTicks;
+    }
+    return total;
+}
+
 // Records every tone placed on the timeline, silent pauses included.
 class ToneLog : public ToneSink {
   public:
     void play(const ScheduledTone& tone) override {
         tones_.push_back(
             {tone.frequencyHz, tone.start / kNanosecondsPerSubTick, tone.durationSubTicks});
+        if (listener_) {
+            listener_(tones_.back());
+        }
+    }
+    // Told of every tone as it is placed, while the game stands at that point of its scene.
+    void setListener(std::function<void(const LoggedTone&)> listener) {
+        listener_ = std::move(listener);
     }
     void stopAt(Nanoseconds) override {}
 
     const std::vector<LoggedTone>& tones() const { return tones_; }
     void clear() { tones_.clear(); }
     // The sum of all durations in sub-ticks.
-    std::int64_t totalSubTicks() const {
-        std::int64_t total = 0;
-        for (const auto& tone : tones_) {
-            total += tone.durationSubTicks;
-        }
-        return total;
-    }
+    std::int64_t totalSubTicks() const { return testing::totalSubTicks(tones_); }
 
   private:
     std::vector<LoggedTone> tones_;
+    std::function<void(const LoggedTone&)> listener_;
 };
 
 }  // namespace platform::testing

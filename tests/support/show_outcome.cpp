@@ -43,11 +43,7 @@ std::string floodRowOf(const std::string& banner) {
 }
 
 std::int64_t totalToneSubTicks(const ShowRun& run) {
-    std::int64_t total = 0;
-    for (const auto& tone : run.tones) {
-        total += tone.durationSubTicks;
-    }
-    return total;
+    return platform::testing::totalSubTicks(run.tones);
 }
 
 }  // namespace testsupport
