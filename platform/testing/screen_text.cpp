@@ -38,6 +38,14 @@ std::string backgroundRows(const ScreenModel& screen, int firstRow, int lastRow)
                 [](const Cell& cell) { return std::string(1, colourDigit(cell.background)); });
 }
 
+std::string textAt(const ScreenModel& screen, int row, int column, std::size_t length) {
+    std::string text;
+    for (int c = column; c < column + static_cast<int>(length) && c <= ScreenModel::kColumns; ++c) {
+        text.push_back(static_cast<char>(screen.cell(row, c).code));
+    }
+    return text;
+}
+
 std::string glyphsAt(const ScreenModel& screen, int row, int column, int length) {
     std::string out;
     for (int c = column; c < column + length && c <= ScreenModel::kColumns; ++c) {

@@ -13,6 +13,8 @@ std::string glyphRows(const ScreenModel& screen, int firstRow = 1, int lastRow =
 std::string foregroundRows(const ScreenModel& screen, int firstRow = 1, int lastRow = 24);
 // The same rows as background colours, 0-9 then a-f.
 std::string backgroundRows(const ScreenModel& screen, int firstRow = 1, int lastRow = 24);
+// The code page 437 text of one row from a column, cut at column 80.
+std::string textAt(const ScreenModel& screen, int row, int column, std::size_t length);
 // The glyphs of one row from a column, as UTF-8.
 std::string glyphsAt(const ScreenModel& screen, int row, int column, int length);
 // Both renderings, for a failure message.

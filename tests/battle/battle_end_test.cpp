@@ -20,6 +20,7 @@ namespace {
 using platform::ScreenModel;
 using platform::testing::glyphsAt;
 using platform::testing::ScriptExhausted;
+using platform::testing::textAt;
 
 constexpr double kEvening = 19 * 3600.0 + 5 * 60.0;
 constexpr double kOneTickSeconds = 65536.0 / 1193180.0;
@@ -28,14 +29,6 @@ constexpr const char* kWinSlogan =
     "        Y  O  U         W  I  N        B  E  A  N        C  H  A  M  P !";
 constexpr const char* kLoseSlogan =
     "        Y  O  U       L  O  S  E       L  O  S  E  R      B  R  E  A  T  H !";
-
-std::string rowText(const ScreenModel& screen, int row, int column, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text.push_back(static_cast<char>(screen.cell(row, column + static_cast<int>(i)).code));
-    }
-    return text;
-}
 
 bool isHarrysMessage(const std::string& row18) {
     for (const char* opening : {"HIT! Harry", "CRITICAL MISS! Harry", "Harry peruses", "E-V-I-L"}) {
@@ -63,7 +56,7 @@ Fight fight(const game::GameState& start, double moment, int keyLimit = 400) {
     Fight result;
     int keys = 0;
     backEnd.terminal.setPlayer([&](const ScreenModel& shown) -> std::optional<platform::Key> {
-        result.messageRows.push_back(rowText(shown, 18, 1, 80));
+        result.messageRows.push_back(textAt(shown, 18, 1, 80));
         if (++keys > keyLimit) {
             return std::nullopt;
         }
@@ -127,7 +120,7 @@ TEST(BattleEndTest, BeansCriticalMissLosesOnItsOwnTurnWithTheNegativeCountShown)
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.state.beanHitPoints, -1);
     EXPECT_EQ(glyphsAt(lastArenaFrame(result), 3, 3, 4), "-1  ");
-    EXPECT_EQ(rowText(result.frames.back(), 12, 1, 76), kLoseSlogan);
+    EXPECT_EQ(textAt(result.frames.back(), 12, 1, 76), kLoseSlogan);
     EXPECT_EQ(result.messageRows.size(), 2u) << "no key is awaited after the end screen";
 }
 
@@ -141,7 +134,7 @@ TEST(BattleEndTest, HarrysCriticalMissWinsOnHarrysTurn) {
     const Fight result = fight(start, moment, 4);
     EXPECT_EQ(result.state.harryHitPoints, 0);
     EXPECT_EQ(glyphsAt(lastArenaFrame(result), 3, 75, 4), " 0  ");
-    EXPECT_EQ(rowText(result.frames.back(), 12, 1, 72), kWinSlogan);
+    EXPECT_EQ(textAt(result.frames.back(), 12, 1, 72), kWinSlogan);
 }
 
 TEST(BattleEndTest, HarryIsTestedFirstWhenBothHaveFallen) {
@@ -153,7 +146,7 @@ TEST(BattleEndTest, HarryIsTestedFirstWhenBothHaveFallen) {
     });
     const Fight result = fight(start, moment, 2);
     EXPECT_LT(result.state.harryHitPoints, 1);
-    EXPECT_EQ(rowText(result.frames.back(), 12, 1, 72), kWinSlogan);
+    EXPECT_EQ(textAt(result.frames.back(), 12, 1, 72), kWinSlogan);
 }
 
 TEST(BattleEndTest, HitPointsAreNeverClamped) {
@@ -185,7 +178,7 @@ TEST(BattleTurnOrderTest, AttractivenessGivesTheBeanTwoTurnsInARow) {
     const game::GameState start = fighters("Bob", 50, 50, 6);
     const double moment = findMoment([&](double m) {
         const Fight f = fight(start, m, 1);
-        return rowText(f.frames.back(), 18, 28, 23) == "S-U-P-E-R-P-O-W-A-!-!-!";
+        return textAt(f.frames.back(), 18, 28, 23) == "S-U-P-E-R-P-O-W-A-!-!-!";
     });
     // Keys: the first prompt, the superpower message and the show's last picture; the game
     // then waits on the prompt that follows.
@@ -230,7 +223,7 @@ TEST(MeanPowerTest, BeanLosesThreeAfterTheShowAndGetsTheTurn) {
     const game::GameState start = fighters("Bob", 50, 50);
     const double moment = findMoment([&](double m) {
         const Fight f = fight(start, m, 3);
-        return rowText(f.frames.back(), 18, 24, 33) == "E-V-I-L---S-U-P-E-R-P-O-W-A-!-!-!";
+        return textAt(f.frames.back(), 18, 24, 33) == "E-V-I-L---S-U-P-E-R-P-O-W-A-!-!-!";
     });
     const Fight beforeShow = fight(start, moment, 3);
     const Fight afterShow = fight(start, moment, 4);
@@ -271,12 +264,12 @@ TEST_P(EndScreenTest, HundredAndOneFlashesOneTickEach) {
         }
         const ScreenModel& screen = backEnd.console.screen();
         const int lastK = tones.back().frequencyHz / c.factorHz;
-        EXPECT_EQ(rowText(screen, 12, 1, 80),
+        EXPECT_EQ(textAt(screen, 12, 1, 80),
                   std::string(c.slogan) + std::string(80 - std::string(c.slogan).size(), ' '));
         EXPECT_EQ(screen.cell(12, 9).foreground, lastK + 5) << c.name;
         for (int row = 1; row <= 24; ++row) {
             if (row != 12) {
-                ASSERT_EQ(rowText(screen, row, 1, 80), std::string(80, ' ')) << row;
+                ASSERT_EQ(textAt(screen, row, 1, 80), std::string(80, ' ')) << row;
             }
         }
         EXPECT_EQ(screen.cursorRow(), 13);
@@ -298,14 +291,14 @@ TEST(MainCycleTest, WholeGameThenTheNextTitleAtOnceThenQuit) {
     int namePrompts = 0;
     bool waitedOnAnEndScreen = false;
     backEnd.terminal.setPlayer([&](const ScreenModel& shown) -> std::optional<platform::Key> {
-        const std::string row12 = rowText(shown, 12, 1, 80);
+        const std::string row12 = textAt(shown, 12, 1, 80);
         waitedOnAnEndScreen |= row12.find("Y  O  U") != std::string::npos;
-        if (shown.cursorRow() == 10 && rowText(shown, 10, 5, 25) == "What is your bean's name?") {
+        if (shown.cursorRow() == 10 && textAt(shown, 10, 5, 25) == "What is your bean's name?") {
             ++namePrompts;
             backEnd.terminal.typeLine(namePrompts == 1 ? "Bob" : "quit");
             return std::nullopt;
         }
-        if (shown.cursorRow() == 11 && rowText(shown, 11, 5, 24) == "What colour is your bean") {
+        if (shown.cursorRow() == 11 && textAt(shown, 11, 5, 24) == "What colour is your bean") {
             backEnd.terminal.typeLine("red");
             return std::nullopt;
         }
@@ -314,7 +307,7 @@ TEST(MainCycleTest, WholeGameThenTheNextTitleAtOnceThenQuit) {
     EXPECT_THROW(game::mainCycle(context), platform::ProgramEnd);
     EXPECT_EQ(namePrompts, 2);
     EXPECT_FALSE(waitedOnAnEndScreen) << "the next title follows the end screen with no key";
-    EXPECT_EQ(rowText(backEnd.console.screen(), 10, 5, 30), "What is your bean's name? quit");
+    EXPECT_EQ(textAt(backEnd.console.screen(), 10, 5, 30), "What is your bean's name? quit");
     EXPECT_EQ(backEnd.console.screen().cell(3, 12).code, 'K') << "over the next game's title";
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 using platform::testing::LoggedTone;
 using platform::testing::ScriptExhausted;
+using platform::testing::textAt;
 
 constexpr double kMorning = 9 * 3600.0 + 30 * 60.0;
 // One PC clock tick: stepping the start by this much gives the rolls a fresh time of day.
@@ -76,14 +77,6 @@ double findMoment(const game::GameState& start, int keys,
     return moment;
 }
 
-std::string rowText(const platform::ScreenModel& screen, int row, int column, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text.push_back(static_cast<char>(screen.cell(row, column + static_cast<int>(i)).code));
-    }
-    return text;
-}
-
 struct OutcomeCase {
     bool beansTurn;
     int roll;
@@ -112,7 +105,7 @@ TEST_P(OutcomeTest, MessageToneAndHitPoints) {
     const std::string message = c.message;
     const std::string name = std::string(c.beansTurn ? "bean " : "Harry ") + std::to_string(c.roll);
 
-    EXPECT_EQ(rowText(stop.screen, 18, c.column, message.size()), message) << name;
+    EXPECT_EQ(textAt(stop.screen, 18, c.column, message.size()), message) << name;
     EXPECT_EQ(stop.screen.cell(18, c.column - 1).code, ' ') << name;
     EXPECT_EQ(stop.screen.cell(18, c.column).foreground, 15) << name;
 
@@ -167,16 +160,16 @@ TEST(BattlePromptTest, FirstPromptThenLaterPromptsForHarryAndTheBean) {
         findMoment(start, 5, [](const Stop& stop) { return stop.tones.size() == 3; });
     const std::string first = "It's now Abcdefgh's turn.  Press any key to view results.";
     const Stop atFirst = playBattle(start, moment, 0);
-    EXPECT_EQ(rowText(atFirst.screen, 18, 3, 77), first + std::string(20, ' '))
+    EXPECT_EQ(textAt(atFirst.screen, 18, 3, 77), first + std::string(20, ' '))
         << "the longest first prompt runs to column 79";
     EXPECT_EQ(atFirst.screen.cell(18, 80).code, 219) << "the box border is untouched";
     EXPECT_EQ(atFirst.screen.cell(18, 3).foreground, 14);
 
     const Stop atHarrys = playBattle(start, moment, 2);
-    EXPECT_EQ(rowText(atHarrys.screen, 18, 3, 63),
+    EXPECT_EQ(textAt(atHarrys.screen, 18, 3, 63),
               "It is now Spleen's turn.  Press any key to view results." + std::string(7, ' '));
     const Stop atBeans = playBattle(start, moment, 4);
-    EXPECT_EQ(rowText(atBeans.screen, 18, 3, 63),
+    EXPECT_EQ(textAt(atBeans.screen, 18, 3, 63),
               "It is now Abcdefgh's turn.  Press any key to view results." + std::string(5, ' '));
 }
 
@@ -185,7 +178,7 @@ TEST(BattlePromptTest, FiftyEightBlanksWipeThePromptBeforeTheOutcome) {
     const double moment =
         findMoment(start, 1, [](const Stop& stop) { return stop.state.roll == 1; });
     const Stop stop = playBattle(start, moment, 1);
-    EXPECT_EQ(rowText(stop.screen, 18, 2, 78),
+    EXPECT_EQ(textAt(stop.screen, 18, 2, 78),
               std::string(36, ' ') + "MISS!" + std::string(37, ' '));
 }
 

@@ -11,15 +11,9 @@
 namespace platform {
 namespace {
 
-// The code page 437 text of a row from a column.
-std::string textAt(const ScreenModel& screen, int row, int column, int length) {
-    std::string text;
-    for (int c = column; c < column + length; ++c) {
-        text.push_back(static_cast<char>(screen.cell(row, c).code));
-    }
-    return text;
-}
+using platform::testing::textAt;
 
+// The code page 437 text of a row from a column.
 class ReadLineTest : public ::testing::Test {
   protected:
     void pressKeys(std::initializer_list<const char*> keys) {

@@ -11,13 +11,7 @@
 namespace platform {
 namespace {
 
-std::string rowText(const ScreenModel& screen, int row) {
-    std::string text;
-    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-        text.push_back(static_cast<char>(screen.cell(row, column).code));
-    }
-    return text;
-}
+using platform::testing::textAt;
 
 TEST(ScreenModelTest, EightyCharacterLineFromRowTwentyFourScrollsOnce) {
     ScreenModel screen;
@@ -26,11 +20,11 @@ TEST(ScreenModelTest, EightyCharacterLineFromRowTwentyFourScrollsOnce) {
     screen.moveCursor(24, 1);
     screen.writeText(std::string(80, 'x'));
     screen.newLine();
-    EXPECT_EQ(rowText(screen, 23), std::string(80, 'x'));
-    EXPECT_EQ(rowText(screen, 24), std::string(80, ' '));
+    EXPECT_EQ(textAt(screen, 23, 1, 80), std::string(80, 'x'));
+    EXPECT_EQ(textAt(screen, 24, 1, 80), std::string(80, ' '));
     EXPECT_EQ(screen.cursorRow(), 24);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(rowText(screen, 1).substr(0, 3), "   ") << "row 1 is lost in the scroll";
+    EXPECT_EQ(textAt(screen, 1, 1, 80).substr(0, 3), "   ") << "row 1 is lost in the scroll";
 }
 
 TEST(ScreenModelTest, FullRowThenNewLineMovesDownExactlyOneRow) {
@@ -51,8 +45,8 @@ TEST(ScreenModelTest, SixteenCharacterTextsFitFiveToARow) {
     for (int copy = 1; copy <= 5; ++copy) {
         fiveCopies += "0123456789abcdef";
     }
-    EXPECT_EQ(rowText(screen, 1), fiveCopies);
-    EXPECT_EQ(rowText(screen, 2).substr(0, 16), "0123456789abcdef");
+    EXPECT_EQ(textAt(screen, 1, 1, 80), fiveCopies);
+    EXPECT_EQ(textAt(screen, 2, 1, 80).substr(0, 16), "0123456789abcdef");
     EXPECT_EQ(screen.cursorRow(), 2);
     EXPECT_EQ(screen.cursorColumn(), 17);
 }

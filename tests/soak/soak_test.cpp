@@ -29,6 +29,8 @@
 
 namespace {
 
+using platform::testing::textAt;
+
 using platform::Key;
 using platform::ScreenModel;
 
@@ -80,15 +82,6 @@ constexpr std::array<int, 10> kShowHarryChange = {-3, -3, -4, -4, -3, -5, 0, -6,
 constexpr std::array<int, 10> kShowBeanChange = {0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
 constexpr int kAttractiveness = 6;
 constexpr int kMeanPowerBeanChange = -3;
-
-std::string rowText(const ScreenModel& screen, int row, int column, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length && column + static_cast<int>(i) <= ScreenModel::kColumns;
-         ++i) {
-        text.push_back(static_cast<char>(screen.cell(row, column + static_cast<int>(i)).code));
-    }
-    return text;
-}
 
 std::string trimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -272,7 +265,7 @@ class SoakPlayer {
     };
 
     static bool isPrompt(const ScreenModel& shown, int row, std::string_view prompt) {
-        return shown.cursorRow() == row && rowText(shown, row, 5, prompt.size()) == prompt;
+        return shown.cursorRow() == row && textAt(shown, row, 5, prompt.size()) == prompt;
     }
 
     Key anyKey() {
@@ -335,7 +328,7 @@ class SoakPlayer {
     std::optional<Key> turnPrompt(const ScreenModel& shown, std::string_view opening) {
         const game::GameState& s = context_.state;
         const std::string prompt = std::string(opening) + s.turnName + "'s turn.";
-        if (rowText(shown, 18, 3, prompt.size()) != prompt) {
+        if (textAt(shown, 18, 3, prompt.size()) != prompt) {
             return fail(shown, "the turn prompt does not name whose turn it is");
         }
         if (phase_ == Phase::firstPrompt && s.turnName != s.beanName) {
@@ -363,7 +356,7 @@ class SoakPlayer {
     std::optional<Key> outcome(const ScreenModel& shown) {
         const game::GameState& s = context_.state;
         const Outcome& row = (beansTurn() ? kBeansOutcomes : kHarrysOutcomes)[s.roll];
-        if (rowText(shown, 18, row.column, row.message.size()) != row.message) {
+        if (textAt(shown, 18, row.column, row.message.size()) != row.message) {
             return fail(shown, "the message row does not show the roll's outcome");
         }
         if (!onlyTheFightChanged(s)) {
