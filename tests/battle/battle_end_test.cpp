@@ -12,6 +12,7 @@
 #include "platform/program_end.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
+#include "support/battle_player.h"
 #include "support/show_harness.h"
 
 namespace battle {
@@ -19,12 +20,13 @@ namespace {
 
 using platform::ScreenModel;
 using platform::testing::glyphsAt;
-using platform::testing::ScriptExhausted;
 using platform::testing::textAt;
+using testsupport::Fight;
+using testsupport::fighters;
+using testsupport::findMoment;
+using testsupport::playBattle;
 
 constexpr double kEvening = 19 * 3600.0 + 5 * 60.0;
-constexpr double kOneTickSeconds = 65536.0 / 1193180.0;
-constexpr platform::Nanoseconds kThinkingTime = 400'000'000;
 constexpr const char* kWinSlogan =
     "        Y  O  U         W  I  N        B  E  A  N        C  H  A  M  P !";
 constexpr const char* kLoseSlogan =
@@ -37,65 +39,6 @@ bool isHarrysMessage(const std::string& row18) {
         }
     }
     return false;
-}
-
-// A fight played to its end (or to the key limit) by a player who presses a key whenever the
-// game waits, noting what the message row showed at every wait.
-struct Fight {
-    game::GameState state;
-    std::vector<std::string> messageRows;
-    std::vector<ScreenModel> frames;
-    std::vector<platform::testing::LoggedTone> tones;
-    bool ended = false;
-};
-
-Fight fight(const game::GameState& start, double moment, int keyLimit = 400) {
-    platform::testing::TestBackEnd backEnd(moment);
-    backEnd.terminal.recordFrames();
-    game::Context context{backEnd.console, start};
-    Fight result;
-    int keys = 0;
-    backEnd.terminal.setPlayer([&](const ScreenModel& shown) -> std::optional<platform::Key> {
-        result.messageRows.push_back(textAt(shown, 18, 1, 80));
-        if (++keys > keyLimit) {
-            return std::nullopt;
-        }
-        // A player takes a moment to press the key, so each turn rolls at its own time of day.
-        backEnd.clock.advance(kThinkingTime);
-        return "x";
-    });
-    try {
-        game::drawArena(context);
-        runBattle(context);
-        result.ended = true;
-    } catch (const ScriptExhausted&) {
-    }
-    result.state = context.state;
-    result.frames = backEnd.terminal.frames();
-    result.tones = backEnd.toneLog.tones();
-    return result;
-}
-
-game::GameState fighters(std::string name, std::int16_t bean, std::int16_t harry,
-                         std::int16_t power = 0) {
-    game::GameState state;
-    state.beanName = std::move(name);
-    state.beanColour = "green";
-    state.beanHitPoints = bean;
-    state.harryHitPoints = harry;
-    state.beanPower = power;
-    return state;
-}
-
-double findMoment(const std::function<bool(double)>& wanted) {
-    double moment = kEvening;
-    for (int attempt = 0; attempt < 3000; ++attempt, moment += kOneTickSeconds) {
-        if (wanted(moment)) {
-            return moment;
-        }
-    }
-    ADD_FAILURE() << "no moment found";
-    return moment;
 }
 
 // The screen presented just before the end screen began: the last one with the arena on it.
@@ -112,11 +55,11 @@ const ScreenModel& lastArenaFrame(const Fight& result) {
 
 TEST(BattleEndTest, BeansCriticalMissLosesOnItsOwnTurnWithTheNegativeCountShown) {
     const game::GameState start = fighters("Bob", 1, 50);
-    const double moment = findMoment([&](double m) {
-        const Fight f = fight(start, m, 2);
+    const double moment = findMoment(kEvening, [&](double m) {
+        const Fight f = playBattle(start, m, 2);
         return f.ended && f.state.roll == 0;
     });
-    const Fight result = fight(start, moment, 2);
+    const Fight result = playBattle(start, moment, 2);
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.state.beanHitPoints, -1);
     EXPECT_EQ(glyphsAt(lastArenaFrame(result), 3, 3, 4), "-1  ");
@@ -126,12 +69,12 @@ TEST(BattleEndTest, BeansCriticalMissLosesOnItsOwnTurnWithTheNegativeCountShown)
 
 TEST(BattleEndTest, HarrysCriticalMissWinsOnHarrysTurn) {
     const game::GameState start = fighters("Bob", 50, 2);
-    const double moment = findMoment([&](double m) {
-        const Fight f = fight(start, m, 4);
+    const double moment = findMoment(kEvening, [&](double m) {
+        const Fight f = playBattle(start, m, 4);
         // The bean's own turn did Harry no harm, so his critical miss took his last two points.
         return f.ended && f.state.roll == 0 && f.state.harryHitPoints == 0;
     });
-    const Fight result = fight(start, moment, 4);
+    const Fight result = playBattle(start, moment, 4);
     EXPECT_EQ(result.state.harryHitPoints, 0);
     EXPECT_EQ(glyphsAt(lastArenaFrame(result), 3, 75, 4), " 0  ");
     EXPECT_EQ(textAt(result.frames.back(), 12, 1, 72), kWinSlogan);
@@ -140,33 +83,33 @@ TEST(BattleEndTest, HarrysCriticalMissWinsOnHarrysTurn) {
 TEST(BattleEndTest, HarryIsTestedFirstWhenBothHaveFallen) {
     // The bean starts already down and hits Harry for his last point: the bean wins.
     const game::GameState start = fighters("Bob", 0, 1);
-    const double moment = findMoment([&](double m) {
-        const Fight f = fight(start, m, 2);
+    const double moment = findMoment(kEvening, [&](double m) {
+        const Fight f = playBattle(start, m, 2);
         return f.ended && f.state.roll >= 4 && f.state.roll <= 7;
     });
-    const Fight result = fight(start, moment, 2);
+    const Fight result = playBattle(start, moment, 2);
     EXPECT_LT(result.state.harryHitPoints, 1);
     EXPECT_EQ(textAt(result.frames.back(), 12, 1, 72), kWinSlogan);
 }
 
 TEST(BattleEndTest, HitPointsAreNeverClamped) {
     const game::GameState start = fighters("Bob", 50, 50);
-    const double moment = findMoment([&](double m) {
-        const Fight f = fight(start, m, 4);
+    const double moment = findMoment(kEvening, [&](double m) {
+        const Fight f = playBattle(start, m, 4);
         return f.state.roll == 7 && f.state.turnName == "Bob" && f.tones.size() == 2;
     });
-    const Fight result = fight(fighters("Bob", 2, 50), moment, 4);
+    const Fight result = playBattle(fighters("Bob", 2, 50), moment, 4);
     EXPECT_EQ(result.state.beanHitPoints, -2);
     EXPECT_EQ(glyphsAt(lastArenaFrame(result), 3, 3, 4), "-2  ");
     EXPECT_TRUE(result.ended);
 }
 
 TEST(BattleTurnOrderTest, BeanNamedSpleenNeverLetsHarryAct) {
-    const Fight spleen = fight(fighters("Spleen", 3000, 3000), kEvening, 120);
+    const Fight spleen = playBattle(fighters("Spleen", 3000, 3000), kEvening, 120);
     for (const std::string& row : spleen.messageRows) {
         EXPECT_FALSE(isHarrysMessage(row)) << row;
     }
-    const Fight shouting = fight(fighters("SPLEEN", 3000, 3000), kEvening, 120);
+    const Fight shouting = playBattle(fighters("SPLEEN", 3000, 3000), kEvening, 120);
     int harrysTurns = 0;
     for (const std::string& row : shouting.messageRows) {
         harrysTurns += isHarrysMessage(row);
@@ -176,13 +119,13 @@ TEST(BattleTurnOrderTest, BeanNamedSpleenNeverLetsHarryAct) {
 
 TEST(BattleTurnOrderTest, AttractivenessGivesTheBeanTwoTurnsInARow) {
     const game::GameState start = fighters("Bob", 50, 50, 6);
-    const double moment = findMoment([&](double m) {
-        const Fight f = fight(start, m, 1);
+    const double moment = findMoment(kEvening, [&](double m) {
+        const Fight f = playBattle(start, m, 1);
         return textAt(f.frames.back(), 18, 28, 23) == "S-U-P-E-R-P-O-W-A-!-!-!";
     });
     // Keys: the first prompt, the superpower message and the show's last picture; the game
     // then waits on the prompt that follows.
-    const Fight result = fight(start, moment, 3);
+    const Fight result = playBattle(start, moment, 3);
     EXPECT_EQ(result.state.harryHitPoints, 50);
     EXPECT_EQ(result.messageRows.back().substr(2, 23), "It is now Bob's turn.  ");
 }
@@ -221,12 +164,12 @@ TEST(MeanPowerTest, SparkTrailBlastAndTones) {
 
 TEST(MeanPowerTest, BeanLosesThreeAfterTheShowAndGetsTheTurn) {
     const game::GameState start = fighters("Bob", 50, 50);
-    const double moment = findMoment([&](double m) {
-        const Fight f = fight(start, m, 3);
+    const double moment = findMoment(kEvening, [&](double m) {
+        const Fight f = playBattle(start, m, 3);
         return textAt(f.frames.back(), 18, 24, 33) == "E-V-I-L---S-U-P-E-R-P-O-W-A-!-!-!";
     });
-    const Fight beforeShow = fight(start, moment, 3);
-    const Fight afterShow = fight(start, moment, 4);
+    const Fight beforeShow = playBattle(start, moment, 3);
+    const Fight afterShow = playBattle(start, moment, 4);
     EXPECT_EQ(afterShow.state.beanHitPoints, beforeShow.state.beanHitPoints - 3);
     EXPECT_EQ(afterShow.state.turnName, "Bob");
     EXPECT_EQ(afterShow.tones.size(), beforeShow.tones.size() + 110);

@@ -5,76 +5,29 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "game/arena_screen.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
+#include "support/battle_player.h"
 
 namespace battle {
 namespace {
 
 using platform::testing::LoggedTone;
-using platform::testing::ScriptExhausted;
 using platform::testing::textAt;
+using testsupport::Fight;
+using testsupport::playBattle;
 
 constexpr double kMorning = 9 * 3600.0 + 30 * 60.0;
-// One PC clock tick: stepping the start by this much gives the rolls a fresh time of day.
-constexpr double kOneTickSeconds = 65536.0 / 1193180.0;
 
-game::GameState freshFight(std::string name = "Bob", std::int16_t bean = 50,
-                           std::int16_t harry = 50) {
-    game::GameState state;
-    state.beanName = std::move(name);
-    state.beanColour = "red";
-    state.beanHitPoints = bean;
-    state.harryHitPoints = harry;
-    state.beanPower = 0;
-    return state;
-}
-
-// What a battle left when the scripted keys ran out.
-struct Stop {
-    game::GameState state;
-    platform::ScreenModel screen;
-    std::vector<LoggedTone> tones;
-    bool ended = false;  // runBattle returned: an end screen was shown
-};
-
-Stop playBattle(const game::GameState& start, double moment, int keys) {
-    platform::testing::TestBackEnd backEnd(moment);
-    game::Context context{backEnd.console, start};
-    int keysPressed = 0;
-    backEnd.terminal.setPlayer([&](const platform::ScreenModel&) -> std::optional<platform::Key> {
-        if (keysPressed++ == keys) {
-            return std::nullopt;
-        }
-        // A player takes a moment to press the key, so each turn rolls at its own time of day.
-        backEnd.clock.advance(400'000'000);
-        return "x";
-    });
-    Stop stop;
-    try {
-        game::drawArena(context);
-        runBattle(context);
-        stop.ended = true;
-    } catch (const ScriptExhausted&) {
-    }
-    stop.state = context.state;
-    stop.screen = backEnd.console.screen();
-    stop.tones = backEnd.toneLog.tones();
-    return stop;
+game::GameState freshFight(std::string name = "Bob") {
+    return testsupport::fighters(std::move(name), 50, 50, 0, "red");
 }
 
 // The first moment from which the battle, stopped after `keys` keys, shows the wanted roll.
 double findMoment(const game::GameState& start, int keys,
-                  const std::function<bool(const Stop&)>& wanted) {
-    double moment = kMorning;
-    for (int attempt = 0; attempt < 5000; ++attempt, moment += kOneTickSeconds) {
-        if (wanted(playBattle(start, moment, keys))) {
-            return moment;
-        }
-    }
-    ADD_FAILURE() << "no moment gives the wanted rolls";
-    return moment;
+                  const std::function<bool(const Fight&)>& wanted) {
+    return testsupport::findMoment(
+        kMorning, [&](double moment) { return wanted(playBattle(start, moment, keys)); });
 }
 
 struct OutcomeCase {
@@ -93,15 +46,15 @@ TEST_P(OutcomeTest, MessageToneAndHitPoints) {
     const game::GameState start = freshFight();
     // The bean's turn stops at the key after its outcome; Harry's turn comes two keys later.
     const int keys = c.beansTurn ? 1 : 3;
-    const double moment = findMoment(start, keys, [&](const Stop& stop) {
+    const double moment = findMoment(start, keys, [&](const Fight& stop) {
         if (c.beansTurn) {
             return stop.state.roll == c.roll;
         }
         // Two turn tones: the bean's turn was an ordinary one and Harry's has begun.
         return stop.state.roll == c.roll && stop.tones.size() == 2;
     });
-    const Stop stop = playBattle(start, moment, keys);
-    const Stop before = playBattle(start, moment, keys - 1);
+    const Fight stop = playBattle(start, moment, keys);
+    const Fight before = playBattle(start, moment, keys - 1);
     const std::string message = c.message;
     const std::string name = std::string(c.beansTurn ? "bean " : "Harry ") + std::to_string(c.roll);
 
@@ -157,18 +110,18 @@ TEST(BattlePromptTest, FirstPromptThenLaterPromptsForHarryAndTheBean) {
     const game::GameState start = freshFight("Abcdefgh");
     // A moment where the bean's first turn and Harry's are ordinary ones: three turn tones.
     const double moment =
-        findMoment(start, 5, [](const Stop& stop) { return stop.tones.size() == 3; });
+        findMoment(start, 5, [](const Fight& stop) { return stop.tones.size() == 3; });
     const std::string first = "It's now Abcdefgh's turn.  Press any key to view results.";
-    const Stop atFirst = playBattle(start, moment, 0);
+    const Fight atFirst = playBattle(start, moment, 0);
     EXPECT_EQ(textAt(atFirst.screen, 18, 3, 77), first + std::string(20, ' '))
         << "the longest first prompt runs to column 79";
     EXPECT_EQ(atFirst.screen.cell(18, 80).code, 219) << "the box border is untouched";
     EXPECT_EQ(atFirst.screen.cell(18, 3).foreground, 14);
 
-    const Stop atHarrys = playBattle(start, moment, 2);
+    const Fight atHarrys = playBattle(start, moment, 2);
     EXPECT_EQ(textAt(atHarrys.screen, 18, 3, 63),
               "It is now Spleen's turn.  Press any key to view results." + std::string(7, ' '));
-    const Stop atBeans = playBattle(start, moment, 4);
+    const Fight atBeans = playBattle(start, moment, 4);
     EXPECT_EQ(textAt(atBeans.screen, 18, 3, 63),
               "It is now Abcdefgh's turn.  Press any key to view results." + std::string(5, ' '));
 }
@@ -176,8 +129,8 @@ TEST(BattlePromptTest, FirstPromptThenLaterPromptsForHarryAndTheBean) {
 TEST(BattlePromptTest, FiftyEightBlanksWipeThePromptBeforeTheOutcome) {
     const game::GameState start = freshFight("Abcdefgh");
     const double moment =
-        findMoment(start, 1, [](const Stop& stop) { return stop.state.roll == 1; });
-    const Stop stop = playBattle(start, moment, 1);
+        findMoment(start, 1, [](const Fight& stop) { return stop.state.roll == 1; });
+    const Fight stop = playBattle(start, moment, 1);
     EXPECT_EQ(textAt(stop.screen, 18, 2, 78),
               std::string(36, ' ') + "MISS!" + std::string(37, ' '));
 }
