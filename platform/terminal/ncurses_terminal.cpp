@@ -251,9 +251,7 @@ void NcursesTerminal::handlePendingSignals() {
 }
 
 void NcursesTerminal::suspend() {
-    if (hold_) {
-        hold_();
-    }
+    holdGame();
     endwin();
     restoreTerminalModes();
     // Stop for real now, with the default action, and come back here on continue.
@@ -262,9 +260,7 @@ void NcursesTerminal::suspend() {
     installSignalHandlers();
     reset_prog_mode();
     curs_set(0);
-    if (release_) {
-        release_();
-    }
+    releaseGame();
 }
 
 bool NcursesTerminal::terminalIsLargeEnough() {
@@ -292,26 +288,33 @@ void NcursesTerminal::showSizeRequest() {
 }
 
 void NcursesTerminal::fitToTerminal() {
-    if (terminalIsLargeEnough()) {
-        erase();
-        clearok(curscr, TRUE);
-        drawChanges(true);
-        return;
+    const bool tooSmall = !terminalIsLargeEnough();
+    if (tooSmall) {
+        holdGame();
+        do {
+            showSizeRequest();
+            pollfd wake{signalWakeDescriptor(), POLLIN, 0};
+            poll(&wake, 1, -1);
+            if (takePendingSignals().suspend) {
+                suspend();
+            }
+        } while (!terminalIsLargeEnough());
     }
-    if (hold_) {
-        hold_();
-    }
-    do {
-        showSizeRequest();
-        pollfd wake{signalWakeDescriptor(), POLLIN, 0};
-        poll(&wake, 1, -1);
-        if (takePendingSignals().suspend) {
-            suspend();
-        }
-    } while (!terminalIsLargeEnough());
     erase();
     clearok(curscr, TRUE);
     drawChanges(true);
+    if (tooSmall) {
+        releaseGame();
+    }
+}
+
+void NcursesTerminal::holdGame() {
+    if (hold_) {
+        hold_();
+    }
+}
+
+void NcursesTerminal::releaseGame() {
     if (release_) {
         release_();
     }

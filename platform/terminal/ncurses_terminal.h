@@ -44,6 +44,8 @@ class NcursesTerminal : public Terminal {
     void scrollTextArea(int rows);
     void readAvailableBytes(int timeoutMilliseconds);
     void suspend();
+    void holdGame();
+    void releaseGame();
     // Follows the terminal's size; while it is too small, shows the request and holds.
     void fitToTerminal();
     bool terminalIsLargeEnough();
