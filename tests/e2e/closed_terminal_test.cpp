@@ -12,6 +12,7 @@
 #include "support/game_player.h"
 #include "support/game_screens.h"
 #include "support/process_watch.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -31,15 +32,10 @@ void PrintTo(const ClosedCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ClosedTerminal : public ::testing::TestWithParam<ClosedCase> {};
+class ClosedTerminal : public TerminalTest<::testing::TestWithParam<ClosedCase>> {};
 
 TEST_P(ClosedTerminal, EndsTheGameWithinASecond) {
-    if (!TmuxSession::tmuxAvailable()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    const std::string game = programNamedBy("KAZOOTRON_BINARY");
-    ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
-    TmuxSession session(game);
+    TmuxSession session(game());
     const std::optional<pid_t> pid = session.programPid();
     ASSERT_TRUE(pid.has_value()) << "the game did not start";
     switch (GetParam().stage) {

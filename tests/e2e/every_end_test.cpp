@@ -16,6 +16,7 @@
 #include "support/game_player.h"
 #include "support/game_screens.h"
 #include "support/stty_words.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -104,16 +105,11 @@ void PrintTo(const GameEndCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class GameEnd : public ::testing::TestWithParam<GameEndCase> {};
+class GameEnd : public TerminalTest<::testing::TestWithParam<GameEndCase>> {};
 
 TEST_P(GameEnd, GivesTheTerminalBackWithTheNamePromptInView) {
-    if (!TmuxSession::tmuxAvailable()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    const std::string game = programNamedBy("KAZOOTRON_BINARY");
-    ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
     const GameEndCase& c = GetParam();
-    TmuxSession session(game);
+    TmuxSession session(game());
     ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
     session.type(c.typed);
     ASSERT_TRUE(session.waitForText(kNamePrompt + c.typed, 10, 5).found);
@@ -160,12 +156,9 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.failure;
 }
 
-class Failure : public ::testing::TestWithParam<FailureCase> {};
+class Failure : public TerminalTest<::testing::TestWithParam<FailureCase>> {};
 
 TEST_P(Failure, GivesTheTerminalBackWithTheTitleInView) {
-    if (!TmuxSession::tmuxAvailable()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
     const std::string failing = failingProgram();
     ASSERT_FALSE(failing.empty()) << "KAZOOTRON_FAILING_BINARY should name the failing program";
     const FailureCase& c = GetParam();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 
 #include "support/game_screens.h"
 #include "support/stty_words.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -23,16 +23,14 @@ using testsupport::CapturedScreen;
 using testsupport::TmuxSession;
 using namespace testsupport;
 
-class GameInTerminal : public ::testing::Test {
+class GameInTerminal : public TerminalTest<> {
   protected:
     void SetUp() override {
-        if (!TmuxSession::tmuxAvailable()) {
-            GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it to give the "
-                            "game a terminal";
+        TerminalTest::SetUp();
+        if (!ready()) {
+            return;
         }
-        const char* binary = std::getenv("KAZOOTRON_BINARY");
-        ASSERT_NE(binary, nullptr) << "KAZOOTRON_BINARY should name the game to run";
-        session_ = std::make_unique<TmuxSession>(binary);
+        session_ = std::make_unique<TmuxSession>(game());
     }
 
     // Waits for the name prompt that follows the title screen.

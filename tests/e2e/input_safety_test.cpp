@@ -8,6 +8,7 @@
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -22,15 +23,14 @@ constexpr const char* kTerminalState =
     "mouse=#{mouse_any_flag} origin=#{origin_flag} wrap=#{wrap_flag} "
     "bracketed-paste=#{?bracketed_paste,1,0}";
 
-class TypedInput : public ::testing::Test {
+class TypedInput : public TerminalTest<> {
   protected:
     void SetUp() override {
-        if (!TmuxSession::tmuxAvailable()) {
-            GTEST_SKIP() << "tmux is not installed";
+        TerminalTest::SetUp();
+        if (!ready()) {
+            return;
         }
-        const std::string game = programNamedBy("KAZOOTRON_BINARY");
-        ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
-        session_ = std::make_unique<TmuxSession>(game);
+        session_ = std::make_unique<TmuxSession>(game());
         ASSERT_TRUE(session_->waitForText(kNamePrompt, 10, 5).found) << session_->capture().dump();
     }
 

@@ -9,6 +9,7 @@
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -24,16 +25,11 @@ void PrintTo(const LocaleCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class Locale : public ::testing::TestWithParam<LocaleCase> {};
+class Locale : public TerminalTest<::testing::TestWithParam<LocaleCase>> {};
 
 TEST_P(Locale, GlyphsAreDrawnAndTypedAsInUtf8) {
-    if (!TmuxSession::tmuxAvailable()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    const std::string game = programNamedBy("KAZOOTRON_BINARY");
-    ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
     SessionOptions options;
-    options.program = game;
+    options.program = game();
     options.environment = GetParam().environment;
     TmuxSession session(options);
 

@@ -8,6 +8,7 @@
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -49,15 +50,14 @@ bool showsPictureInCorner(const CapturedScreen& screen, const CapturedScreen& pi
     return true;
 }
 
-class Resize : public ::testing::Test {
+class Resize : public TerminalTest<> {
   protected:
     void SetUp() override {
-        if (!TmuxSession::tmuxAvailable()) {
-            GTEST_SKIP() << "tmux is not installed";
+        TerminalTest::SetUp();
+        if (!ready()) {
+            return;
         }
-        const std::string game = programNamedBy("KAZOOTRON_BINARY");
-        ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
-        session_ = std::make_unique<TmuxSession>(game);
+        session_ = std::make_unique<TmuxSession>(game());
     }
 
     void expectStillRunning() const {

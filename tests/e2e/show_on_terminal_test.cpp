@@ -12,6 +12,7 @@
 #include "shows/shows.h"
 #include "support/game_player.h"
 #include "support/known_show_state.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -56,13 +57,9 @@ std::string firstDifference(const CapturedScreen& shown, const platform::ScreenM
     return "";
 }
 
-class ShowOnTerminal : public ::testing::TestWithParam<ShowCase> {};
+class ShowOnTerminal : public testsupport::TerminalTest<::testing::TestWithParam<ShowCase>> {};
 
 TEST_P(ShowOnTerminal, EndsOnTheModelsPictureCellForCell) {
-    if (!TmuxSession::tmuxAvailable()) {
-        GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it to give the game a "
-                        "terminal";
-    }
     const std::string program = testsupport::failingProgram();
     ASSERT_FALSE(program.empty()) << "KAZOOTRON_BINARY should name the game";
     testsupport::SessionOptions options;

@@ -10,22 +10,22 @@
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
 
 using namespace testsupport;
 
-class SuspendAndResume : public ::testing::Test {
+class SuspendAndResume : public TerminalTest<> {
   protected:
     void SetUp() override {
-        if (!TmuxSession::tmuxAvailable()) {
-            GTEST_SKIP() << "tmux is not installed";
+        TerminalTest::SetUp();
+        if (!ready()) {
+            return;
         }
-        const std::string game = programNamedBy("KAZOOTRON_BINARY");
-        ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
         SessionOptions options;
-        options.program = game;
+        options.program = game();
         options.interactiveShell = true;
         session_ = std::make_unique<TmuxSession>(options);
         ASSERT_TRUE(session_->waitForShellPrompts(1).has_value()) << session_->capture().dump();

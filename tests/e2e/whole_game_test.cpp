@@ -14,6 +14,7 @@
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -83,14 +84,11 @@ std::optional<int> hitPointsAt(const CapturedScreen& screen, int column) {
     return std::stoi(match[1].str());
 }
 
-TEST(WholeGame, FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle) {
-    if (!TmuxSession::tmuxAvailable()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    const std::string game = programNamedBy("KAZOOTRON_BINARY");
-    ASSERT_FALSE(game.empty()) << "KAZOOTRON_BINARY should name the game to run";
+using WholeGame = TerminalTest<>;
+
+TEST_F(WholeGame, FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle) {
     const auto start = std::chrono::steady_clock::now();
-    TmuxSession session(game);
+    TmuxSession session(game());
     std::optional<CreatedBean> bean;
     ASSERT_TRUE(startFight(session, "Bob", "green", &bean)) << session.capture().dump();
     ASSERT_TRUE(bean.has_value());
@@ -151,7 +149,7 @@ TEST(WholeGame, FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle) {
         }
     }
 
-    // The next game begins by itself, with no key.
+    // The next game() begins by itself, with no key.
     const TmuxSession::WaitResult title =
         session.waitForText(kNamePrompt, 10, 5, milliseconds(15000));
     ASSERT_TRUE(title.found) << "no next title:\n" << title.screen.dump();
