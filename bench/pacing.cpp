@@ -20,36 +20,35 @@
 #include "game/game_state.h"
 #include "game/title_screen.h"
 #include "platform/console.h"
-#include "platform/screen_model.h"
 #include "platform/terminal/system_clock.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/tone_sink.h"
 #include "shows/shows.h"
+#include "support/known_show_state.h"
 
 namespace bench {
 namespace {
 
 struct Scene {
     std::string_view name;
-    std::string_view banner;  // the flood's banner, empty for a scene without a flood
     void (*play)(game::Context&);
 };
 
 constexpr std::array kScenes = {
-    Scene{"sugarlips", "SUGARLIPS! ", shows::showSugarlips},
-    Scene{"waternose", "WATERNOSE! ", shows::showWaternose},
-    Scene{"flatulence", " FLATULENCE! ", shows::showFlatulence},
-    Scene{"third eye", "THIRD EYE! ", shows::showThirdEye},
-    Scene{"vampirism", "VAMPIRISM! ", shows::showVampirism},
-    Scene{"lava breath", "LAVA BREATH! ", shows::showLavaBreath},
-    Scene{"attractiveness", "ATTRACTIVENESS! ", shows::showAttractiveness},
-    Scene{"frog tongue", "FROG TONGUE! ", shows::showFrogTongue},
-    Scene{"weird birthmark", " WEIRD  BIRTHMARK! ", shows::showWeirdBirthmark},
-    Scene{"space-age glasses", "SPACE-AGE  GLASSES! ", shows::showSpaceAgeGlasses},
-    Scene{"mean power", "MEAN  POWER! ", battle::showMeanPower},
-    Scene{"victory", "", battle::showVictory},
-    Scene{"defeat", "", battle::showDefeat},
-    Scene{"title tune", "", game::showTitle},
+    Scene{"sugarlips", shows::showSugarlips},
+    Scene{"waternose", shows::showWaternose},
+    Scene{"flatulence", shows::showFlatulence},
+    Scene{"third eye", shows::showThirdEye},
+    Scene{"vampirism", shows::showVampirism},
+    Scene{"lava breath", shows::showLavaBreath},
+    Scene{"attractiveness", shows::showAttractiveness},
+    Scene{"frog tongue", shows::showFrogTongue},
+    Scene{"weird birthmark", shows::showWeirdBirthmark},
+    Scene{"space-age glasses", shows::showSpaceAgeGlasses},
+    Scene{"mean power", battle::showMeanPower},
+    Scene{"victory", battle::showVictory},
+    Scene{"defeat", battle::showDefeat},
+    Scene{"title tune", game::showTitle},
 };
 
 struct HandedTone {
@@ -70,28 +69,6 @@ class RecordingSink : public platform::SilentToneSink {
     platform::Clock& clock_;
     std::vector<HandedTone> tones_;
 };
-
-// The scrolls of a flood from a cleared screen, by the screen's own writing rules.
-int floodScrolls(std::string_view banner) {
-    platform::ScreenModel screen;
-    int scrolls = 0;
-    screen.setScrollObserver([&scrolls] { ++scrolls; });
-    for (int copy = 1; copy <= 1000; ++copy) {
-        screen.writeText(banner);
-    }
-    return scrolls;
-}
-
-game::GameState stateBeforeScene() {
-    game::GameState state;
-    state.beanName = "Bob";
-    state.beanColour = "green";
-    state.roll = 8;
-    state.beanHitPoints = 15;
-    state.harryHitPoints = 17;
-    state.turnName = "Bob";
-    return state;
-}
 
 platform::Nanoseconds processCpuNow() {
     timespec reading{};
@@ -118,7 +95,7 @@ SceneResult playScene(const Scene& scene, std::vector<double>& latenessMs) {
     platform::testing::ScriptedTerminal terminal;
     RecordingSink sink(clock);
     platform::Console console(terminal, clock, sink, timeOfDay);
-    game::Context context{console, stateBeforeScene()};
+    game::Context context{console, testsupport::knownShowState()};
 
     const platform::Nanoseconds cpuBefore = processCpuNow();
     const platform::Nanoseconds sceneStart = clock.now();
@@ -134,10 +111,9 @@ SceneResult playScene(const Scene& scene, std::vector<double>& latenessMs) {
 
     // A flood scene is timed from its start, since the flood's scroll holds come first; the
     // others from their first tone.
-    const bool flooded = !scene.banner.empty();
+    const bool flooded = console.scrollHolds() > 0;
     const platform::Nanoseconds origin = flooded ? sceneStart : tones.front().tone.start;
-    platform::Nanoseconds expected =
-        flooded ? floodScrolls(scene.banner) * platform::Console::kScrollInterval : 0;
+    platform::Nanoseconds expected = console.scrollHolds() * platform::Console::kScrollInterval;
     double largestDrift = 0;
     for (const HandedTone& handed : tones) {
         const double drift = ms(handed.tone.start - (origin + expected));

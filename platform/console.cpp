@@ -89,6 +89,7 @@ void Console::present() {
 }
 
 void Console::holdScroll() {
+    ++scrollHolds_;
     present();
     // Absolute deadlines, so that a flood keeps its length even if a wake-up comes late; only a
     // scroll long after the last one, the first of a new flood, starts afresh from now.

@@ -54,6 +54,8 @@ class Console {
     void present();
 
     const ScreenModel& screen() const { return screen_; }
+    // How many scrolls of the text area the display has held since the start.
+    int scrollHolds() const { return scrollHolds_; }
     RandomGenerator& generator() { return generator_; }
     const MusicState& musicState() const { return musicState_; }
     Clock& clock() { return clock_; }
@@ -69,6 +71,7 @@ class Console {
     MusicState musicState_;
     RandomGenerator generator_;
     Nanoseconds scrollDeadline_ = 0;
+    int scrollHolds_ = 0;
 };
 
 // The list form of a number: a "-" or a blank, the digits, one blank.
