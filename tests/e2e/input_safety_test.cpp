@@ -179,11 +179,7 @@ TEST_F(TypedInput, ATenThousandCharacterNameIsCutTo255OnTheLineAnd8InTheGame) {
     const TmuxSession::WaitResult fight = session_->waitForText(firstTurnPrompt("abcdefgh"), 18, 3);
     ASSERT_TRUE(fight.found) << fight.screen.dump();
     EXPECT_TRUE(showsText(fight.screen, 2, 3, "abcdefgh ", kLightCyan));
-    session_->pressKey("Space");
-    const TmuxSession::WaitResult played = session_->waitFor([](const CapturedScreen& screen) {
-        return screen.text(18, 3, 9) != "It's now " &&
-               screen.text(18, 2, 78) != std::string(78, ' ');
-    });
+    const TmuxSession::WaitResult played = playFirstTurn(*session_);
     EXPECT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
 }
 

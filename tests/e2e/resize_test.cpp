@@ -109,11 +109,7 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
     expectStillRunning();
 
     // The prompt's key is still waited for, and the turn is played.
-    session_->pressKey("Space");
-    const TmuxSession::WaitResult played = session_->waitFor([](const CapturedScreen& screen) {
-        return screen.text(18, 3, 9) != "It's now " &&
-               screen.text(18, 2, 78) != std::string(78, ' ');
-    });
+    const TmuxSession::WaitResult played = playFirstTurn(*session_);
     EXPECT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
 }
 

@@ -89,11 +89,7 @@ TEST_F(SuspendAndResume, InTheMiddleOfANameAndAtATurnPrompt) {
     suspendAndResume(arena.screen);
 
     // The turn the prompt asked for is played.
-    session_->pressKey("Space");
-    const TmuxSession::WaitResult played = session_->waitFor([](const CapturedScreen& screen) {
-        return screen.text(18, 3, 9) != "It's now " &&
-               screen.text(18, 2, 78) != std::string(78, ' ');
-    });
+    const TmuxSession::WaitResult played = playFirstTurn(*session_);
     EXPECT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
 }
 

@@ -83,4 +83,12 @@ bool startFight(TmuxSession& session, const std::string& name, const std::string
     return session.waitForText(firstTurnPrompt(bean->name), 18, 3).found;
 }
 
+TmuxSession::WaitResult playFirstTurn(TmuxSession& session) {
+    session.pressKey("Space");
+    return session.waitFor([](const CapturedScreen& screen) {
+        return screen.text(18, 3, 9) != "It's now " &&
+               screen.text(18, 2, 78) != std::string(78, ' ');
+    });
+}
+
 }  // namespace testsupport

@@ -35,6 +35,10 @@ std::optional<CreatedBean> createBean(TmuxSession& session, const std::string& n
 std::string firstTurnPrompt(const std::string& name);
 std::string laterTurnPrompt(const std::string& name);
 
+// Presses the key the first turn's prompt waits for, and waits for the turn's outcome to
+// replace the prompt on the message row.
+TmuxSession::WaitResult playFirstTurn(TmuxSession& session);
+
 // Creates a bean and presses the key that leads to the arena; true once the first prompt of
 // the fight is on the screen.
 bool startFight(TmuxSession& session, const std::string& name, const std::string& colour,
