@@ -54,7 +54,7 @@ void playBeansTurn(game::Context& context) {
     const Outcome& outcome = kBeanOutcomes[static_cast<std::size_t>(context.state.roll)];
     console.tone(roundHalfEven(console.randomFraction() * 1000 + 1000), 1);
     showMessage(console, outcome.message);
-    if (outcome.effect == Outcome::Effect::superpower) {
+    if (outcome.superpower) {
         // The show changes the hit points and hands the turn on itself.
         console.waitKey();
         dispatchSuperpower(context);
@@ -66,18 +66,15 @@ void playBeansTurn(game::Context& context) {
 
 void playHarrysTurn(game::Context& context) {
     platform::Console& console = context.console;
-    game::GameState& state = context.state;
-    const Outcome& outcome = kHarryOutcomes[static_cast<std::size_t>(state.roll)];
+    const Outcome& outcome = kHarryOutcomes[static_cast<std::size_t>(context.state.roll)];
     console.tone(roundHalfEven(console.randomFraction() * 100 + 100), 1);
     showMessage(console, outcome.message);
-    if (outcome.effect == Outcome::Effect::superpower) {
+    if (outcome.superpower) {
         console.waitKey();
         showMeanPower(context);
-        state.beanHitPoints = static_cast<std::int16_t>(state.beanHitPoints - outcome.damage);
-    } else {
-        applyDamage(state, outcome);
     }
-    state.turnName = state.beanName;
+    applyDamage(context.state, outcome);
+    context.state.turnName = context.state.beanName;
 }
 
 }  // namespace
