@@ -56,8 +56,6 @@ char scanCodeForNumber(int number) {
             return 'I';  // page up
         case 6:
             return 'Q';  // page down
-        case 15:
-            return '?';  // F5
         default:
             return '?';
     }

@@ -170,25 +170,17 @@ class MusicParser {
     }
 
     void sound(int frequencyHz, int subTicks) {
+        // The note sounds for its articulation's share of its length and is silent for the
+        // length shifted right as far; the two parts need not add up to the whole length.
         int soundingSubTicks = subTicks;
-        switch (state_.articulation) {
-            case MusicState::Articulation::normal:
-                soundingSubTicks = (subTicks * 7) >> 3;
-                break;
-            case MusicState::Articulation::staccato:
-                soundingSubTicks = (subTicks * 3) >> 2;
-                break;
-            case MusicState::Articulation::legato:
-                break;
-        }
-        // The silent rest of a note is its length shifted right, as the articulation's
-        // fraction is taken; the two parts need not add up to the whole length.
         int restSubTicks = 0;
         switch (state_.articulation) {
             case MusicState::Articulation::normal:
+                soundingSubTicks = (subTicks * 7) >> 3;
                 restSubTicks = subTicks >> 3;
                 break;
             case MusicState::Articulation::staccato:
+                soundingSubTicks = (subTicks * 3) >> 2;
                 restSubTicks = subTicks >> 2;
                 break;
             case MusicState::Articulation::legato:

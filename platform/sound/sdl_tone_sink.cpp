@@ -153,7 +153,7 @@ void SdlToneSink::play(const ScheduledTone& tone) {
     {
         std::lock_guard lock(mutex_);
         // A device that has gone away takes no more tones, so none pile up unrendered.
-        if (lost_ || (deviceOpen_ && !paused_ && !device_->playing())) {
+        if (lostWhileLocked()) {
             lost_ = true;
             return;
         }
@@ -207,6 +207,10 @@ void SdlToneSink::resume() {
 
 bool SdlToneSink::deviceLost() const {
     std::lock_guard lock(mutex_);
+    return lostWhileLocked();
+}
+
+bool SdlToneSink::lostWhileLocked() const {
     return lost_ || (deviceOpen_ && !paused_ && !device_->playing());
 }
 

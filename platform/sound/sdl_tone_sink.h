@@ -56,6 +56,8 @@ class SdlToneSink : public ToneSink {
     // Opens the device, or opens it again after a rest; false if it will not open.
     static bool openDevice(Device& device, std::string& whyNot);
     void restWhileQuiet();
+    // deviceLost() for a caller that already holds the mutex.
+    bool lostWhileLocked() const;
 
     Clock& clock_;
     std::unique_ptr<Device> device_;
