@@ -54,13 +54,6 @@ TEST(AttractivenessShowTest, PictureShowsSmittenBeanFlowerStarsSuitsAndBlushingH
     EXPECT_EQ(glyphsAt(screen, 11, 27, 1), " ");
     EXPECT_EQ(glyphsAt(screen, 14, 56, 1), " ");
     EXPECT_EQ(glyphsAt(screen, 14, 70, 1), " ");
-
-    EXPECT_EQ(screen.cursorRow(), 11);
-    EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(screen.foreground(), kLightRed);
-    EXPECT_EQ(run.draws, 1000u);
-    // The flood before the scene, as first shown: five banners to a row, run on without breaks.
-    EXPECT_EQ(glyphsAt(run.firstPresented, 12, 1, 80), testsupport::floodRowOf("ATTRACTIVENESS! "));
 }
 
 TEST(AttractivenessShowTest, TunePlaysItsNineItemsAndTheShowEndsWithIt) {

@@ -74,28 +74,6 @@ TEST(SpaceAgeGlassesShowTest, ZsCoverHarryOnRowsOneToFourteenBesideTheBeanInGlas
     };
     testsupport::expectFigureAt(screen, beanWithGlasses, 10, kBeanGreen);
     testsupport::expectFigureAt(screen, {{8, 2, "i▄i"}}, 10, kLightRed);
-
-    EXPECT_EQ(screen.cursorRow(), 9);
-    EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(screen.foreground(), kLightRed);
-
-    ASSERT_EQ(run.tones.size(), kOuterPasses * kTonesPerPass);
-    EXPECT_EQ(run.tones.front().frequencyHz, 37);
-    EXPECT_EQ(run.tones.back().frequencyHz, 678);
-    EXPECT_EQ(testsupport::totalToneSubTicks(run), 1246);
-    EXPECT_EQ(run.draws, 1000u + kOuterPasses * kWarblePasses);
-    // The flood before the scene, as first shown: four banners to a row, run on without breaks.
-    EXPECT_EQ(glyphsAt(run.firstPresented, 12, 1, 80),
-              testsupport::floodRowOf("SPACE-AGE  GLASSES! "));
-}
-
-TEST(SpaceAgeGlassesShowTest, TakesSixPointsOffHarryAndGivesHimTheTurn) {
-    for (const auto& before : testsupport::startingStatesForLoss(6)) {
-        const auto run = testsupport::runShow(showSpaceAgeGlasses, before);
-        const auto expected = testsupport::expectedStateAfter(before, 6, "Spleen");
-        EXPECT_EQ(run.after, expected) << "from " << testsupport::describeState(before) << "\ngot  "
-                                       << testsupport::describeState(run.after);
-    }
 }
 
 }  // namespace

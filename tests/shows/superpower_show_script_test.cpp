@@ -22,14 +22,16 @@ struct ShowScript {
     testsupport::Show show;
     std::string banner;
     int bannersPerRow;
-    int scrolls;  // of the flood, which ends on row 24 after 1000 banners
+    int scrolls;          // of the flood, which ends on row 24 after 1000 banners
+    std::uint64_t draws;  // from the generator: the flood's 1000 and any of the scene's own
     // The whole tone log, pauses included.
     int toneCount;
     int firstFrequencyHz;
-    int lastFrequencyHz;
+    int lastFrequencyHz;  // kChance where a drawn pitch ends the show
     std::int64_t totalSubTicks;
     int harryLossHitPoints;
     int beanGainHitPoints;
+    bool beanActsAgain;  // the show hands the turn back to the bean, not to Harry
     // The cursor and colours the show leaves for the battle's message that follows.
     int cursorRow;
     int cursorColumn;
@@ -37,26 +39,45 @@ struct ShowScript {
     int background;
 };
 
+constexpr int kChance = -1;
+
 std::ostream& operator<<(std::ostream& out, const ShowScript& script) {
     return out << script.name;
 }
 
 const std::vector<ShowScript> kScripts = {
     // 45 hearts of 0.2 ticks (4 sub-ticks), then 26 up and 26 down of 0.3 (7 sub-ticks).
-    {"Sugarlips", showSugarlips, "SUGARLIPS! ", 7, 119, 97, 1460, 1500, 45 * 4 + 52 * 7, 3, 0, 10,
-     1, 12, 0},
+    {"Sugarlips", showSugarlips, "SUGARLIPS! ", 7, 119, 1000, 97, 1460, 1500, 45 * 4 + 52 * 7, 3, 0,
+     false, 10, 1, 12, 0},
     // 41 drip tones of 0.5 ticks (11 sub-ticks), 58 stream tones of a tick (22).
-    {"Waternose", showWaternose, "WATERNOSE! ", 7, 119, 99, 100, 700, 41 * 11 + 58 * 22, 3, 0, 14,
-     1, 9, 0},
+    {"Waternose", showWaternose, "WATERNOSE! ", 7, 119, 1000, 99, 100, 700, 41 * 11 + 58 * 22, 3, 0,
+     false, 14, 1, 9, 0},
     // Five passes of 14 rumbles of 0.4 ticks (9 sub-ticks).
-    {"Flatulence", showFlatulence, " FLATULENCE! ", 6, 143, 70, 37, 50, 70 * 9, 4, 0, 14, 1, 13, 0},
+    {"Flatulence", showFlatulence, " FLATULENCE! ", 6, 143, 1000, 70, 37, 50, 70 * 9, 4, 0, false,
+     14, 1, 13, 0},
     // 48 chirps of ten 0.1-tick tones (2 sub-ticks), then 16 fade tones of 2 ticks (44).
-    {"ThirdEye", showThirdEye, "THIRD EYE! ", 7, 119, 496, 37, 100, 480 * 2 + 16 * 44, 4, 0, 14, 1,
-     0, 0},
+    {"ThirdEye", showThirdEye, "THIRD EYE! ", 7, 119, 1000, 496, 37, 100, 480 * 2 + 16 * 44, 4, 0,
+     false, 14, 1, 0, 0},
     // 431 glide tones of 0.1 ticks, then the tune's 13 eighth notes at tempo 200, each 52
     // sub-ticks of sound and 7 of silence; the log ends on the last note's silence.
-    {"Vampirism", showVampirism, "VAMPIRISM! ", 7, 119, 431 + 26, 37, 0, 431 * 2 + 13 * 59, 3, 3,
-     12, 1, 4, 0},
+    {"Vampirism", showVampirism, "VAMPIRISM! ", 7, 119, 1000, 431 + 26, 37, 0, 431 * 2 + 13 * 59, 3,
+     3, false, 12, 1, 4, 0},
+    // 21 drip and 64 stream tones of 0.4 ticks (9 sub-ticks), then 80 flame passes of 22 draws
+    // and a 0.6-tick tone (13) each, at a drawn pitch.
+    {"LavaBreath", showLavaBreath, "LAVA BREATH! ", 6, 143, 1000 + 80 * 22, 21 + 64 + 80, 50,
+     kChance, 85 * 9 + 80 * 13, 5, 0, false, 12, 1, 14, 0},
+    // The tune's nine items as notes and rests, each note a sounding part and a silent one.
+    {"Attractiveness", showAttractiveness, "ATTRACTIVENESS! ", 5, 176, 1000, 17, 1047, 0, 1225, 0,
+     0, true, 11, 1, 12, 0},
+    // 45 tongue tones of 0.4 ticks, six pull-in jumps of 2 ticks (44), and the burp (154).
+    {"FrogTongue", showFrogTongue, "FROG TONGUE! ", 6, 143, 1000, 45 + 6 + 1, 150, 50,
+     45 * 9 + 6 * 44 + 154, 6, 0, false, 11, 1, 15, 0},
+    // 16 blinks of two tones, 31 flashes of two, then six falling tones.
+    {"WeirdBirthmark", showWeirdBirthmark, " WEIRD  BIRTHMARK! ", 4, 226, 1000, 2 * 16 + 2 * 31 + 6,
+     150, 50, 32 * 22 + 31 * (9 + 22) + 6 * 22, 6, 0, false, 14, 1, 8, 0},
+    // 14 passes of a 30-draw warble and two more tones each.
+    {"SpaceAgeGlasses", showSpaceAgeGlasses, "SPACE-AGE  GLASSES! ", 4, 226, 1000 + 14 * 30,
+     14 * 32, 37, 678, 1246, 6, 0, false, 9, 1, 12, 0},
 };
 
 class SuperpowerShowScriptTest : public ::testing::TestWithParam<ShowScript> {};
@@ -65,8 +86,8 @@ TEST_P(SuperpowerShowScriptTest, OpensWithTheFloodOfItsBanner) {
     const ShowScript& script = GetParam();
     const testsupport::ShowRun run = runShow(script.show);
 
-    // The flood takes the show's only values from the generator.
-    EXPECT_EQ(run.draws, 1000u);
+    // The flood draws 1000 values from the generator, and some scenes draw more of their own.
+    EXPECT_EQ(run.draws, script.draws);
     // At the first scroll the banners have run on, unbroken, through rows 1 to 23.
     std::string fullRow;
     for (int copy = 1; copy <= script.bannersPerRow; ++copy) {
@@ -90,8 +111,10 @@ TEST_P(SuperpowerShowScriptTest, SoundsItsWholeScore) {
 
     ASSERT_EQ(static_cast<int>(run.tones.size()), script.toneCount);
     EXPECT_EQ(run.tones.front().frequencyHz, script.firstFrequencyHz);
-    EXPECT_EQ(run.tones.back().frequencyHz, script.lastFrequencyHz);
-    EXPECT_EQ(testsupport::totalToneSubTicks(run), script.totalSubTicks);
+    if (script.lastFrequencyHz != kChance) {
+        EXPECT_EQ(run.tones.back().frequencyHz, script.lastFrequencyHz);
+    }
+    EXPECT_EQ(platform::testing::totalSubTicks(run.tones), script.totalSubTicks);
     // Nothing but the tones sets the pace: each starts as the one before it ends.
     for (std::size_t index = 1; index < run.tones.size(); ++index) {
         ASSERT_EQ(run.tones[index].startSubTicks,
@@ -110,14 +133,15 @@ TEST_P(SuperpowerShowScriptTest, LeavesTheCursorAndColoursOfItsLastPicture) {
     EXPECT_EQ(run.screen.background(), script.background);
 }
 
-TEST_P(SuperpowerShowScriptTest, TakesHitPointsAndHandsTheTurnToHarryWhateverTheState) {
+TEST_P(SuperpowerShowScriptTest, TakesHitPointsAndHandsOnTheTurnWhateverTheState) {
     const ShowScript& script = GetParam();
     const std::vector<game::GameState> states =
         testsupport::startingStatesForLoss(script.harryLossHitPoints);
     for (std::size_t index = 0; index < states.size(); ++index) {
         const testsupport::ShowRun run = runShow(script.show, states[index]);
-        game::GameState expected =
-            testsupport::expectedStateAfter(states[index], script.harryLossHitPoints, "Spleen");
+        game::GameState expected = testsupport::expectedStateAfter(
+            states[index], script.harryLossHitPoints,
+            script.beanActsAgain ? states[index].beanName : std::string(game::kHarrysTurnName));
         expected.beanHitPoints =
             static_cast<std::int16_t>(states[index].beanHitPoints + script.beanGainHitPoints);
         EXPECT_EQ(run.after, expected)

@@ -33,17 +33,4 @@ std::string describeState(const game::GameState& state) {
            state.turnName + "\"";
 }
 
-std::string floodRowOf(const std::string& banner) {
-    std::string row;
-    while (row.size() + banner.size() <= 80) {
-        row += banner;
-    }
-    row.resize(80, ' ');
-    return row;
-}
-
-std::int64_t totalToneSubTicks(const ShowRun& run) {
-    return platform::testing::totalSubTicks(run.tones);
-}
-
 }  // namespace testsupport

@@ -21,11 +21,4 @@ game::GameState expectedStateAfter(const game::GameState& before, int harryLossH
 // The fields of a state on one line, for failure messages.
 std::string describeState(const game::GameState& state);
 
-// A full row of a show's banner flood: as many whole banners as fit in 80 columns, since a
-// banner that does not fit starts the next row, then blanks.
-std::string floodRowOf(const std::string& banner);
-
-// The sum of a run's tone and pause lengths in sub-ticks.
-std::int64_t totalToneSubTicks(const ShowRun& run);
-
 }  // namespace testsupport
