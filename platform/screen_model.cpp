@@ -10,8 +10,7 @@ ScreenModel::ScreenModel() {
 
 void ScreenModel::clear() {
     for (int row = 0; row < kTextAreaRows; ++row) {
-        cells_[row].fill(Cell{' ', static_cast<std::uint8_t>(foreground_),
-                              static_cast<std::uint8_t>(background_)});
+        cells_[row].fill(inCurrentColours(' '));
     }
     cursorRow_ = 1;
     cursorColumn_ = 1;
@@ -46,9 +45,7 @@ void ScreenModel::writeText(std::string_view text) {
         if (cursorColumn_ > kColumns) {
             newLine();
         }
-        cells_[cursorRow_ - 1][cursorColumn_ - 1] =
-            Cell{static_cast<std::uint8_t>(byte), static_cast<std::uint8_t>(foreground_),
-                 static_cast<std::uint8_t>(background_)};
+        cells_[cursorRow_ - 1][cursorColumn_ - 1] = inCurrentColours(byte);
         ++cursorColumn_;
     }
 }
@@ -67,8 +64,7 @@ void ScreenModel::eraseBackward() {
         return;
     }
     --cursorColumn_;
-    cells_[cursorRow_ - 1][cursorColumn_ - 1] =
-        Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
+    cells_[cursorRow_ - 1][cursorColumn_ - 1] = inCurrentColours(' ');
 }
 
 void ScreenModel::shiftTextAreaUp(int rows) {
@@ -76,18 +72,18 @@ void ScreenModel::shiftTextAreaUp(int rows) {
         if (row + rows < kTextAreaRows) {
             cells_[row] = cells_[row + rows];
         } else {
-            cells_[row].fill(Cell{' ', static_cast<std::uint8_t>(foreground_),
-                                  static_cast<std::uint8_t>(background_)});
+            cells_[row].fill(inCurrentColours(' '));
         }
     }
 }
 
+Cell ScreenModel::inCurrentColours(char code) const {
+    return Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(foreground_),
+                static_cast<std::uint8_t>(background_)};
+}
+
 void ScreenModel::scrollUp() {
-    for (int row = 0; row + 1 < kTextAreaRows; ++row) {
-        cells_[row] = cells_[row + 1];
-    }
-    cells_[kTextAreaRows - 1].fill(
-        Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
+    shiftTextAreaUp(1);
     if (onScroll_.call) {
         onScroll_.call();
     }

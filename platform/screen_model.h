@@ -53,6 +53,7 @@ class ScreenModel {
 
   private:
     void scrollUp();
+    Cell inCurrentColours(char code) const;
 
     // The observer belongs to the screen it was set on: a copy, such as a display's record of
     // what it shows, starts without one, so writing to the copy never acts for the original.
