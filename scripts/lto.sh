@@ -10,4 +10,4 @@ scripts/install-deps.sh --tests
 scripts/build.sh "$build" -DCMAKE_CXX_FLAGS=-flto=auto -DCMAKE_EXE_LINKER_FLAGS=-flto=auto \
     -DKAZOOTRON_WERROR="${KAZOOTRON_WERROR:-OFF}"
 echo "testing"
-ctest --test-dir "$build" --output-on-failure --progress -j "$(nproc)" -L unit
+cd "$build" && ctest --output-on-failure --progress -j "$(nproc)" -L unit
