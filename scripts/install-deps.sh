@@ -15,8 +15,8 @@ packages="g++ cmake make pkg-config libncurses-dev libsdl2-dev"
 needs="a C++20 compiler, CMake, make, pkg-config, ncursesw and SDL2"
 if [ "${1:-}" = "--tests" ]; then
     shift
-    packages="$packages libgtest-dev tmux"
-    needs="$needs, and for the tests GoogleTest and tmux"
+    packages="$packages libgtest-dev tmux dpkg-dev man-db"
+    needs="$needs, and for the tests GoogleTest, tmux, dpkg-dev and man"
 fi
 packages="$packages $*"
 

@@ -7,6 +7,9 @@ set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build-package}"
 
+# dpkg-shlibdeps, which finds the package's Depends, comes with dpkg-dev.
+scripts/install-deps.sh dpkg-dev
+
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DKAZOOTRON_DEBIAN_LAYOUT=ON \

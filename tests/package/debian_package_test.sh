@@ -13,7 +13,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 rm -f "$build"/kazootron_*.deb
-package=$("$source/scripts/package.sh" "$build" | tail -n 1)
+package=$(KAZOOTRON_NO_INSTALL=1 "$source/scripts/package.sh" "$build" | tail -n 1)
 case "$package" in
 */kazootron_"$version"_*.deb) ;;
 *)
