@@ -142,15 +142,8 @@ void forEachRun(const ScreenModel& screen, int row, SameRun same, WriteRun write
     }
 }
 
-}  // namespace
-
-std::string svgPicture(const ScreenModel& screen) {
-    const int width = ScreenModel::kColumns * kCellWidth;
-    const int height = ScreenModel::kRows * kCellHeight;
-    std::ostringstream svg;
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << width << " " << height << "\">\n";
-
+// The patterns for the shades the screen uses, one per glyph and colour.
+void writeShadePatterns(std::ostringstream& svg, const ScreenModel& screen) {
     std::set<std::pair<std::uint8_t, int>> shades;
     for (int row = 1; row <= ScreenModel::kRows; ++row) {
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
@@ -160,80 +153,107 @@ std::string svgPicture(const ScreenModel& screen) {
             }
         }
     }
-    if (!shades.empty()) {
-        svg << "<defs>\n";
-        for (const auto& [code, colour] : shades) {
-            svg << shadePattern(code, colour) << "\n";
-        }
-        svg << "</defs>\n";
+    if (shades.empty()) {
+        return;
     }
+    svg << "<defs>\n";
+    for (const auto& [code, colour] : shades) {
+        svg << shadePattern(code, colour) << "\n";
+    }
+    svg << "</defs>\n";
+}
 
+// The row's backgrounds other than black, each run of one colour as one rectangle.
+void writeBackgrounds(std::ostringstream& svg, const ScreenModel& screen, int row) {
+    const int top = (row - 1) * kCellHeight;
+    forEachRun(
+        screen, row,
+        [](const Cell& a, const Cell& b) { return shownBackground(a) == shownBackground(b); },
+        [&](int first, int last) {
+            const int background = shownBackground(screen.cell(row, first));
+            if (background != 0) {
+                writeRect(svg, (first - 1) * kCellWidth, top, (last - first + 1) * kCellWidth,
+                          kCellHeight, colourName(background));
+            }
+        });
+}
+
+// The row's block glyphs, a run of full-width ones (a bar, an edge) as one rectangle.
+void writeBlocks(std::ostringstream& svg, const ScreenModel& screen, int row) {
+    const int top = (row - 1) * kCellHeight;
+    forEachRun(
+        screen, row,
+        [](const Cell& a, const Cell& b) {
+            return a.code == b.code && steadyForeground(a) == steadyForeground(b);
+        },
+        [&](int first, int last) {
+            const Cell& cell = screen.cell(row, first);
+            if (!isShape(cell.code)) {
+                return;
+            }
+            const Area area = coveredArea(cell.code);
+            const std::string fill = isShade(cell.code)
+                                         ? "url(#shade" + std::to_string(cell.code) + "-" +
+                                               std::to_string(steadyForeground(cell)) + ")"
+                                         : colourName(steadyForeground(cell));
+            if (area.width == kCellWidth) {
+                writeRect(svg, (first - 1) * kCellWidth, top + area.y,
+                          (last - first + 1) * kCellWidth, area.height, fill);
+                return;
+            }
+            for (int column = first; column <= last; ++column) {
+                writeRect(svg, (column - 1) * kCellWidth + area.x, top + area.y, area.width,
+                          area.height, fill);
+            }
+        });
+}
+
+// The row's other glyphs, one text element per run of one colour, each glyph centred on its
+// cell whatever the font's own advance.
+void writeText(std::ostringstream& svg, const ScreenModel& screen, int row) {
+    const int baseline = (row - 1) * kCellHeight + 12;
+    auto isText = [](const Cell& cell) { return !isShape(cell.code) && !isBlank(cell.code); };
+    forEachRun(
+        screen, row,
+        [&](const Cell& a, const Cell& b) {
+            return isText(a) == isText(b) &&
+                   (!isText(a) || steadyForeground(a) == steadyForeground(b));
+        },
+        [&](int first, int last) {
+            const Cell& firstCell = screen.cell(row, first);
+            if (!isText(firstCell)) {
+                return;
+            }
+            std::string glyphs;
+            std::string places;
+            for (int column = first; column <= last; ++column) {
+                glyphs +=
+                    platform::utf8Encode(platform::unicodeForCp437(screen.cell(row, column).code));
+                places += (column == first ? "" : " ") +
+                          std::to_string((column - 1) * kCellWidth + kCellWidth / 2);
+            }
+            svg << "<text x=\"" << places << "\" y=\"" << baseline << "\" fill=\""
+                << colourName(steadyForeground(firstCell))
+                << "\" font-family=\"DejaVu Sans Mono,Menlo,Consolas,monospace\" "
+                   "font-size=\"13\" text-anchor=\"middle\">"
+                << escapedForXml(glyphs) << "</text>\n";
+        });
+}
+
+}  // namespace
+
+std::string svgPicture(const ScreenModel& screen) {
+    const int width = ScreenModel::kColumns * kCellWidth;
+    const int height = ScreenModel::kRows * kCellHeight;
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << " " << height << "\">\n";
+    writeShadePatterns(svg, screen);
     writeRect(svg, 0, 0, width, height, colourName(0));
     for (int row = 1; row <= ScreenModel::kRows; ++row) {
-        const int top = (row - 1) * kCellHeight;
-        forEachRun(
-            screen, row,
-            [](const Cell& a, const Cell& b) { return shownBackground(a) == shownBackground(b); },
-            [&](int first, int last) {
-                const int background = shownBackground(screen.cell(row, first));
-                if (background != 0) {
-                    writeRect(svg, (first - 1) * kCellWidth, top, (last - first + 1) * kCellWidth,
-                              kCellHeight, colourName(background));
-                }
-            });
-        forEachRun(
-            screen, row,
-            [](const Cell& a, const Cell& b) {
-                return a.code == b.code && steadyForeground(a) == steadyForeground(b);
-            },
-            [&](int first, int last) {
-                const Cell& cell = screen.cell(row, first);
-                if (!isShape(cell.code)) {
-                    return;
-                }
-                const Area area = coveredArea(cell.code);
-                const int count = last - first + 1;
-                const std::string fill = isShade(cell.code)
-                                             ? "url(#shade" + std::to_string(cell.code) + "-" +
-                                                   std::to_string(steadyForeground(cell)) + ")"
-                                             : colourName(steadyForeground(cell));
-                if (area.width == kCellWidth) {
-                    writeRect(svg, (first - 1) * kCellWidth, top + area.y, count * kCellWidth,
-                              area.height, fill);
-                } else {
-                    for (int column = first; column <= last; ++column) {
-                        writeRect(svg, (column - 1) * kCellWidth + area.x, top + area.y, area.width,
-                                  area.height, fill);
-                    }
-                }
-            });
-        // Text glyphs, one text element per run of one colour, each glyph placed on its cell.
-        forEachRun(
-            screen, row,
-            [](const Cell& a, const Cell& b) {
-                const bool aText = !isShape(a.code) && !isBlank(a.code);
-                const bool bText = !isShape(b.code) && !isBlank(b.code);
-                return aText == bText && (!aText || steadyForeground(a) == steadyForeground(b));
-            },
-            [&](int first, int last) {
-                const Cell& firstCell = screen.cell(row, first);
-                if (isShape(firstCell.code) || isBlank(firstCell.code)) {
-                    return;
-                }
-                std::string glyphs;
-                std::string places;
-                for (int column = first; column <= last; ++column) {
-                    glyphs += platform::utf8Encode(
-                        platform::unicodeForCp437(screen.cell(row, column).code));
-                    places += (column == first ? "" : " ") +
-                              std::to_string((column - 1) * kCellWidth + kCellWidth / 2);
-                }
-                svg << "<text x=\"" << places << "\" y=\"" << top + 12 << "\" fill=\""
-                    << colourName(steadyForeground(firstCell))
-                    << "\" font-family=\"DejaVu Sans Mono,Menlo,Consolas,monospace\" "
-                       "font-size=\"13\" text-anchor=\"middle\">"
-                    << escapedForXml(glyphs) << "</text>\n";
-            });
+        writeBackgrounds(svg, screen, row);
+        writeBlocks(svg, screen, row);
+        writeText(svg, screen, row);
     }
     svg << "</svg>\n";
     return svg.str();
