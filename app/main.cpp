@@ -15,7 +15,7 @@ constexpr const char* kVersion = "1.0.0";
 constexpr const char* kUsage =
     "usage: kazootron [--mute]\n"
     "\n"
-    "Name and colour a bean, then fight Harry the Mean Spleen, in an 80x25 terminal.\n"
+    "Name and colour a bean, then fight Harry the Mean Spleen, in a terminal of 80x24 or more.\n"
     "Type QUIT or EXIT as the bean's name to end the game.\n"
     "\n"
     "  --mute     play without sound\n"

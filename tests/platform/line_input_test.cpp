@@ -16,8 +16,8 @@ using platform::testing::textAt;
 // The code page 437 text of a row from a column.
 class ReadLineTest : public ::testing::Test {
   protected:
-    void pressKeys(std::initializer_list<const char*> keys) {
-        for (const char* key : keys) {
+    void pressKeys(std::initializer_list<Key> keys) {
+        for (const Key& key : keys) {
             backEnd.terminal.pressKey(key);
         }
     }
@@ -41,7 +41,7 @@ TEST_F(ReadLineTest, PromptEchoAndTrimmedAnswerThenTheNextRow) {
 
 TEST_F(ReadLineTest, BackspaceTakesBackTheLastCharacterButNeverThePrompt) {
     console.moveCursor(10, 1);
-    pressKeys({"\b", "B", "x", "\b", "o", "b", "b", "\x7f", "\r"});
+    pressKeys({kBackspaceKey, "B", "x", kBackspaceKey, "o", "b", "b", kBackspaceKey, kEnterKey});
     EXPECT_EQ(console.readLine("Name"), "Bob");
     EXPECT_EQ(textAt(screen(), 10, 1, 12), "Name? Bob   ");
 }
@@ -49,7 +49,7 @@ TEST_F(ReadLineTest, BackspaceTakesBackTheLastCharacterButNeverThePrompt) {
 TEST_F(ReadLineTest, BackspaceStepsBackOverTheEdgeOfAWrappedEcho) {
     // "Name? " ends in column 75; the sixth typed character wraps onto the next row.
     console.moveCursor(10, 70);
-    pressKeys({"a", "b", "c", "d", "e", "f", "\b", "\b", "X", "Y", "\r"});
+    pressKeys({"a", "b", "c", "d", "e", "f", kBackspaceKey, kBackspaceKey, "X", "Y", kEnterKey});
     EXPECT_EQ(console.readLine("Name"), "abcdXY");
     EXPECT_EQ(textAt(screen(), 10, 70, 11), "Name? abcdX");
     EXPECT_EQ(textAt(screen(), 11, 1, 2), "Y ");
