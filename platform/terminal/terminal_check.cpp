@@ -11,24 +11,20 @@ namespace platform {
 std::optional<std::string> terminalUnfitForGame() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') {
-        return "TERM is not set, so the type of this terminal is unknown; set TERM to the "
-               "terminal's type (xterm-256color, say)";
+        return "TERM is not set, so the terminal's type is unknown";
     }
     const std::string name = type;
     int error = 0;
     // With somewhere to report the error, the library prints nothing of its own.
     if (setupterm(type, STDOUT_FILENO, &error) != OK) {
         if (error == -1) {
-            return "no terminal descriptions (terminfo) are installed here, so the terminal \"" +
-                   name + "\" cannot be driven";
+            return "no terminfo descriptions are installed, so \"" + name + "\" is unknown";
         }
-        return "the terminal type \"" + name +
-               "\" (TERM) has no description (terminfo) here; set TERM to a known type";
+        return "the terminal type \"" + name + "\" has no terminfo description here";
     }
     std::optional<std::string> problem;
     if (hard_copy || generic_type || cursor_address == nullptr) {
-        problem = "the terminal \"" + name +
-                  "\" cannot place the cursor (it has no cursor addressing), which the game needs";
+        problem = "the terminal \"" + name + "\" cannot place the cursor, which the game needs";
     }
     del_curterm(cur_term);
     return problem;
