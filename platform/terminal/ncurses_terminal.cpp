@@ -294,6 +294,7 @@ void NcursesTerminal::fitToTerminal() {
     const bool tooSmall = !terminalIsLargeEnough();
     if (tooSmall) {
         holdGame();
+        showCaret(false);
         do {
             showSizeRequest();
             pollfd wake{signalWakeDescriptor(), POLLIN, 0};
