@@ -93,7 +93,7 @@ TerminalPen terminalPenFor(int foreground, int background, ColourDepth depth) {
     const bool bright = (foreground & 15) >= 8;
     switch (depth) {
         case ColourDepth::monochrome:
-            return {-1, -1, bright};
+            return {-1, -1, bright, (foreground & 15) == (background & 7)};
         case ColourDepth::ansi8:
             return {ansiColourFor(foreground), ansiColourFor(background), bright};
         case ColourDepth::ansi16:

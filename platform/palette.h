@@ -34,11 +34,15 @@ enum class ColourDepth {
 ColourDepth colourDepthFor(bool hasColours, int colourCount);
 
 // What a terminal of that depth is asked for to show a text-mode foreground (0-15) on a
-// text-mode background (0-7): its colour numbers (-1 where it has none) and bold.
+// text-mode background (0-7): its colour numbers (-1 where it has none), bold, and whether the
+// glyph must be left out: a glyph in its own background colour is unseen on the PC (the game
+// draws black on black to rub a picture out), and a terminal without colours can only show
+// that as a blank.
 struct TerminalPen {
     int foreground;
     int background;
     bool bold;
+    bool blank = false;
 };
 TerminalPen terminalPenFor(int foreground, int background, ColourDepth depth);
 

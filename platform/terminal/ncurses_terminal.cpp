@@ -130,7 +130,8 @@ void NcursesTerminal::drawCell(int row, int column, const Cell& cell) {
     if (colourDepth_ != ColourDepth::monochrome) {
         pair = std::max(alloc_pair(pen.foreground, pen.background), 0);
     }
-    const wchar_t text[2] = {static_cast<wchar_t>(glyphs_[cell.code]), L'\0'};
+    const int glyph = pen.blank ? ' ' : glyphs_[cell.code];
+    const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
     cchar_t character;
     setcchar(&character, text, attributes, 0, &pair);
     mvadd_wch(row - 1, column - 1, &character);

@@ -107,8 +107,8 @@ TEST_P(ColourTable, EveryColourAsTheTerminalCanShowIt) {
     }
 
     session.pressKey("Space");
-    const TmuxSession::WaitResult chart = session.waitFor(
-        [](const CapturedScreen& s) { return s.text(8, 1, 32) == std::string(32, 'X'); });
+    const TmuxSession::WaitResult chart =
+        session.waitFor([](const CapturedScreen& s) { return s.text(8, 32, 1) == "X"; });
     ASSERT_TRUE(chart.found) << chart.screen.dump();
     const ScreenOnFailure report(chart.screen, "of the colour chart");
     // Bright white, light grey, dark grey and brown named first, as the game's texts use them.
@@ -121,6 +121,11 @@ TEST_P(ColourTable, EveryColourAsTheTerminalCanShowIt) {
         for (int foreground = 0; foreground < 32; ++foreground) {
             EXPECT_TRUE(looksRight(chart.screen, 1 + background, 1 + foreground, foreground,
                                    background, colours));
+            // Without colours, a glyph in its own background colour can only be a blank, as
+            // unseen as on the PC.
+            const bool unseen = colours == Colours::none && (foreground & 15) == background;
+            EXPECT_EQ(chart.screen.cell(1 + background, 1 + foreground).glyph, unseen ? " " : "X")
+                << "text-mode " << foreground << " on " << background;
         }
     }
 }

@@ -84,6 +84,31 @@ TEST_F(ReadLineTest, EnterOnTheLastRowScrollsTheTextArea) {
     EXPECT_EQ(screen().cursorColumn(), 1);
 }
 
+TEST_F(ReadLineTest, TheCaretShowsWhileTheLineWaitsForKeysAndOnlyThen) {
+    int waits = 0;
+    backEnd.terminal.setPlayer([&](const ScreenModel& shown) -> std::optional<Key> {
+        EXPECT_TRUE(shown.caretShown()) << "wait " << waits;
+        return ++waits < 3 ? Key("a") : kEnterKey;
+    });
+    EXPECT_EQ(console.readLine("Name"), "aa");
+    EXPECT_EQ(waits, 3);
+    EXPECT_FALSE(screen().caretShown());
+    backEnd.terminal.setPlayer([&](const ScreenModel& shown) -> std::optional<Key> {
+        EXPECT_FALSE(shown.caretShown()) << "shown for a single key";
+        return Key("x");
+    });
+    console.waitKey();
+}
+
+TEST_F(ReadLineTest, TypedGlyphsOfControlCodesAreCharactersAndControlKeysAreNot) {
+    // ♪, ◘ and ⌂ are codes 13, 8 and 127: glyphs in the line, not Enter, Backspace or Delete.
+    pressKeys({"A", "\x0D", "\x08", "\x7F", kTabKey, kEscapeKey, specialKey('H'), "B", kEnterKey});
+    EXPECT_EQ(console.readLine("Name"),
+              "A\x0D\x08\x7F"
+              "B");
+    EXPECT_EQ(testing::glyphsAt(screen(), 1, 1, 11), "Name? A♪◘⌂B");
+}
+
 TEST_F(ReadLineTest, TypedAccentedLetterArrivesAsItsCodePageCode) {
     // The terminal sends UTF-8; the bean's name holds code page 437 bytes. ë is code 137.
     KeyDecoder decoder;
