@@ -15,7 +15,8 @@ namespace platform {
 // what the terminal's description offers (8, 16, 256 or direct colours, or none), in colour
 // pairs allocated within its limit. Keys are read from standard input as raw bytes and decoded
 // by KeyDecoder with the description's own key strings, so typed bytes never reach the
-// terminal. The cursor shows only while a line is typed. The terminal's palette is never
+// terminal; keys typed while the game is busy wait for it, the first 15 of them. The cursor
+// shows only while a line is typed. The terminal's palette is never
 // redefined, and no alternate screen is used, so the last picture stays in the terminal when
 // the game ends.
 //
