@@ -17,7 +17,7 @@ constexpr const char* kProgramName = "kazootron";
 constexpr const char* kHelp =
     "Usage: kazootron [OPTION]...\n"
     "Name and colour a bean, then fight Harry the Mean Spleen, turn by turn, in a colour\n"
-    "text terminal of at least 80 columns and 25 rows.\n"
+    "text terminal of at least 80 columns and 24 rows.\n"
     "\n"
     "  -m, --mute     play without sound\n"
     "  -h, --help     show this help and exit\n"

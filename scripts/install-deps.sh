@@ -15,8 +15,10 @@ packages="g++ cmake make pkg-config libncurses-dev libsdl2-dev"
 needs="a C++20 compiler, CMake, make, pkg-config, ncursesw and SDL2"
 if [ "${1:-}" = "--tests" ]; then
     shift
-    packages="$packages libgtest-dev tmux dpkg-dev man-db"
-    needs="$needs, and for the tests GoogleTest, tmux, dpkg-dev and man"
+    # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
+    # xterm-direct, rxvt-unicode and more) that the base system lacks.
+    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db"
+    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev and man"
 fi
 packages="$packages $*"
 
