@@ -18,6 +18,8 @@ using platform::ScreenModel;
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
+// The text area: the game never writes row 25, and a terminal of 24 rows plays it all.
+constexpr int kPictureRows = ScreenModel::kTextAreaRows;
 
 // Code page 437 codes drawn as shapes rather than text, so that they tile without gaps
 // whatever font the viewer has.
@@ -145,7 +147,7 @@ void forEachRun(const ScreenModel& screen, int row, SameRun same, WriteRun write
 // The patterns for the shades the screen uses, one per glyph and colour.
 void writeShadePatterns(std::ostringstream& svg, const ScreenModel& screen) {
     std::set<std::pair<std::uint8_t, int>> shades;
-    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int row = 1; row <= kPictureRows; ++row) {
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
             if (isShade(cell.code)) {
@@ -244,13 +246,13 @@ void writeText(std::ostringstream& svg, const ScreenModel& screen, int row) {
 
 std::string svgPicture(const ScreenModel& screen) {
     const int width = ScreenModel::kColumns * kCellWidth;
-    const int height = ScreenModel::kRows * kCellHeight;
+    const int height = kPictureRows * kCellHeight;
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << " " << height << "\">\n";
     writeShadePatterns(svg, screen);
     writeRect(svg, 0, 0, width, height, colourName(0));
-    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int row = 1; row <= kPictureRows; ++row) {
         writeBackgrounds(svg, screen, row);
         writeBlocks(svg, screen, row);
         writeText(svg, screen, row);
