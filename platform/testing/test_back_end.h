@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/console.h"
+#include "platform/game_hold.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
@@ -14,13 +15,15 @@ namespace platform::testing {
 struct TestBackEnd {
     explicit TestBackEnd(double startSecondsSinceMidnight = 12 * 3600.0)
         : timeOfDay(clock, startSecondsSinceMidnight),
-          console(terminal, clock, toneLog, timeOfDay) {}
+          console(terminal, clock, toneLog, timeOfDay),
+          hold(clock, toneLog) {}
 
     VirtualClock clock;
     VirtualTimeOfDay timeOfDay;
     ScriptedTerminal terminal;
     ToneLog toneLog;
     Console console;
+    GameHold hold;
 };
 
 }  // namespace platform::testing
