@@ -1,58 +1,63 @@
 // Ctrl-Z in a shell with job control: the game gives the terminal back to the shell and
 // stops; fg brings back exactly the picture it left, and the game goes on from where it was.
+// A stopped game can be killed. All of it holds as well when the game is started by a wrapper
+// (a script, `sh -c '...; true'`) that stays in the same job while it runs.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
+#include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
 namespace {
 
 using namespace testsupport;
+using std::chrono::milliseconds;
 
-class SuspendAndResume : public TerminalTest<> {
-  protected:
-    void SetUp() override {
-        TerminalTest::SetUp();
-        if (!ready()) {
-            return;
-        }
+// The game in an interactive shell, started by its command line, directly or in a wrapper.
+class GameInShell {
+  public:
+    GameInShell(const std::string& program, bool wrapped) {
         SessionOptions options;
-        options.program = game();
+        options.program = program;
         options.interactiveShell = true;
         session_ = std::make_unique<TmuxSession>(options);
-        ASSERT_TRUE(session_->waitForShellPrompts(1).has_value()) << session_->capture().dump();
+        if (!session_->waitForShellPrompts(1).has_value()) {
+            ADD_FAILURE() << "no shell prompt:\n" << session_->capture().dump();
+            return;
+        }
         shellModes_ = session_->shellTerminalModes();
-        ASSERT_FALSE(shellModes_.empty());
-        session_->type(session_->commandLine());
+        EXPECT_FALSE(shellModes_.empty());
+        session_->type(wrapped ? session_->wrappedCommandLine() : session_->commandLine());
         session_->pressEnter();
     }
 
-    // Suspends the game showing `picture` and checks the shell has the terminal, as it had it
-    // before the game; then resumes it and waits for the same picture.
-    void suspendAndResume(const CapturedScreen& picture) {
-        ++prompts_;
+    TmuxSession& session() { return *session_; }
+
+    // Suspends the game and checks the shell has the terminal, as it had it before the game.
+    void suspend() {
         session_->pressKey("C-z");
-        const std::optional<std::vector<int>> statuses = session_->waitForShellPrompts(prompts_);
+        const std::optional<std::vector<int>> statuses = nextPrompt();
         ASSERT_TRUE(statuses.has_value()) << "no shell prompt after Ctrl-Z:\n"
                                           << session_->capture().dump();
         EXPECT_EQ(statuses->back(), 128 + SIGTSTP) << "the game was not stopped";
-        EXPECT_EQ(session_->shellTerminalModes(), shellModes_);
-        const std::string settings = session_->shellTerminalSettings();
-        for (const char* mode : {"echo", "icanon", "isig", "icrnl", "opost"}) {
-            EXPECT_TRUE(sttyModeIsOn(settings, mode)) << mode << " is off:\n" << settings;
-        }
+        expectShellHasTheTerminal();
         const TmuxSession::WaitResult stopped = session_->waitForText("Stopped");
         EXPECT_TRUE(stopped.found) << stopped.screen.dump();
-        EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), "1") << "the cursor is left hidden";
+    }
 
+    // Resumes the game and waits for `picture`, as the game left it.
+    void resume(const CapturedScreen& picture) {
         session_->type("fg");
         session_->pressEnter();
         const TmuxSession::WaitResult back =
@@ -63,34 +68,145 @@ class SuspendAndResume : public TerminalTest<> {
         EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), "0") << "the cursor is shown in play";
     }
 
+    void suspendAndResume(const CapturedScreen& picture) {
+        suspend();
+        resume(picture);
+    }
+
+    // The shell's next prompt, with the statuses of every command so far.
+    std::optional<std::vector<int>> nextPrompt() {
+        return session_->waitForShellPrompts(++prompts_);
+    }
+
+    // The modes the shell had before the game, the cursor shown and no scroll region left.
+    // Under a wrapper the shell may show its prompt a moment before the game has shown the
+    // cursor again, so that is waited for.
+    void expectShellHasTheTerminal() {
+        EXPECT_EQ(session_->shellTerminalModes(), shellModes_);
+        const std::string settings = session_->shellTerminalSettings();
+        for (const char* mode : {"echo", "icanon", "isig", "icrnl", "opost", "ixon"}) {
+            EXPECT_TRUE(sttyModeIsOn(settings, mode)) << mode << " is off:\n" << settings;
+        }
+        EXPECT_EQ(session_->waitForPaneFormat("#{cursor_flag}", "1", milliseconds(1000)), "1")
+            << "the cursor is left hidden";
+        const std::string wholeScreen = "0-" + std::to_string(session_->rows() - 1);
+        EXPECT_EQ(session_->waitForPaneFormat("#{scroll_region_upper}-#{scroll_region_lower}",
+                                              wholeScreen, milliseconds(1000)),
+                  wholeScreen);
+    }
+
+  private:
     std::unique_ptr<TmuxSession> session_;
     std::string shellModes_;
     std::size_t prompts_ = 1;
 };
 
+class SuspendAndResume : public TerminalTest<> {
+  protected:
+    void SetUp() override {
+        TerminalTest::SetUp();
+        if (!ready()) {
+            return;
+        }
+        game_ = std::make_unique<GameInShell>(game(), false);
+    }
+
+    std::unique_ptr<GameInShell> game_;
+};
+
 TEST_F(SuspendAndResume, InTheMiddleOfANameAndAtATurnPrompt) {
-    ASSERT_TRUE(session_->waitForText(kNamePrompt, 10, 5).found) << session_->capture().dump();
-    session_->type("Bo");
-    const TmuxSession::WaitResult typed = session_->waitForText(kNamePrompt + "Bo", 10, 5);
+    TmuxSession& session = game_->session();
+    ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
+    session.type("Bo");
+    const TmuxSession::WaitResult typed = session.waitForText(kNamePrompt + "Bo", 10, 5);
     ASSERT_TRUE(typed.found) << typed.screen.dump();
-    suspendAndResume(typed.screen);
+    game_->suspendAndResume(typed.screen);
 
     // The line being typed is still there to finish.
-    session_->type("b");
-    session_->pressEnter();
-    ASSERT_TRUE(session_->waitForText(kColourPrompt, 11, 5).found) << session_->capture().dump();
-    EXPECT_TRUE(showsText(session_->capture(), 10, 5, kNamePrompt + "Bob", kBrightWhite));
-    session_->type("red");
-    session_->pressEnter();
-    ASSERT_TRUE(session_->waitForText("Bob has ", 20, 5).found) << session_->capture().dump();
-    session_->pressKey("Space");
-    const TmuxSession::WaitResult arena = session_->waitForText(firstTurnPrompt("Bob"), 18, 3);
+    session.type("b");
+    session.pressEnter();
+    ASSERT_TRUE(session.waitForText(kColourPrompt, 11, 5).found) << session.capture().dump();
+    EXPECT_TRUE(showsText(session.capture(), 10, 5, kNamePrompt + "Bob", kBrightWhite));
+    session.type("red");
+    session.pressEnter();
+    ASSERT_TRUE(session.waitForText("Bob has ", 20, 5).found) << session.capture().dump();
+    session.pressKey("Space");
+    const TmuxSession::WaitResult arena = session.waitForText(firstTurnPrompt("Bob"), 18, 3);
     ASSERT_TRUE(arena.found) << arena.screen.dump();
-    suspendAndResume(arena.screen);
+    game_->suspendAndResume(arena.screen);
 
     // The turn the prompt asked for is played.
-    const TmuxSession::WaitResult played = playFirstTurn(*session_);
+    const TmuxSession::WaitResult played = playFirstTurn(session);
     EXPECT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
 }
+
+// How the game is started from the shell.
+struct LaunchCase {
+    const char* name;
+    bool wrapped;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JobControl : public TerminalTest<::testing::TestWithParam<LaunchCase>> {
+  protected:
+    void SetUp() override {
+        TerminalTest::SetUp();
+        if (!ready()) {
+            return;
+        }
+        game_ = std::make_unique<GameInShell>(game(), GetParam().wrapped);
+        ASSERT_TRUE(game_->session().waitForText(kNamePrompt, 10, 5).found)
+            << game_->session().capture().dump();
+    }
+
+    std::unique_ptr<GameInShell> game_;
+};
+
+TEST_P(JobControl, TwentySuspendsInARowEachAnsweredByTheGame) {
+    TmuxSession& session = game_->session();
+    for (int cycle = 1; cycle <= 20; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        game_->suspendAndResume(session.capture());
+        // A key typed after fg is the game's: echoed at the prompt, and taken back.
+        session.type("x");
+        const TmuxSession::WaitResult echoed = session.waitForText(kNamePrompt + "x", 10, 5);
+        ASSERT_TRUE(echoed.found) << "the game did not answer:\n" << echoed.screen.dump();
+        session.pressKey("BSpace");
+        const TmuxSession::WaitResult erased = session.waitForText(kNamePrompt + " ", 10, 5);
+        ASSERT_TRUE(erased.found) << erased.screen.dump();
+    }
+}
+
+TEST_P(JobControl, AStoppedGameIsKilledAtOnceAndTheShellKeepsASaneTerminal) {
+    TmuxSession& session = game_->session();
+    const std::optional<pid_t> pid = session.programPid();
+    ASSERT_TRUE(pid.has_value()) << "the game did not start";
+    game_->suspend();
+
+    session.type("kill %1");
+    session.pressEnter();
+    const std::optional<milliseconds> took = waitForProcessEnd(*pid, milliseconds(1000));
+    EXPECT_TRUE(took.has_value()) << "the game still runs a second after kill %1:\n"
+                                  << session.capture().dump();
+    ASSERT_TRUE(game_->nextPrompt().has_value()) << session.capture().dump();
+    // The shell reports the job's end at its next prompt, and it no longer lists it.
+    session.type("jobs; echo jobs-listed");
+    session.pressEnter();
+    ASSERT_TRUE(game_->nextPrompt().has_value()) << session.capture().dump();
+    const TmuxSession::WaitResult listed = session.waitForText("jobs-listed");
+    ASSERT_TRUE(listed.found) << listed.screen.dump();
+    EXPECT_FALSE(listed.screen.contains("Stopped (tty output)")) << listed.screen.dump();
+    game_->expectShellHasTheTerminal();
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, JobControl,
+                         ::testing::Values(LaunchCase{"Directly", false},
+                                           LaunchCase{"InAWrapper", true}),
+                         [](const ::testing::TestParamInfo<LaunchCase>& testInfo) {
+                             return testInfo.param.name;
+                         });
 
 }  // namespace

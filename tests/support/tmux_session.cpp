@@ -434,6 +434,18 @@ std::string TmuxSession::paneFormat(std::string_view format) const {
     return output;
 }
 
+std::string TmuxSession::waitForPaneFormat(std::string_view format, std::string_view wanted,
+                                           std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::string expanded = paneFormat(format);
+        if (expanded == wanted || std::chrono::steady_clock::now() >= deadline) {
+            return expanded;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
 std::string TmuxSession::recordedOutput() const {
     return readFile(kOutputFile);
 }

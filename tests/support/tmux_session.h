@@ -114,6 +114,10 @@ class TmuxSession {
 
     // A tmux format expanded for the pane, e.g. "#{cursor_flag}".
     std::string paneFormat(std::string_view format) const;
+    // Expands the format again and again until it gives `wanted` or `timeout` has passed;
+    // gives the last expansion.
+    std::string waitForPaneFormat(std::string_view format, std::string_view wanted,
+                                  std::chrono::milliseconds timeout = kDefaultTimeout) const;
     // Every byte written to the pane's terminal so far, as tmux read it.
     std::string recordedOutput() const;
 
