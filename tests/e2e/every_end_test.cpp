@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,17 +41,21 @@ void expectResetIsTheLastWord(const std::string& output, int rows) {
     const std::size_t marker = output.rfind(TmuxSession::kEndMarker);
     ASSERT_NE(marker, std::string::npos) << "the recording has no end marker";
     const std::string ending = output.substr(0, marker);
-    static const std::regex kSetRegion("\x1b\\[([0-9;]*)r");
-    std::smatch lastRegion;
-    for (auto found = std::sregex_iterator(ending.begin(), ending.end(), kSetRegion);
-         found != std::sregex_iterator(); ++found) {
-        lastRegion = *found;
+    // Every "ESC [ rows r", the setting of a scroll region; the last one found.
+    std::optional<std::size_t> lastRegionAt;
+    std::string region;
+    for (std::size_t at = ending.find("\x1b["); at != std::string::npos;
+         at = ending.find("\x1b[", at + 1)) {
+        const std::size_t end = ending.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && ending[end] == 'r') {
+            lastRegionAt = at;
+            region = ending.substr(at + 2, end - at - 2);
+        }
     }
-    ASSERT_FALSE(lastRegion.empty()) << "the scroll region is never reset";
-    const std::string region = lastRegion[1].str();
+    ASSERT_TRUE(lastRegionAt.has_value()) << "the scroll region is never reset";
     EXPECT_TRUE(region.empty() || region == "1;" + std::to_string(rows))
         << "the last region set is " << region;
-    const std::string after = ending.substr(static_cast<std::size_t>(lastRegion.position(0)));
+    const std::string after = ending.substr(*lastRegionAt);
     for (const char* undone : {"\x1b[?25l", "\x1b[38;", "\x1b[48;"}) {
         EXPECT_EQ(after.find(undone), std::string::npos)
             << "written after the last reset of the scroll region: " << std::string(undone + 1);
