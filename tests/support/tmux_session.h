@@ -35,8 +35,8 @@ struct SessionOptions {
 // player would see it. The program runs inside a small shell that notes the terminal modes
 // before it starts and after it ends, and its exit status; the pane then stays open, so the
 // last picture the program left can still be read. Every byte written to the pane is recorded
-// from the start. The server is killed, and its files
-// removed, when the session is destroyed, whatever way the test ends.
+// from the start. The server is killed, and its files removed, when the session is destroyed,
+// whatever way the test ends.
 class TmuxSession {
   public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
