@@ -56,8 +56,9 @@ class GameInShell {
         EXPECT_TRUE(stopped.found) << stopped.screen.dump();
     }
 
-    // Resumes the game and waits for `picture`, as the game left it.
-    void resume(const CapturedScreen& picture) {
+    // Resumes the game and waits for `picture`, as the game left it, with the caret shown
+    // again if a line is being typed and hidden otherwise.
+    void resume(const CapturedScreen& picture, bool typingALine) {
         session_->type("fg");
         session_->pressEnter();
         const TmuxSession::WaitResult back =
@@ -65,12 +66,13 @@ class GameInShell {
         EXPECT_TRUE(back.found) << "the picture before:\n"
                                 << picture.dump() << "and after fg:\n"
                                 << back.screen.dump();
-        EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), "0") << "the cursor is shown in play";
+        EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), typingALine ? "1" : "0")
+            << (typingALine ? "no caret in the line" : "the cursor is shown in play");
     }
 
-    void suspendAndResume(const CapturedScreen& picture) {
+    void suspendAndResume(const CapturedScreen& picture, bool typingALine) {
         suspend();
-        resume(picture);
+        resume(picture, typingALine);
     }
 
     // The shell's next prompt, with the statuses of every command so far.
@@ -120,7 +122,7 @@ TEST_F(SuspendAndResume, InTheMiddleOfANameAndAtATurnPrompt) {
     session.type("Bo");
     const TmuxSession::WaitResult typed = session.waitForText(kNamePrompt + "Bo", 10, 5);
     ASSERT_TRUE(typed.found) << typed.screen.dump();
-    game_->suspendAndResume(typed.screen);
+    game_->suspendAndResume(typed.screen, true);
 
     // The line being typed is still there to finish.
     session.type("b");
@@ -133,7 +135,7 @@ TEST_F(SuspendAndResume, InTheMiddleOfANameAndAtATurnPrompt) {
     session.pressKey("Space");
     const TmuxSession::WaitResult arena = session.waitForText(firstTurnPrompt("Bob"), 18, 3);
     ASSERT_TRUE(arena.found) << arena.screen.dump();
-    game_->suspendAndResume(arena.screen);
+    game_->suspendAndResume(arena.screen, false);
 
     // The turn the prompt asked for is played.
     const TmuxSession::WaitResult played = playFirstTurn(session);
@@ -169,7 +171,7 @@ TEST_P(JobControl, TwentySuspendsInARowEachAnsweredByTheGame) {
     TmuxSession& session = game_->session();
     for (int cycle = 1; cycle <= 20; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
-        game_->suspendAndResume(session.capture());
+        game_->suspendAndResume(session.capture(), true);
         // A key typed after fg is the game's: echoed at the prompt, and taken back.
         session.type("x");
         const TmuxSession::WaitResult echoed = session.waitForText(kNamePrompt + "x", 10, 5);
