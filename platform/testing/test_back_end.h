@@ -10,20 +10,21 @@
 namespace platform::testing {
 
 // The whole platform with test back ends: a virtual clock, a chosen time of day that moves on
-// with it, scripted keys, an in-memory screen and a tone log. A game run on it takes
-// milliseconds and every screen, roll and tone can be checked.
+// with it, scripted keys, an in-memory screen and a tone log, and the hold that stops the
+// clock and the sound together as the real terminal does. A game run on it takes milliseconds
+// and every screen, roll and tone can be checked.
 struct TestBackEnd {
     explicit TestBackEnd(double startSecondsSinceMidnight = 12 * 3600.0)
         : timeOfDay(clock, startSecondsSinceMidnight),
           console(terminal, clock, toneLog, timeOfDay),
-          hold(clock, toneLog) {}
+          gameHold(clock, toneLog) {}
 
     VirtualClock clock;
     VirtualTimeOfDay timeOfDay;
     ScriptedTerminal terminal;
     ToneLog toneLog;
     Console console;
-    GameHold hold;
+    GameHold gameHold;
 };
 
 }  // namespace platform::testing

@@ -30,13 +30,13 @@ TEST_P(GameHoldTest, HoldsNestForTheClockAndTheSoundAlike) {
     testing::TestBackEnd backEnd;
     for (const char step : std::string(GetParam().steps)) {
         if (step == 'h') {
-            backEnd.hold.hold();
+            backEnd.gameHold.hold();
         } else {
-            backEnd.hold.release();
+            backEnd.gameHold.release();
         }
     }
     const bool held = GetParam().held;
-    EXPECT_EQ(backEnd.hold.held(), held);
+    EXPECT_EQ(backEnd.gameHold.held(), held);
     EXPECT_EQ(backEnd.clock.held(), held) << "the clock";
     EXPECT_EQ(backEnd.toneLog.paused(), held) << "the sound";
 
