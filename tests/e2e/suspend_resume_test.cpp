@@ -4,13 +4,20 @@
 // (a script, `sh -c '...; true'`) that stays in the same job while it runs.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/game_player.h"
@@ -27,10 +34,12 @@ using std::chrono::milliseconds;
 // The game in an interactive shell, started by its command line, directly or in a wrapper.
 class GameInShell {
   public:
-    GameInShell(const std::string& program, bool wrapped) {
+    GameInShell(const std::string& program, bool wrapped,
+                const std::vector<std::string>& environment = {}) {
         SessionOptions options;
         options.program = program;
         options.interactiveShell = true;
+        options.environment = environment;
         session_ = std::make_unique<TmuxSession>(options);
         if (!session_->waitForShellPrompts(1).has_value()) {
             ADD_FAILURE() << "no shell prompt:\n" << session_->capture().dump();
@@ -210,5 +219,77 @@ INSTANTIATE_TEST_SUITE_P(Launches, JobControl,
                          [](const ::testing::TestParamInfo<LaunchCase>& testInfo) {
                              return testInfo.param.name;
                          });
+
+// The samples SDL's disk driver writes, in real time, to a file of its own.
+class RecordedSound {
+  public:
+    RecordedSound() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kazootron-sound-XXXXXX");
+        const int file = mkstemp(pattern.data());
+        if (file >= 0) {
+            close(file);
+            path_ = pattern;
+        }
+    }
+    ~RecordedSound() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    RecordedSound(const RecordedSound&) = delete;
+    RecordedSound& operator=(const RecordedSound&) = delete;
+
+    std::vector<std::string> environment() const {
+        return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + path_.string()};
+    }
+    std::uintmax_t size() const {
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(path_, error);
+        return error ? 0 : bytes;
+    }
+    // Whether anything but silence (all bytes zero, in any sample format SDL writes) was
+    // written from `offset` on.
+    bool soundedSince(std::uintmax_t offset) const {
+        std::ifstream file(path_, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(offset));
+        return std::any_of(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(),
+                           [](char byte) { return byte != 0; });
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+bool showsSizeRequest(const CapturedScreen& screen) {
+    return screen.rowText(1).starts_with("Please make this terminal");
+}
+
+class SuspendedWhileTooSmall : public TerminalTest<> {};
+
+// The title tune, held by a terminal too small to play in and then by a suspend, stays silent
+// when the game is brought back to a terminal that is still too small, and plays on once the
+// terminal is large enough.
+TEST_F(SuspendedWhileTooSmall, TheSoundStaysPausedUntilTheTerminalIsLargeEnough) {
+    const RecordedSound sound;
+    GameInShell game(this->game(), false, sound.environment());
+    TmuxSession& session = game.session();
+    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12, milliseconds(5000)).found)
+        << session.capture().dump();
+    session.resize(60, 20);
+    ASSERT_TRUE(session.waitFor(showsSizeRequest).found) << session.capture().dump();
+    game.suspend();
+    session.type("fg");
+    session.pressEnter();
+    ASSERT_TRUE(session.waitFor(showsSizeRequest).found) << session.capture().dump();
+
+    const std::uintmax_t held = sound.size();
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(sound.soundedSince(held)) << "the tune plays over the size request";
+
+    session.resize(80, 25);
+    ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
+    EXPECT_TRUE(sound.soundedSince(held)) << "the rest of the tune was never played";
+}
 
 }  // namespace
