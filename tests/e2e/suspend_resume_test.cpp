@@ -1,7 +1,8 @@
 // Ctrl-Z in a shell with job control: the game gives the terminal back to the shell and
 // stops; fg brings back exactly the picture it left, and the game goes on from where it was.
 // A stopped game can be killed. All of it holds as well when the game is started by a wrapper
-// (a script, `sh -c '...; true'`) that stays in the same job while it runs.
+// (a script, `sh -c '...; true'`) that stays in the same job while it runs. Suspended while
+// the terminal is too small, the game's sound stays paused until the terminal is large enough.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
