@@ -14,7 +14,8 @@
 
 namespace app {
 
-int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play) {
+int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play,
+                  const Interpose& interpose) {
     // Whatever a library prints by itself (the sound system where there is no sound card, for
     // one) must not land on the game screen.
     platform::silenceStandardError();
@@ -41,7 +42,11 @@ int runInTerminal(const Options& options, const std::function<void(platform::Con
             clock.release();
         });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });
-    platform::Console console(terminal, clock, toneSink, timeOfDay);
+    BackEnds backEnds{&terminal, &clock, &timeOfDay};
+    if (interpose) {
+        backEnds = interpose(backEnds);
+    }
+    platform::Console console(*backEnds.terminal, *backEnds.clock, toneSink, *backEnds.timeOfDay);
 
     int status = 0;
     std::string failure;

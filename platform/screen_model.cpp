@@ -77,6 +77,15 @@ void ScreenModel::shiftTextAreaUp(int rows) {
     }
 }
 
+void ScreenModel::writeBottomRow(std::string_view text, int foreground, int background) {
+    for (int column = 0; column < kColumns; ++column) {
+        const char code = column < static_cast<int>(text.size()) ? text[column] : ' ';
+        cells_[kRows - 1][column] =
+            Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(foreground & 31),
+                 static_cast<std::uint8_t>(background & 15)};
+    }
+}
+
 Cell ScreenModel::inCurrentColours(char code) const {
     return Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(foreground_),
                 static_cast<std::uint8_t>(background_)};

@@ -37,6 +37,9 @@ class ScreenModel {
     // Moves rows 1-24 up, blanking the rows brought in, without telling the scroll observer:
     // for a display keeping its own copy of what it shows.
     void shiftTextAreaUp(int rows);
+    // Writes row 25, outside the text area, with the text and blanks after it, cut at column
+    // 80; the cursor stays. The game never writes there: it is for a line about the game.
+    void writeBottomRow(std::string_view text, int foreground, int background);
     // Steps the cursor one cell back on its row and blanks that cell (line editing).
     void eraseBackward();
 
