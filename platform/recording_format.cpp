@@ -103,10 +103,17 @@ class Reader {
 
     Recording read() {
         Recording recording;
-        std::string_view line;
-        if (!nextLine(line)) {
+        if (text_.empty()) {
             throw RecordingFormatError(1, "the file is empty: it is not a KAZOOTRON recording");
         }
+        // Told apart before anything else, so that a file of another kind is called so even
+        // when it holds no newline.
+        const std::string formatWord = std::string(kRecordingFormatName) + " ";
+        if (!text_.starts_with(formatWord) && !formatWord.starts_with(text_)) {
+            refuseAsForeign();
+        }
+        std::string_view line;
+        nextLine(line);
         recording.header = readHeader(line);
         while (nextLine(line)) {
             recording.events.push_back({readRecord(line), lineNumber_});
@@ -139,11 +146,16 @@ class Reader {
         throw RecordingFormatError(lineNumber_, problem);
     }
 
+    [[noreturn]] void refuseAsForeign() const {
+        throw RecordingFormatError(
+            1, "this is not a KAZOOTRON recording (its first line should begin with \"" +
+                   std::string(kRecordingFormatName) + "\")");
+    }
+
     RecordingHeader readHeader(std::string_view line) {
         const std::vector<std::string_view> words = wordsOf(line);
         if (words[0] != kRecordingFormatName) {
-            fail("this is not a KAZOOTRON recording (its first line should begin with \"" +
-                 std::string(kRecordingFormatName) + "\")");
+            refuseAsForeign();
         }
         if (words.size() < 2) {
             fail("the first line is corrupted: the format version is missing");
