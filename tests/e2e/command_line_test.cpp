@@ -20,8 +20,8 @@ struct CommandLineCase {
     const char* name;
     std::vector<std::string> arguments;
     int exitStatus;
-    const char* standardOutput;  // a pattern the whole output matches
-    const char* standardError;
+    std::string standardOutput;  // a pattern the whole output matches
+    std::string standardError;
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) {
@@ -47,6 +47,7 @@ TEST_P(CommandLine, AnswersOnTheRightStreamWithTheRightStatus) {
         << run.standardError;
 }
 
+const std::string kTryHelp = "Try 'kazootron --help' for more information\\.\n";
 const std::string kUsage = "usage: kazootron[^\\n]*\\n[^]*--help[^]*--version[^]*";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +57,46 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Version", {"--version"}, 0, "kazootron [0-9]+\\.[0-9]+\\.[0-9]+\\n", ""},
         CommandLineCase{"HelpAfterMute", {"--mute", "--help"}, 0, "usage: kazootron[^]*", ""},
         CommandLineCase{"UnknownOption", {"--bogus"}, 2, "", "usage: kazootron[^]*"},
-        CommandLineCase{"PlainWord", {"play"}, 2, "", "usage: kazootron[^]*"}),
+        CommandLineCase{"PlainWord", {"play"}, 2, "", "usage: kazootron[^]*"},
+        CommandLineCase{"HelpNamesRecordAndReplay",
+                        {"--help"},
+                        0,
+                        "[^]*--record FILE[^]*--replay FILE[^]*--speed N[^]*",
+                        ""},
+        CommandLineCase{"RecordWithoutAFile",
+                        {"--record"},
+                        2,
+                        "",
+                        "kazootron: option '--record' requires an argument\n" + kTryHelp},
+        CommandLineCase{
+            "SpeedNotANumber",
+            {"--replay", "game.kzr", "--speed", "fast"},
+            2,
+            "",
+            "kazootron: invalid speed 'fast': give a whole number from 1 to 100\n" + kTryHelp},
+        CommandLineCase{"SpeedZero",
+                        {"--replay", "game.kzr", "--speed=0"},
+                        2,
+                        "",
+                        "kazootron: invalid speed '0'[^\n]*\n" + kTryHelp},
+        CommandLineCase{"SpeedTooFast",
+                        {"--replay", "game.kzr", "--speed", "101"},
+                        2,
+                        "",
+                        "kazootron: invalid speed '101'[^\n]*\n" + kTryHelp},
+        CommandLineCase{"SpeedWithoutReplay",
+                        {"--speed", "2"},
+                        2,
+                        "",
+                        "kazootron: --speed is the pace of a replay: give it with --replay "
+                        "FILE\n" +
+                            kTryHelp},
+        CommandLineCase{
+            "RecordAndReplayTogether",
+            {"--record", "a.kzr", "--replay", "b.kzr"},
+            2,
+            "",
+            "kazootron: --record and --replay cannot be used together[^\n]*\n" + kTryHelp}),
     [](const ::testing::TestParamInfo<CommandLineCase>& testInfo) { return testInfo.param.name; });
 
 struct NoTerminalCase {
