@@ -27,7 +27,7 @@ const RecordedEvent& GameReplayer::take(bool wantKey) {
             std::string("the game went another way than the recorded one here: it asked for ") +
                 (wantKey ? "a key where the recording has a time of day"
                          : "the time of day where the recording has a key") +
-                " (was it recorded by another version of kazootron?)");
+                " (the recording was made by kazootron " + recording_.header.gameVersion + ")");
     }
     ++nextEvent_;
     return event;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -319,6 +320,37 @@ TEST_F(RecordAndReplay, AReplayHeldByATooSmallTerminalGoesOnWhereItStood) {
     EXPECT_TRUE(ended.screen.rowText(10).find("QUIT") != std::string::npos) << ended.screen.dump();
     session.pressKey("Space");
     EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST_F(RecordAndReplay, AReplayThatGoesAnotherWayStopsAndSaysWhere) {
+    // The golden game with its first reading of the time of day taken out, as a game of
+    // another version that rolled once less would have recorded it.
+    std::string text = readWholeFile(kGoldenGame);
+    const std::size_t firstTime = text.find("\ntime ");
+    ASSERT_NE(firstTime, std::string::npos);
+    text.erase(firstTime + 1, text.find('\n', firstTime + 1) - firstTime);
+    const std::size_t nextKey = text.find("\nkey ", firstTime);
+    const long lineNumber = std::count(text.begin(), text.begin() + nextKey + 1, '\n') + 1;
+    const RecordingDirectory directory;
+    const std::filesystem::path file = directory / "other-way.kzr";
+    std::ofstream(file, std::ios::binary) << text;
+
+    SessionOptions options;
+    options.program = game();
+    options.arguments = {"--replay", file.string(), "--speed", "10"};
+    TmuxSession session(options);
+    EXPECT_EQ(session.waitForExit(milliseconds(20000)), 1);
+    EXPECT_EQ(session.terminalModesAfter(), session.terminalModesBefore());
+    const std::string message = "kazootron: " + file.string() + ":" + std::to_string(lineNumber) +
+                                ": the game went another way";
+    const CapturedScreen last = session.capture();
+    // The message may run on over the next rows.
+    std::string rows;
+    for (int row = 1; row <= last.rows(); ++row) {
+        rows += last.rowText(row);
+    }
+    EXPECT_NE(rows.find(message), std::string::npos) << "no \"" << message << "\":\n"
+                                                     << last.dump();
 }
 
 }  // namespace
