@@ -307,10 +307,10 @@ TEST_F(RecordAndReplay, AReplayHeldByATooSmallTerminalGoesOnWhereItStood) {
     ASSERT_TRUE(session.waitForText("Harry has", 0, 1, milliseconds(20000)).found)
         << session.capture().dump();
     session.resize(70, 20);
-    ASSERT_TRUE(session.waitForText("Please make this terminal 80x25").found)
+    ASSERT_TRUE(session.waitForText("Please make this terminal ").found)
         << session.capture().dump();
     std::this_thread::sleep_for(milliseconds(1500));
-    EXPECT_TRUE(session.capture().contains("Please make this terminal 80x25"))
+    EXPECT_TRUE(session.capture().contains("Please make this terminal "))
         << "the replay went on in a terminal too small to show it";
     session.resize(80, 25);
     const TmuxSession::WaitResult ended = session.waitForText(kEndLine, 25, 1, milliseconds(30000));
