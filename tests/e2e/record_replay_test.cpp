@@ -353,4 +353,33 @@ TEST_F(RecordAndReplay, AReplayThatGoesAnotherWayStopsAndSaysWhere) {
                                                      << last.dump();
 }
 
+TEST_F(RecordAndReplay, CtrlZStopsAReplayAndFgPlaysItToTheEnd) {
+    SessionOptions options;
+    options.program = game();
+    options.arguments = {"--mute", "--replay", kGoldenGame.string(), "--speed", "2"};
+    options.interactiveShell = true;
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitForShellPrompts(1).has_value()) << session.capture().dump();
+    session.type(session.commandLine());
+    session.pressEnter();
+    const TmuxSession::WaitResult arena =
+        session.waitForText("Harry the Mean Spleen", 0, 1, milliseconds(20000));
+    ASSERT_TRUE(arena.found) << arena.screen.dump();
+    session.pressKey("C-z");
+    const std::optional<std::vector<int>> statuses = session.waitForShellPrompts(2);
+    ASSERT_TRUE(statuses.has_value()) << "no shell prompt after Ctrl-Z:\n"
+                                      << session.capture().dump();
+    EXPECT_EQ(statuses->back(), 128 + SIGTSTP) << "the replay was not stopped";
+    std::this_thread::sleep_for(milliseconds(1500));
+    session.type("fg");
+    session.pressEnter();
+    const TmuxSession::WaitResult ended = session.waitForText(kEndLine, 25, 1, milliseconds(30000));
+    ASSERT_TRUE(ended.found) << ended.screen.dump();
+    EXPECT_TRUE(showsText(ended.screen, 10, 5, kNamePrompt, kBrightWhite)) << ended.screen.dump();
+    session.pressKey("Space");
+    const std::optional<std::vector<int>> after = session.waitForShellPrompts(3);
+    ASSERT_TRUE(after.has_value()) << session.capture().dump();
+    EXPECT_EQ(after->back(), 0);
+}
+
 }  // namespace
