@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +33,17 @@ platform::RecordingHeader headerFor(const std::string& gameVersion) {
     return header;
 }
 
+// Row 25 if the terminal has it, below the picture; else the last row it has (24 at least,
+// or the game would not be showing).
+int endLineRow() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+        size.ws_row < platform::ScreenModel::kRows) {
+        return platform::ScreenModel::kTextAreaRows;
+    }
+    return platform::ScreenModel::kRows;
+}
+
 }  // namespace
 
 int recordInTerminal(const Options& options, const std::string& path,
@@ -56,6 +68,11 @@ int recordInTerminal(const Options& options, const std::string& path,
         return BackEnds{terminal.get(), real.clock, timeOfDay.get()};
     };
     int status = runInTerminal(options, play, recordEverything);
+    if (!recorder) {
+        // The terminal was refused before the game began: there is nothing to keep.
+        std::filesystem::remove(path);
+        return status;
+    }
     if (file->failed()) {
         std::fprintf(stderr, "kazootron: %s:%d: the recording stopped here: %s\n",
                      printable(path).c_str(), file->failedAtLine(), file->failure().c_str());
@@ -99,7 +116,7 @@ int replayInTerminal(const Options& options, const std::string& path,
                 throw std::runtime_error(printable(path) + ":" +
                                          std::to_string(error.lineNumber()) + ": " + error.what());
             }
-            terminal->stopAtEnd(console.screen());
+            terminal->stopAtEnd(console.screen(), endLineRow());
         },
         replayEverything);
 }

@@ -32,8 +32,9 @@ void checkRecording(const platform::Recording& recording) {
         require(event.lineNumber == lastLine + 1, "one record a line, in order");
         lastLine = event.lineNumber;
         if (const auto* key = std::get_if<platform::RecordedKey>(&event.what)) {
-            require(key->key.size() == 1 || (key->key.size() == 2 && key->key[0] == '\0'),
-                    "a key is one byte, or 00 and a scan code");
+            require((key->key.size() == 1 && key->key[0] != '\0') ||
+                        (key->key.size() == 2 && key->key[0] == '\0'),
+                    "a key is a code from 01 to ff, or 00 and a scan code");
             require(key->sinceStart >= lastKeyTime, "key moments never go back");
             lastKeyTime = key->sinceStart;
         } else {

@@ -59,10 +59,10 @@ std::string endOfRecordingLine(int keys, Nanoseconds playTime) {
            secondsText + ". Press a key to leave.";
 }
 
-void ReplayTerminal::stopAtEnd(const ScreenModel& lastPicture) {
+void ReplayTerminal::stopAtEnd(const ScreenModel& lastPicture, int row) {
     ScreenModel shown = lastPicture;
-    shown.writeBottomRow(endOfRecordingLine(replayer_.keysReplayed(), replayer_.lastKeyTime()),
-                         colours::kWhite, colours::kBlack);
+    shown.writeWholeRow(row, endOfRecordingLine(replayer_.keysReplayed(), replayer_.lastKeyTime()),
+                        colours::kWhite, colours::kBlack);
     if (ignorePlayersKeys_) {
         ignorePlayersKeys_();
     }

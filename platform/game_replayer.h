@@ -66,9 +66,10 @@ class ReplayTerminal : public Terminal {
     void present(const ScreenModel& screen) override { display_.present(screen); }
     Key waitForKey() override;
 
-    // The end of the replay: the last picture stays, a line below it says the recording is
-    // over, and the player's next key leaves.
-    void stopAtEnd(const ScreenModel& lastPicture);
+    // The end of the replay: the last picture stays, a line on `row` says the recording is
+    // over, and the player's next key leaves. Row 25 is below the picture; a display that
+    // shows only 24 rows has the line over the picture's last row instead.
+    void stopAtEnd(const ScreenModel& lastPicture, int row = ScreenModel::kRows);
 
   private:
     Terminal& display_;

@@ -251,6 +251,9 @@ class Reader {
             }
             recorded.key += static_cast<char>(*high * 16 + *low);
         }
+        if (recorded.key == std::string(1, '\0')) {
+            fail("impossible key \"00\": a typed key is a code from 01 to ff");
+        }
         if (recorded.key.size() == 2 && recorded.key[0] != '\0') {
             fail("impossible key \"" + std::string(hex) +
                  "\": a two-byte key is 00 and a scan code");

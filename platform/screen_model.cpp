@@ -77,10 +77,13 @@ void ScreenModel::shiftTextAreaUp(int rows) {
     }
 }
 
-void ScreenModel::writeBottomRow(std::string_view text, int foreground, int background) {
+void ScreenModel::writeWholeRow(int row, std::string_view text, int foreground, int background) {
+    if (row < 1 || row > kRows) {
+        throw IllegalFunctionCall();
+    }
     for (int column = 0; column < kColumns; ++column) {
         const char code = column < static_cast<int>(text.size()) ? text[column] : ' ';
-        cells_[kRows - 1][column] =
+        cells_[row - 1][column] =
             Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(foreground & 31),
                  static_cast<std::uint8_t>(background & 15)};
     }

@@ -37,9 +37,10 @@ class ScreenModel {
     // Moves rows 1-24 up, blanking the rows brought in, without telling the scroll observer:
     // for a display keeping its own copy of what it shows.
     void shiftTextAreaUp(int rows);
-    // Writes row 25, outside the text area, with the text and blanks after it, cut at column
-    // 80; the cursor stays. The game never writes there: it is for a line about the game.
-    void writeBottomRow(std::string_view text, int foreground, int background);
+    // Writes a whole row (1-25) with the text and blanks after it, cut at column 80, in these
+    // colours, outside the rules of writing: the cursor stays and nothing scrolls. The game
+    // never does this; it is for a line about the game, such as one on row 25 below it.
+    void writeWholeRow(int row, std::string_view text, int foreground, int background);
     // Steps the cursor one cell back on its row and blanks that cell (line editing).
     void eraseBackward();
 
@@ -48,6 +49,11 @@ class ScreenModel {
     int cursorColumn() const { return cursorColumn_; }
     int foreground() const { return foreground_; }
     int background() const { return background_; }
+
+    // Whether the display shows the cursor: only while a typed line is being read, so the
+    // player sees where the next character goes.
+    void setCaretShown(bool shown) { caretShown_ = shown; }
+    bool caretShown() const { return caretShown_; }
 
     // Called after each scroll of the text area, so the display can show it (see Console).
     void setScrollObserver(std::function<void()> observer) { onScroll_.call = std::move(observer); }
@@ -72,6 +78,7 @@ class ScreenModel {
     int cursorColumn_ = 1;  // 81 means past the right edge
     int foreground_ = 7;
     int background_ = 0;
+    bool caretShown_ = false;
     ScrollObserver onScroll_;
 };
 

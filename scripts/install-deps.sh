@@ -5,7 +5,9 @@ set -eu
 
 packages="g++ cmake make pkg-config libncurses-dev libsdl2-dev"
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev tmux"
+    # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
+    # xterm-direct, rxvt-unicode and more) that the base system lacks.
+    packages="$packages libgtest-dev tmux ncurses-term"
 fi
 
 missing=""

@@ -382,4 +382,17 @@ TEST_F(RecordAndReplay, CtrlZStopsAReplayAndFgPlaysItToTheEnd) {
     EXPECT_EQ(after->back(), 0);
 }
 
+TEST_F(RecordAndReplay, InA24RowTerminalTheEndLineTakesTheLastRow) {
+    SessionOptions options;
+    options.program = game();
+    options.arguments = {"--replay", kGoldenGame.string(), "--speed", "10"};
+    options.rows = 24;
+    TmuxSession session(options);
+    const TmuxSession::WaitResult ended = session.waitForText(kEndLine, 24, 1, milliseconds(20000));
+    ASSERT_TRUE(ended.found) << ended.screen.dump();
+    EXPECT_TRUE(showsText(ended.screen, 10, 5, kNamePrompt, kBrightWhite)) << ended.screen.dump();
+    session.pressKey("Space");
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
 }  // namespace

@@ -80,6 +80,11 @@ TEST(GameReplayer, StopsOnTheLastPictureWithALineBelowItUntilAKey) {
     std::string endLine = "End of the recording: 2 keys in 0:03. Press a key to leave.";
     endLine.resize(80, ' ');
     EXPECT_EQ(platform::testing::textAt(shown, 25, 1, 80), endLine);
+
+    // Where the display has no row 25, the line goes over the picture's last row.
+    display.pressKey("q");
+    terminal.stopAtEnd(last, 24);
+    EXPECT_EQ(platform::testing::textAt(display.lastPresented(), 24, 1, 80), endLine);
 }
 
 TEST(GameReplayer, TheEndLineGivesTheLengthInMinutesAndSeconds) {

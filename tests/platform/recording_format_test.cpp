@@ -25,11 +25,12 @@ TEST(RecordingFormat, WritesOneSmallPrintableLineARecord) {
               "kazootron-recording 1 game 1.0.0 terminal 132x43\n");
     EXPECT_EQ(platform::timeOfDayLine({9, 5, 3, 7}), "time 09:05:03.07\n");
     EXPECT_EQ(platform::timeOfDayLine({23, 59, 59, 99}), "time 23:59:59.99\n");
-    // Keys in hex, never raw: a letter, Enter, Escape, byte 255, and an arrow (00, scan code).
+    // Keys in hex, never raw: typed glyphs (a letter, the glyph of code 27, code 255) and
+    // special keys, 00 and a scan code (Enter, an arrow).
     EXPECT_EQ(platform::keyLine({"a", 7'500'000'123}), "key 61 3000 7500000123\n");
-    EXPECT_EQ(platform::keyLine({"\r", 0}), "key 0d 0 0\n");
     EXPECT_EQ(platform::keyLine({"\x1b", 2'499'999}), "key 1b 0 2499999\n");
     EXPECT_EQ(platform::keyLine({"\xff", 2'500'000}), "key ff 1 2500000\n");
+    EXPECT_EQ(platform::keyLine({platform::kEnterKey, 0}), "key 001c 0 0\n");
     EXPECT_EQ(platform::keyLine({Key{'\0', 'H'}, 1}), "key 0048 0 1\n");
 }
 
@@ -38,7 +39,7 @@ TEST(RecordingFormat, ReadsBackWhatWasWritten) {
     const std::vector<std::variant<TimeOfDay, RecordedKey>> events = {
         TimeOfDay{0, 0, 0, 0},
         RecordedKey{"B", 1'000'000'000},
-        RecordedKey{Key(1, '\0'), 1'000'000'000},  // the same moment twice is allowed
+        RecordedKey{platform::kEnterKey, 1'000'000'000},  // the same moment twice is allowed
         RecordedKey{Key{'\0', 'P'}, 1'234'567'890},
         TimeOfDay{23, 59, 59, 99},
         RecordedKey{"\x7f", 9'000'000'000'000},
@@ -138,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"KeyNotHex", kHeader + "key zz 0 0\n", 2, "hex digits"},
         BadText{"KeyUpperCaseHex", kHeader + "key 0D 0 0\n", 2, "lower-case hex"},
         BadText{"TwoByteKeyNotSpecial", kHeader + "key 4142 0 0\n", 2, "00 and a scan code"},
+        BadText{"TypedKeyOfCodeZero", kHeader + "key 00 0 0\n", 2, "a typed key is a code from 01"},
         BadText{"NegativeTime", kHeader + "key 0d 0 -5\n", 2, "whole numbers"},
         BadText{"TimeTooLarge", kHeader + "key 0d 0 99999999999999999999\n", 2, "whole numbers"},
         BadText{"SubTicksDisagree", kHeader + "key 0d 3 2500000\n", 2,

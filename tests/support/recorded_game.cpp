@@ -88,7 +88,7 @@ std::vector<platform::Key> typed(std::string_view line) {
     for (const char c : line) {
         keys.emplace_back(1, c);
     }
-    keys.emplace_back("\r");
+    keys.push_back(platform::kEnterKey);
     return keys;
 }
 
