@@ -13,7 +13,8 @@
 // of day (hours, minutes, seconds, hundredths), and a `key` line for each key the game took:
 // the key's bytes in hex (a typed character's code page 437 code, 01 to ff, or 00 and a scan
 // code for any other key: Enter is 001c), its place on the game's timeline in sub-ticks, and
-// the clock's exact time since the start in nanoseconds. Every line ends with a newline, so a last line without one was cut short.
+// the clock's exact time since the start in nanoseconds. Every line ends with a newline, so a
+// last line without one was cut short.
 //
 // Nothing here knows of terminals or files: any edition can read and write this text.
 
