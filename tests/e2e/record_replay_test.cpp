@@ -395,4 +395,31 @@ TEST_F(RecordAndReplay, InA24RowTerminalTheEndLineTakesTheLastRow) {
     EXPECT_EQ(session.waitForExit(), 0);
 }
 
+TEST_F(RecordAndReplay, NoRecordingIsLeftBehindByATerminalTheGameRefuses) {
+    const RecordingDirectory directory;
+    const std::filesystem::path file = directory / "never.kzr";
+    SessionOptions options;
+    options.program = game();
+    options.arguments = {"--record", file.string()};
+    options.environment = {"TERM=dumb"};
+    TmuxSession session(options);
+    EXPECT_EQ(session.waitForExit(), 2);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "an empty recording was left";
+}
+
+TEST_F(RecordAndReplay, ARecordingThatCannotBeMadeIsRefusedBeforeTheGame) {
+    const RecordingDirectory directory;
+    const std::filesystem::path file = directory / "no-such-folder" / "game.kzr";
+    SessionOptions options;
+    options.program = game();
+    options.arguments = {"--record", file.string()};
+    TmuxSession session(options);
+    EXPECT_EQ(session.waitForExit(), 2);
+    EXPECT_EQ(session.terminalModesAfter(), session.terminalModesBefore());
+    const std::string message =
+        "kazootron: " + file.string() + ": cannot record the game there: No such file or directory";
+    EXPECT_TRUE(session.capture().rowText(1).starts_with(message.substr(0, 80)))
+        << session.capture().dump();
+}
+
 }  // namespace
