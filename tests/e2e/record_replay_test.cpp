@@ -277,13 +277,11 @@ TEST_P(InterruptedRecording, KeepsEveryKeyAndReplaysToTheMomentItStopped) {
     EXPECT_EQ(session.waitForExit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, InterruptedRecording,
-                         ::testing::Values(Interruption{"CtrlC", "\x03", 0},
-                                           Interruption{"HangUp", "", SIGHUP},
-                                           Interruption{"Killed", "", SIGKILL}),
-                         [](const ::testing::TestParamInfo<Interruption>& testInfo) {
-                             return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, InterruptedRecording,
+    ::testing::Values(Interruption{"CtrlC", "\x03", 0}, Interruption{"HangUp", "", SIGHUP},
+                      Interruption{"Crashed", "", SIGSEGV}, Interruption{"Killed", "", SIGKILL}),
+    [](const ::testing::TestParamInfo<Interruption>& testInfo) { return testInfo.param.name; });
 
 const std::filesystem::path kGoldenGame =
     std::filesystem::path(KAZOOTRON_GOLDEN_DIR) / "whole_game.kzr";
