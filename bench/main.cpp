@@ -5,8 +5,7 @@
 //   kazootron_bench [--binary PATH] [PART...]
 //
 // PART is any of memory, startup, waiting, output, pacing, sound, latency, replay; all by
-// default. The
-// game binary is the kazootron next to this executable unless given.
+// default. The game binary is the kazootron next to this executable unless given.
 #include <cstdio>
 #include <cstdlib>
 #include <set>
