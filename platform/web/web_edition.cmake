@@ -1,0 +1,65 @@
+# The web edition, built with emscripten (emcmake cmake): the platform core, the game and the
+# browser back end, linked into kazootron.js and kazootron.wasm, and laid out with the page and
+# the font in KAZOOTRON_WEB_DIST. No terminal, no SDL, no tests here: the browser tests run from
+# the native build against the folder made here.
+
+set(KAZOOTRON_WEB_DIST "${CMAKE_BINARY_DIR}/web-dist" CACHE PATH "Where the web edition's page is laid out")
+set(KAZOOTRON_FONT "/usr/share/fonts/X11/misc/ter-u16n_ibm437.pcf.gz" CACHE FILEPATH
+    "The code page 437 bitmap font the page draws with (Terminus, SIL Open Font License)")
+find_program(KAZOOTRON_NODE node REQUIRED)
+
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+file(GLOB WEB_CORE_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
+add_library(kazootron_platform STATIC ${WEB_CORE_SOURCES})
+file(GLOB WEB_GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp battle/*.cpp shows/*.cpp)
+add_library(kazootron_game STATIC ${WEB_GAME_SOURCES})
+target_link_libraries(kazootron_game PUBLIC kazootron_platform)
+file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+add_library(kazootron_web STATIC ${WEB_BACK_END_SOURCES})
+target_link_libraries(kazootron_web PUBLIC kazootron_platform)
+foreach(target kazootron_platform kazootron_game kazootron_web)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${KAZOOTRON_WARNINGS})
+endforeach()
+
+add_executable(kazootron app/web_main.cpp)
+target_compile_options(kazootron PRIVATE ${KAZOOTRON_WARNINGS})
+target_link_libraries(kazootron PRIVATE kazootron_game kazootron_web)
+# The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
+# them up again when the key or the deadline comes. Only these imports ever wait.
+target_link_options(kazootron PRIVATE
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=[\"kazootron_wait_for_key\",\"kazootron_sleep_until\"]"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sINVOKE_RUN=0
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronKeyForNamedKey\",\"_kazootronKeyForCharacter\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\"]")
+set_target_properties(kazootron PROPERTIES SUFFIX ".js")
+
+set(WEB_PAGE_SOURCES platform/web/page/index.html platform/web/page/kazootron-page.js
+    platform/web/page/kazootron.css)
+set(WEB_DIST_FILES)
+foreach(source ${WEB_PAGE_SOURCES})
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/${source})
+  list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/${name})
+endforeach()
+add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs
+                           ${KAZOOTRON_FONT} ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
+                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs ${KAZOOTRON_FONT})
+list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/cp437-8x16.font)
+add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIST}/kazootron.wasm
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron>
+                           $<TARGET_FILE_DIR:kazootron>/kazootron.wasm ${KAZOOTRON_WEB_DIST}
+                   DEPENDS kazootron)
+add_custom_target(web_dist ALL DEPENDS ${WEB_DIST_FILES} ${KAZOOTRON_WEB_DIST}/kazootron.js)

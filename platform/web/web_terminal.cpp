@@ -1,0 +1,53 @@
+#include "platform/web/web_terminal.h"
+
+#include "platform/web/web_page.h"
+
+namespace platform::web {
+
+bool caretShownOn(const ScreenModel&) {
+    return false;
+}
+
+WebTerminal::WebTerminal() {
+    changed_.reserve(ScreenModel::kRows * ScreenModel::kColumns);
+}
+
+void WebTerminal::present(const ScreenModel& screen) {
+    changed_.clear();
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            if (anythingShown_ && cell == shown_.cell(row, column)) {
+                continue;
+            }
+            changed_.push_back(packCell((row - 1) * ScreenModel::kColumns + (column - 1), cell.code,
+                                        cell.foreground, cell.background));
+        }
+    }
+    if (!changed_.empty()) {
+        drawCells(changed_.data(), changed_.size());
+    }
+    shown_ = screen;
+    anythingShown_ = true;
+
+    const bool visible = caretShownOn(screen);
+    if (screen.cursorRow() != cursorRow_ || screen.cursorColumn() != cursorColumn_ ||
+        visible != cursorVisible_) {
+        cursorRow_ = screen.cursorRow();
+        cursorColumn_ = screen.cursorColumn();
+        cursorVisible_ = visible;
+        showCursor(cursorRow_, cursorColumn_, cursorVisible_);
+    }
+}
+
+Key WebTerminal::waitForKey() {
+    const int encoded = waitForEncodedKey();
+    const int length = encoded >> 16;
+    Key key;
+    for (int index = 0; index < length; ++index) {
+        key.push_back(static_cast<char>((encoded >> (8 * index)) & 0xFF));
+    }
+    return key;
+}
+
+}  // namespace platform::web

@@ -1,0 +1,66 @@
+#include "platform/web/web_tone_sink.h"
+
+#include "platform/band_limited_step.h"
+#include "platform/web/web_page.h"
+
+namespace platform::web {
+namespace {
+
+// A run's first sample lies this long before its first tone, so that the tone's first edge
+// rises in full.
+constexpr Nanoseconds kRunLead = 2'000'000;
+// The flush comes this long after the last tone's end; the page's latency covers it.
+constexpr double kFlushDelayMilliseconds = 20.0;
+constexpr int kTailSamples = BandLimitedStep::kHalfWidthSamples;
+
+}  // namespace
+
+WebToneSink::WebToneSink(int target, int sampleRateHz)
+    : target_(target), sampleRateHz_(sampleRateHz) {}
+
+void WebToneSink::play(const ScheduledTone& tone) {
+    if (!synthesizer_ ||
+        (synthesizer_->idle() &&
+         synthesizer_->clockTimeOf(synthesizer_->nextSampleIndex()) < tone.start)) {
+        synthesizer_ = std::make_unique<Synthesizer>(sampleRateHz_);
+        const Nanoseconds origin = tone.start - kRunLead;
+        synthesizer_->setOrigin(origin);
+        soundBeginRun(target_, static_cast<double>(origin) / 1e6);
+    }
+    synthesizer_->schedule(tone);
+    // The next tone can start no earlier than this one ends, so everything up to this tone's
+    // last edges is final.
+    renderUpTo(synthesizer_->sampleIndexAt(tone.end()) - kTailSamples);
+    if (target_ == 0) {
+        soundFlushAt(static_cast<double>(tone.end()) / 1e6 + kFlushDelayMilliseconds);
+    }
+}
+
+void WebToneSink::stopAt(Nanoseconds moment) {
+    if (!synthesizer_) {
+        return;
+    }
+    synthesizer_->stopAt(moment);
+    soundStopAt(target_, synthesizer_->sampleIndexAt(moment));
+}
+
+void WebToneSink::flush() {
+    if (!synthesizer_) {
+        return;
+    }
+    while (!synthesizer_->idle()) {
+        renderUpTo(synthesizer_->nextSampleIndex() + kTailSamples);
+    }
+}
+
+void WebToneSink::renderUpTo(std::int64_t sample) {
+    const std::int64_t first = synthesizer_->nextSampleIndex();
+    if (sample <= first) {
+        return;
+    }
+    buffer_.resize(static_cast<std::size_t>(sample - first));
+    synthesizer_->render(buffer_.data(), buffer_.size());
+    soundPlaySamples(target_, first, buffer_.data(), buffer_.size());
+}
+
+}  // namespace platform::web
