@@ -1,12 +1,18 @@
 #!/bin/sh
-# Installs the Debian packages that are missing for building and playing the game, and, with
-# --tests, for running its tests. Says what it installs before it does.
+# Installs the Debian packages that are missing for building and playing the game; with --tests,
+# for running its tests too (the web edition's included); with --web, for building the web
+# edition only. Says what it installs before it does.
 set -eu
 
+# The web edition: Debian's emscripten, node for its tools and the browser tests, the font the
+# page draws with, Python's static server, and Chromium for the browser tests.
+web_packages="emscripten nodejs xfonts-terminus-dos python3 chromium"
+
 packages="g++ cmake make pkg-config libncurses-dev libsdl2-dev"
-if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev tmux"
-fi
+case "${1:-}" in
+    --tests) packages="$packages libgtest-dev tmux $web_packages" ;;
+    --web) packages="$web_packages" ;;
+esac
 
 missing=""
 for package in $packages; do
@@ -14,6 +20,15 @@ for package in $packages; do
         missing="$missing $package"
     fi
 done
+
+# npm comes with some builds of nodejs and as a package of its own with Debian's.
+case " $packages " in
+    *" nodejs "*)
+        if ! command -v npm >/dev/null 2>&1; then
+            missing="$missing npm"
+        fi
+        ;;
+esac
 
 if [ -z "$missing" ]; then
     exit 0

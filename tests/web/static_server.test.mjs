@@ -1,0 +1,57 @@
+// The page needs no server of its own: Python's plain static server, with no special headers
+// and no compression, serves web-dist/ and the game plays from it.
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { createServer } from "node:net";
+import { after, before, test } from "node:test";
+
+import { launchBrowser } from "./support/browser.mjs";
+import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
+
+await requirePrerequisites();
+
+async function freePort() {
+  const probe = createServer();
+  await new Promise((resolve) => probe.listen(0, "127.0.0.1", resolve));
+  const { port } = probe.address();
+  await new Promise((resolve) => probe.close(resolve));
+  return port;
+}
+
+let server;
+let chromium;
+let url;
+before(async () => {
+  const port = await freePort();
+  server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", kWebDist],
+                 { stdio: "ignore" });
+  url = `http://127.0.0.1:${port}/`;
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      await fetch(url);
+      break;
+    } catch (error) {
+      if (attempt > 100) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+  chromium = await launchBrowser();
+});
+after(async () => {
+  await chromium.close();
+  server.kill();
+});
+
+test("the page plays from a plain static file server", async () => {
+  const game = await GamePage.open({ url, browser: chromium.browser });
+  await game.press("Enter");
+  const screen = await game.waitForKeyWait(showsNamePrompt);
+  assert.match(screen.text[2], /K A Z O O T R O N/);
+  assert.deepEqual(game.pageErrors, []);
+  const loads = await game.page.evaluate(() =>
+    performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
+      .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
+  assert.deepEqual(loads.map(([path]) => path).sort(),
+                   ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm"]);
+  assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
+});
