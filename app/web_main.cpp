@@ -60,11 +60,12 @@ EMSCRIPTEN_KEEPALIVE void kazootronFlushSound() {
     }
 }
 
-// One steady tone through the page's own sound path, into the page's offline rendering: for
-// measuring what the page plays.
+// One steady tone through the page's own sound path, into the page's offline rendering, in
+// buffers of at most this many samples: for measuring what the page plays, buffer joins and all.
 EMSCRIPTEN_KEEPALIVE void kazootronRenderToneOffline(int frequencyHz, int durationSubTicks,
-                                                     int sampleRateHz) {
-    platform::web::WebToneSink sink(1, sampleRateHz);
+                                                     int sampleRateHz, int largestBufferSamples) {
+    platform::web::WebToneSink sink(1, sampleRateHz,
+                                    static_cast<std::size_t>(largestBufferSamples));
     sink.play({frequencyHz, 0, durationSubTicks});
     sink.flush();
 }

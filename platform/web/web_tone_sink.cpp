@@ -1,5 +1,7 @@
 #include "platform/web/web_tone_sink.h"
 
+#include <algorithm>
+
 #include "platform/band_limited_step.h"
 #include "platform/web/web_page.h"
 
@@ -15,8 +17,8 @@ constexpr int kTailSamples = BandLimitedStep::kHalfWidthSamples;
 
 }  // namespace
 
-WebToneSink::WebToneSink(int target, int sampleRateHz)
-    : target_(target), sampleRateHz_(sampleRateHz) {}
+WebToneSink::WebToneSink(int target, int sampleRateHz, std::size_t largestBufferSamples)
+    : target_(target), sampleRateHz_(sampleRateHz), largestBufferSamples_(largestBufferSamples) {}
 
 void WebToneSink::play(const ScheduledTone& tone) {
     if (!synthesizer_ ||
@@ -54,13 +56,16 @@ void WebToneSink::flush() {
 }
 
 void WebToneSink::renderUpTo(std::int64_t sample) {
-    const std::int64_t first = synthesizer_->nextSampleIndex();
-    if (sample <= first) {
-        return;
+    while (synthesizer_->nextSampleIndex() < sample) {
+        const std::int64_t first = synthesizer_->nextSampleIndex();
+        auto count = static_cast<std::size_t>(sample - first);
+        if (largestBufferSamples_ > 0) {
+            count = std::min(count, largestBufferSamples_);
+        }
+        buffer_.resize(count);
+        synthesizer_->render(buffer_.data(), buffer_.size());
+        soundPlaySamples(target_, first, buffer_.data(), buffer_.size());
     }
-    buffer_.resize(static_cast<std::size_t>(sample - first));
-    synthesizer_->render(buffer_.data(), buffer_.size());
-    soundPlaySamples(target_, first, buffer_.data(), buffer_.size());
 }
 
 }  // namespace platform::web

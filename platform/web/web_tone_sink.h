@@ -16,8 +16,9 @@ namespace platform::web {
 // a quiet game renders nothing and schedules nothing.
 class WebToneSink : public ToneSink {
   public:
-    // `target` 0 is the page's live output, 1 an offline rendering.
-    WebToneSink(int target, int sampleRateHz);
+    // `target` 0 is the page's live output, 1 an offline rendering. Samples go to the page in
+    // buffers of at most `largestBufferSamples`, or as they come with 0.
+    WebToneSink(int target, int sampleRateHz, std::size_t largestBufferSamples = 0);
 
     void play(const ScheduledTone& tone) override;
     void stopAt(Nanoseconds moment) override;
@@ -29,6 +30,7 @@ class WebToneSink : public ToneSink {
 
     int target_;
     int sampleRateHz_;
+    std::size_t largestBufferSamples_;
     std::unique_ptr<Synthesizer> synthesizer_;
     std::vector<float> buffer_;
 };

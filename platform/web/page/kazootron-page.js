@@ -410,11 +410,13 @@
     },
   };
 
-  // The page's own sound path, rendered offline: one steady tone, for measuring its aliases.
-  view.renderToneOffline = async (frequencyHz, durationSubTicks) => {
+  // The page's own sound path, rendered offline: one steady tone in buffers of at most the
+  // given length, for measuring its aliases.
+  view.renderToneOffline = async (frequencyHz, durationSubTicks, largestBufferSamples = 0) => {
     const frames = Math.ceil((durationSubTicks / 400) * kSampleRateHz) + kSampleRateHz / 10;
     sound.offline = new OfflineAudioContext(1, frames, kSampleRateHz);
-    Module._kazootronRenderToneOffline(frequencyHz, durationSubTicks, kSampleRateHz);
+    Module._kazootronRenderToneOffline(frequencyHz, durationSubTicks, kSampleRateHz,
+                                       largestBufferSamples);
     const rendered = await sound.offline.startRendering();
     sound.offline = null;
     return { sampleRateHz: kSampleRateHz, samples: Array.from(rendered.getChannelData(0)) };

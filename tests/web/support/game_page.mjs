@@ -46,8 +46,10 @@ function freezeDateScript(epochMs) {
 }
 
 export class GamePage {
-  static async open({ url, browser, frozenUtc } = {}) {
+  // `prepare` sees the new tab before the page loads.
+  static async open({ url, browser, frozenUtc, prepare } = {}) {
     const page = await browser.newPage();
+    if (prepare) await prepare(page);
     const game = new GamePage(page);
     page.on("pageerror", (error) => game.pageErrors.push(error.message));
     if (frozenUtc !== undefined) {
