@@ -73,3 +73,54 @@ test("the canvas shows the text-mode palette exactly and the bars without a seam
   assert.deepEqual(pixels.inside, ["0,0,0"]);
   assert.equal(pixels.scale, Math.round(pixels.scale), "the screen is scaled by a whole number");
 });
+
+test("blinking colours blink at the text mode's rate, and steady ones stay", async () => {
+  const page = (await session.open()).page;
+  const samples = await page.evaluate(async () => {
+    // Cell 1 blinking red (20, red with the blink bit), cell 2 steady red, both full blocks.
+    window.Module.page.drawCells(new Uint32Array([0 | (219 << 11) | (20 << 19), 1 | (219 << 11) | (4 << 19)]));
+    const draw = document.getElementById("screen").getContext("2d");
+    const taken = [];
+    const started = performance.now();
+    while (performance.now() - started < 1500) {
+      taken.push({ at: performance.now() - started, blinking: draw.getImageData(4, 8, 1, 1).data[0],
+                   steady: draw.getImageData(12, 8, 1, 1).data[0] });
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    return taken;
+  });
+  assert.ok(samples.every((sample) => sample.steady === 170), "the steady cell never blinks");
+  const toggles = [];
+  for (let i = 1; i < samples.length; ++i) {
+    if (samples[i].blinking !== samples[i - 1].blinking) toggles.push(samples[i].at);
+  }
+  assert.ok(new Set(samples.map((sample) => sample.blinking)).size === 2, "the blinking cell shows red and black");
+  assert.ok(toggles.length >= 4, `${toggles.length} toggles in 1.5 s`);
+  // Every 16 frames of the 70 Hz text mode: 228 ms on, 228 ms off.
+  for (let i = 1; i < toggles.length; ++i) {
+    const interval = toggles[i] - toggles[i - 1];
+    assert.ok(interval > 228 - 60 && interval < 228 + 60, `a blink phase lasted ${interval.toFixed(0)} ms`);
+  }
+  await page.close();
+});
+
+test("the sound button turns the sound off, and the page remembers it", async () => {
+  const first = await session.open();
+  const button = () => first.page.$eval("#sound", (element) => element.textContent);
+  assert.equal(await button(), "Sound: on");
+  await first.page.click("#sound");
+  assert.equal(await button(), "Sound: off");
+  assert.equal((await first.state()).waitingForKey, false, "the click on the button starts no game");
+  assert.equal(await first.page.evaluate(() => window.kazootron.started), false);
+  await first.page.close();
+
+  const again = await session.open();
+  assert.equal(await again.page.$eval("#sound", (element) => element.textContent), "Sound: off");
+  await again.press("Enter");
+  await again.page.waitForFunction(() => window.kazootron.started);
+  assert.equal(await again.page.evaluate(() => window.Module.page.sound.context), null,
+               "no audio output is opened with the sound off");
+  await again.page.click("#sound");
+  assert.equal(await again.page.evaluate(() => window.Module.page.sound.context !== null), true);
+  await again.page.close();
+});

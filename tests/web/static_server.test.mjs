@@ -2,11 +2,15 @@
 // and no compression, serves web-dist/ and the game plays from it.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
+import { cpSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { createServer } from "node:net";
 import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
+import { serveFolder } from "./support/static_server.mjs";
 
 await requirePrerequisites();
 
@@ -54,4 +58,23 @@ test("the page plays from a plain static file server", async () => {
   assert.deepEqual(loads.map(([path]) => path).sort(),
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm"]);
   assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
+});
+
+test("a page whose game cannot load says so under the screen", async () => {
+  const broken = mkdtempSync(join(tmpdir(), "kazootron-broken-page-"));
+  cpSync(kWebDist, broken, { recursive: true });
+  rmSync(join(broken, "kazootron.wasm"));
+  const brokenServer = await serveFolder(broken);
+  try {
+    const page = await chromium.browser.newPage();
+    await page.goto(brokenServer.url);
+    await page.waitForFunction(() => window.kazootron.failure !== null, { timeout: 10000 });
+    const status = await page.$eval("#status", (element) => element.textContent);
+    assert.match(status, /stopped: .*wasm/);
+    assert.equal(await page.evaluate(() => window.kazootron.ready), false);
+    await page.close();
+  } finally {
+    await brokenServer.close();
+    rmSync(broken, { recursive: true, force: true });
+  }
 });
