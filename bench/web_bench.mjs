@@ -80,6 +80,18 @@ try {
   if (game) {
     await game.press("Enter");
     await game.waitForKeyWait(showsNamePrompt);
+    // From the start key to the prompt is the title's drawing and its tune, "Mf o2 l16 t200 c o3
+    // c o2 b g a b o3 c p8 o1c": eight sixteenths of 30 sub-ticks at 200 a minute, each sounding
+    // for 26 and silent for 3, and an eighth's pause of 60.
+    const tune = await game.page.evaluate(() => ({
+      lengthMs: window.kazootron.gameClockMs() - window.kazootron.startedClockMs,
+      late: window.kazootron.lateSoundBuffers,
+    }));
+    const kTuneScoreMs = (8 * 29 + 60) * 2.5;
+    const tuneLateMs = tune.lengthMs - kTuneScoreMs;
+    figure("title on the page clock, beyond its tune", `${tuneLateMs.toFixed(1)} ms`, "<= 55 ms (a tick)",
+           tuneLateMs <= 55);
+    figure("sound buffers handed over after their time", String(tune.late), "0", tune.late === 0);
     await new Promise((resolve) => setTimeout(resolve, 1000));  // the sound device comes to rest
     const metrics = await game.page.createCDPSession();
     await metrics.send("Performance.enable");

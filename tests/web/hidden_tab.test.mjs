@@ -11,9 +11,9 @@ before(async () => { session = await startSession(); });
 after(() => session.close());
 
 const kHiddenMs = 2000;
-// The title's tune, "Mf o2 l16 t200 c o3 c o2 b g a b o3 c p8 o1c": nine sixteenths and an
-// eighth's pause at 200 a minute.
-const kTuneMs = (9 * 30 + 60) * 2.5;
+// The title's tune, "Mf o2 l16 t200 c o3 c o2 b g a b o3 c p8 o1c": eight sixteenths of 30
+// sub-ticks at 200 a minute, each sounding for 26 and silent for 3, and an eighth's pause of 60.
+const kTuneMs = (8 * 29 + 60) * 2.5;
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

@@ -47,6 +47,7 @@
     startShownAt: null,
     startedAt: null,
     firstGameFrameAt: null,
+    startedClockMs: null,
     // Sound buffers that reached the page after their time had come, and so began late.
     lateSoundBuffers: 0,
     get waitingForKey() {
@@ -427,6 +428,7 @@
   function start() {
     view.started = true;
     view.startedAt = performance.now();
+    view.startedClockMs = clock.now();
     sound.openContext();
     try {
       Module.callMain([]);
