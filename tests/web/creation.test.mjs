@@ -33,12 +33,36 @@ const kCases = [
         document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
       });
     } },
+  { name: "typed on a phone's on-screen keyboard at noon", utc: "2026-03-01T12:00:00.000Z", seconds: 43200,
+    expectedName: "Mo", expectedColour: "red", touch: true,
+    answer: async (game) => {
+      await game.waitForKeyWait((screen) => screen.text[9].includes("name?"));
+      assert.equal(await game.page.evaluate(() => document.activeElement.id), "keyboard",
+                   "the tap gave the keyboard's text area the focus");
+      // What a phone's keyboard sends: text typed into the focused text area, no key events.
+      await game.page.evaluate(() => {
+        const keyboard = document.getElementById("keyboard");
+        const input = (inputType, data = null) =>
+          keyboard.dispatchEvent(new InputEvent("input", { inputType, data, bubbles: true }));
+        input("insertText", "Mx");
+        input("deleteContentBackward");
+        input("insertText", "o");
+        input("insertLineBreak");
+        input("insertText", "r");
+        input("insertText", "ed");
+        input("insertLineBreak");
+      });
+    } },
 ];
 
 for (const testCase of kCases) {
   test(`creation ${testCase.name} shows the terminal edition's screen`, async () => {
-    const game = await session.open({ frozenUtc: Date.parse(testCase.utc) });
-    await game.press("Enter");
+    const game = await session.open({
+      frozenUtc: Date.parse(testCase.utc),
+      prepare: testCase.touch ? (page) => page.setViewport({ width: 800, height: 600, hasTouch: true }) : undefined,
+    });
+    if (testCase.touch) await game.page.touchscreen.tap(400, 200);
+    else await game.press("Enter");
     await testCase.answer(game);
     const shown = await game.waitForKeyWait((screen) => screen.text[19].includes(" has "));
     const expected = expectedScreen("creation", String(testCase.seconds),

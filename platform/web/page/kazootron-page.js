@@ -340,7 +340,8 @@
         return;
       }
       clearTimeout(this.restTimer);
-      if (context.state === "suspended" && !this.held) context.resume();
+      // Even a running context may have a rest on its way; a resume after it undoes it.
+      if (!this.held) context.resume();
       const lead = (originMs - clock.now()) / 1000;
       this.runs[0] = Math.round((context.currentTime + kSoundLatencySeconds + lead) * kSampleRateHz);
     },
