@@ -261,9 +261,11 @@
   }
 
   function onKeyDown(event) {
-    if (event.isComposing || event.ctrlKey || event.metaKey ||
-        (event.altKey && !event.getModifierState("AltGraph"))) {
-      return;  // the browser's own shortcuts, copy and paste among them
+    // AltGr, which some systems report as Ctrl and Alt together, types characters; otherwise
+    // Ctrl, Alt and Meta make the browser's own shortcuts, copy and paste among them.
+    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+    if (event.isComposing || (!altGraph && (event.ctrlKey || event.metaKey || event.altKey))) {
+      return;
     }
     if (!view.started) {
       if (!view.ready) return;
