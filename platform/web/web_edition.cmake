@@ -40,8 +40,8 @@ target_link_options(kazootron PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\"]")
 set_target_properties(kazootron PROPERTIES SUFFIX ".js")
 
-set(WEB_PAGE_SOURCES platform/web/page/index.html platform/web/page/kazootron-page.js
-    platform/web/page/kazootron.css)
+file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+     platform/web/page/*.html platform/web/page/*.js platform/web/page/*.css)
 set(WEB_DIST_FILES)
 foreach(source ${WEB_PAGE_SOURCES})
   get_filename_component(name ${source} NAME)

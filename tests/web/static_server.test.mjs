@@ -56,7 +56,8 @@ test("the page plays from a plain static file server", async () => {
     performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
   assert.deepEqual(loads.map(([path]) => path).sort(),
-                   ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm"]);
+                   ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
+                    "/keyboard.js", "/page-clock.js", "/sound.js", "/text-screen.js"]);
   assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
 });
 
