@@ -84,7 +84,7 @@ try {
     // c o2 b g a b o3 c p8 o1c": eight sixteenths of 30 sub-ticks at 200 a minute, each sounding
     // for 26 and silent for 3, and an eighth's pause of 60.
     const tune = await game.page.evaluate(() => ({
-      lengthMs: window.kazootron.gameClockMs() - window.kazootron.startedClockMs,
+      lengthMs: window.kazootron.keyWaitClockMs - window.kazootron.startedClockMs,
       late: window.kazootron.lateSoundBuffers,
     }));
     const kTuneScoreMs = (8 * 29 + 60) * 2.5;

@@ -28,6 +28,8 @@ const view = {
   startedAt: null,
   startedClockMs: null,
   firstGameFrameAt: null,
+  // When the game last began to wait for a key, on its clock.
+  keyWaitClockMs: null,
   framesDrawn: 0,
   get cellsDrawn() { return screen.cellsDrawn; },
   get palette() { return screen.palette; },
@@ -161,7 +163,10 @@ window.Module = {
   page: {
     clock,
     sound,
-    nextKey: () => keyboard.nextKey(),
+    nextKey() {
+      view.keyWaitClockMs = clock.now();
+      return keyboard.nextKey();
+    },
     setTables: (unicodeOfCode, palette) => screen.setTables(unicodeOfCode, palette),
     drawCells(cells) {
       screen.drawCells(cells);
