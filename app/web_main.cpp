@@ -64,7 +64,8 @@ EMSCRIPTEN_KEEPALIVE void kazootronFlushSound() {
 // buffers of at most this many samples: for measuring what the page plays, buffer joins and all.
 EMSCRIPTEN_KEEPALIVE void kazootronRenderToneOffline(int frequencyHz, int durationSubTicks,
                                                      int sampleRateHz, int largestBufferSamples) {
-    platform::web::WebToneSink sink(1, sampleRateHz,
+    platform::web::PageSampleOutput output(platform::web::PageSampleOutput::Target::offline);
+    platform::web::WebToneSink sink(output, sampleRateHz,
                                     static_cast<std::size_t>(largestBufferSamples));
     sink.play({frequencyHz, 0, durationSubTicks});
     sink.flush();
@@ -74,8 +75,9 @@ EMSCRIPTEN_KEEPALIVE void kazootronRenderToneOffline(int frequencyHz, int durati
 int main() {
     platform::web::WebClock clock;
     platform::web::WebTimeOfDay timeOfDay;
+    platform::web::PageSampleOutput output(platform::web::PageSampleOutput::Target::live);
     auto sound =
-        std::make_unique<platform::web::WebToneSink>(0, platform::web::soundSampleRateHz());
+        std::make_unique<platform::web::WebToneSink>(output, platform::web::soundSampleRateHz());
     liveSound = sound.get();
     platform::web::WebTerminal terminal;
     platform::Console console(terminal, clock, *sound, timeOfDay);

@@ -110,22 +110,28 @@ int soundSampleRateHz() {
     return kazootron_sound_rate();
 }
 
-void soundBeginRun(int target, double originMilliseconds) {
-    kazootron_sound_begin(target, originMilliseconds);
+namespace {
+constexpr double kNanosecondsPerMillisecond = 1e6;
 }
 
-void soundPlaySamples(int target, std::int64_t firstSample, const float* samples,
-                      std::size_t count) {
-    kazootron_sound_samples(target, static_cast<double>(firstSample), samples,
+void PageSampleOutput::beginRun(Nanoseconds originClockTime) {
+    kazootron_sound_begin(static_cast<int>(target_),
+                          static_cast<double>(originClockTime) / kNanosecondsPerMillisecond);
+}
+
+void PageSampleOutput::play(std::int64_t firstSample, const float* samples, std::size_t count) {
+    kazootron_sound_samples(static_cast<int>(target_), static_cast<double>(firstSample), samples,
                             static_cast<int>(count));
 }
 
-void soundStopAt(int target, std::int64_t sample) {
-    kazootron_sound_stop(target, static_cast<double>(sample));
+void PageSampleOutput::stopAt(std::int64_t sample) {
+    kazootron_sound_stop(static_cast<int>(target_), static_cast<double>(sample));
 }
 
-void soundFlushAt(double clockMilliseconds) {
-    kazootron_sound_flush_at(clockMilliseconds);
+void PageSampleOutput::flushAt(Nanoseconds clockTime) {
+    if (target_ == Target::live) {
+        kazootron_sound_flush_at(static_cast<double>(clockTime) / kNanosecondsPerMillisecond);
+    }
 }
 
 void reportEnded() {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/web/sample_output.h"
+
 namespace platform::web {
 
 // A changed cell for the page: its place (row x 80 + column, from 0), code, foreground and
@@ -27,14 +29,23 @@ double pageClockMilliseconds();
 void sleepUntilPageClockMilliseconds(double deadline);
 double localSecondsSinceMidnight();
 
-// Sound. The page schedules each buffer at its sample frame on the audio clock; `target` 0 is
-// the page's live output, 1 an offline rendering.
+// Sound: the page schedules each buffer at its sample frame on the audio clock, live or into
+// an offline rendering.
 int soundSampleRateHz();
-void soundBeginRun(int target, double originMilliseconds);
-void soundPlaySamples(int target, std::int64_t firstSample, const float* samples,
-                      std::size_t count);
-void soundStopAt(int target, std::int64_t sample);
-void soundFlushAt(double clockMilliseconds);
+
+class PageSampleOutput : public SampleOutput {
+  public:
+    enum class Target { live = 0, offline = 1 };
+    explicit PageSampleOutput(Target target) : target_(target) {}
+
+    void beginRun(Nanoseconds originClockTime) override;
+    void play(std::int64_t firstSample, const float* samples, std::size_t count) override;
+    void stopAt(std::int64_t sample) override;
+    void flushAt(Nanoseconds clockTime) override;
+
+  private:
+    Target target_;
+};
 
 // The end of the game, or its failure, shown under the screen.
 void reportEnded();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/band_limited_step.h"
-#include "platform/web/web_page.h"
 
 namespace platform::web {
 namespace {
@@ -12,30 +11,32 @@ namespace {
 // rises in full.
 constexpr Nanoseconds kRunLead = 2'000'000;
 // The flush comes this long after the last tone's end; the page's latency covers it.
-constexpr double kFlushDelayMilliseconds = 20.0;
+constexpr Nanoseconds kFlushDelay = 20'000'000;
+// A band-limited edge rings this far either side of its place, so the next tone's first edge
+// reaches back this far into the tone before it.
 constexpr int kTailSamples = BandLimitedStep::kHalfWidthSamples;
 
 }  // namespace
 
-WebToneSink::WebToneSink(int target, int sampleRateHz, std::size_t largestBufferSamples)
-    : target_(target), sampleRateHz_(sampleRateHz), largestBufferSamples_(largestBufferSamples) {}
+WebToneSink::WebToneSink(SampleOutput& output, int sampleRateHz, std::size_t largestBufferSamples)
+    : output_(output), sampleRateHz_(sampleRateHz), largestBufferSamples_(largestBufferSamples) {}
 
 void WebToneSink::play(const ScheduledTone& tone) {
-    if (!synthesizer_ ||
+    const bool quietBefore =
+        !synthesizer_ ||
         (synthesizer_->idle() &&
-         synthesizer_->clockTimeOf(synthesizer_->nextSampleIndex()) < tone.start)) {
+         synthesizer_->clockTimeOf(synthesizer_->nextSampleIndex()) < tone.start);
+    if (quietBefore) {
         synthesizer_ = std::make_unique<Synthesizer>(sampleRateHz_);
         const Nanoseconds origin = tone.start - kRunLead;
         synthesizer_->setOrigin(origin);
-        soundBeginRun(target_, static_cast<double>(origin) / 1e6);
+        output_.beginRun(origin);
     }
     synthesizer_->schedule(tone);
     // The next tone can start no earlier than this one ends, so everything up to this tone's
     // last edges is final.
     renderUpTo(synthesizer_->sampleIndexAt(tone.end()) - kTailSamples);
-    if (target_ == 0) {
-        soundFlushAt(static_cast<double>(tone.end()) / 1e6 + kFlushDelayMilliseconds);
-    }
+    output_.flushAt(tone.end() + kFlushDelay);
 }
 
 void WebToneSink::stopAt(Nanoseconds moment) {
@@ -43,7 +44,7 @@ void WebToneSink::stopAt(Nanoseconds moment) {
         return;
     }
     synthesizer_->stopAt(moment);
-    soundStopAt(target_, synthesizer_->sampleIndexAt(moment));
+    output_.stopAt(synthesizer_->sampleIndexAt(moment));
 }
 
 void WebToneSink::flush() {
@@ -64,7 +65,7 @@ void WebToneSink::renderUpTo(std::int64_t sample) {
         }
         buffer_.resize(count);
         synthesizer_->render(buffer_.data(), buffer_.size());
-        soundPlaySamples(target_, first, buffer_.data(), buffer_.size());
+        output_.play(first, buffer_.data(), buffer_.size());
     }
 }
 

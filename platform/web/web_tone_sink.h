@@ -5,6 +5,7 @@
 
 #include "platform/synthesizer.h"
 #include "platform/tone_sink.h"
+#include "platform/web/sample_output.h"
 
 namespace platform::web {
 
@@ -16,9 +17,9 @@ namespace platform::web {
 // a quiet game renders nothing and schedules nothing.
 class WebToneSink : public ToneSink {
   public:
-    // `target` 0 is the page's live output, 1 an offline rendering. Samples go to the page in
-    // buffers of at most `largestBufferSamples`, or as they come with 0.
-    WebToneSink(int target, int sampleRateHz, std::size_t largestBufferSamples = 0);
+    // Samples go to `output` in buffers of at most `largestBufferSamples`, or as they come
+    // with 0.
+    WebToneSink(SampleOutput& output, int sampleRateHz, std::size_t largestBufferSamples = 0);
 
     void play(const ScheduledTone& tone) override;
     void stopAt(Nanoseconds moment) override;
@@ -28,7 +29,7 @@ class WebToneSink : public ToneSink {
   private:
     void renderUpTo(std::int64_t sample);
 
-    int target_;
+    SampleOutput& output_;
     int sampleRateHz_;
     std::size_t largestBufferSamples_;
     std::unique_ptr<Synthesizer> synthesizer_;
