@@ -3,18 +3,25 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/program_end.h"
 #include "platform/sound/sdl_tone_sink.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/system_clock.h"
+#include "platform/terminal/terminal_check.h"
 #include "platform/terminal/terminal_restore.h"
 #include "platform/tone_sink.h"
 
 namespace app {
 
 int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play) {
+    // A terminal the game cannot drive is refused before anything touches it.
+    if (const std::optional<std::string> problem = platform::terminalUnfitForGame()) {
+        std::fprintf(stderr, "kazootron: %s.\n", problem->c_str());
+        return 2;
+    }
     // Whatever a library prints by itself (the sound system where there is no sound card, for
     // one) must not land on the game screen.
     platform::silenceStandardError();

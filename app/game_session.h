@@ -12,7 +12,8 @@ struct Options {
 
 // Sets up the real terminal, clock and sound, runs `play` on them until it ends (through
 // endProgram, the end of input, or a failure), and gives the terminal back as it was found,
-// with the last picture left in it. Returns the program's exit status.
+// with the last picture left in it. Returns the program's exit status: 2, with one line on
+// standard error, for a terminal that cannot run the game, which is then left untouched.
 int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play);
 
 }  // namespace app

@@ -15,7 +15,8 @@ constexpr const char* kVersion = "1.0.0";
 constexpr const char* kUsage =
     "usage: kazootron [--mute]\n"
     "\n"
-    "Name and colour a bean, then fight Harry the Mean Spleen, in an 80x25 terminal.\n"
+    "Name and colour a bean, then fight Harry the Mean Spleen, in a terminal of at least\n"
+    "80 columns and 24 rows.\n"
     "Type QUIT or EXIT as the bean's name to end the game.\n"
     "\n"
     "  --mute     play without sound\n"

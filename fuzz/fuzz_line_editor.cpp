@@ -51,14 +51,13 @@ class TypedLine {
             text_.clear();
             atLineStart_ = false;
         }
-        if (key == "\r" || key == "\n") {
+        if (key == platform::kEnterKey) {
             atLineStart_ = true;
-        } else if (key == "\b" || key == "\x7f") {
+        } else if (key == platform::kBackspaceKey) {
             if (!text_.empty()) {
                 text_.pop_back();
             }
-        } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127 &&
-                   text_.size() < platform::LineInput::kMaximumLength) {
+        } else if (key.size() == 1 && text_.size() < platform::LineInput::kMaximumLength) {
             text_ += key;
         }
     }
@@ -122,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 3; i < size; ++i) {
         decoder.feed(data[i]);
     }
-    decoder.flushPending();
+    decoder.escapeDelayPassed();
     while (decoder.hasKey()) {
         keys.push_back(decoder.takeKey());
     }
@@ -149,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // Once the typing is used up, Enter on an empty line is always taken.
         require(++keysGiven <= typedKeys + 2, "the editor stops asking");
-        Key key = "\r";
+        Key key = platform::kEnterKey;
         if (!keys.empty()) {
             key = keys.front();
             keys.pop_front();

@@ -15,10 +15,22 @@ std::string_view trimBlanks(std::string_view text) {
 }
 
 bool isTypedCharacter(const Key& key) {
-    // Codes below 32 and 127 come from control keys, not from characters the player means to
-    // type; they are left out of the line rather than echoed.
-    return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127;
+    // Every code is a glyph on this screen, 1-31 and 127 included; control keys are special
+    // keys and never part of the line.
+    return key.size() == 1 && key[0] != '\0';
 }
+
+// The caret shows while the line waits for keys, however the reading ends.
+class CaretShown {
+  public:
+    explicit CaretShown(ScreenModel& screen) : screen_(screen) { screen_.setCaretShown(true); }
+    ~CaretShown() { screen_.setCaretShown(false); }
+    CaretShown(const CaretShown&) = delete;
+    CaretShown& operator=(const CaretShown&) = delete;
+
+  private:
+    ScreenModel& screen_;
+};
 
 }  // namespace
 
@@ -54,12 +66,16 @@ std::string LineInput::read(std::string_view prompt) {
 std::string LineInput::editLine() {
     std::string line;
     for (;;) {
-        const Key key = nextKey_();
-        if (key == "\r" || key == "\n") {
+        Key key;
+        {
+            const CaretShown caret(screen_);
+            key = nextKey_();
+        }
+        if (key == kEnterKey) {
             screen_.newLine();
             return line;
         }
-        if (key == "\b" || key == "\x7f") {
+        if (key == kBackspaceKey) {
             if (!line.empty()) {
                 line.pop_back();
                 if (screen_.cursorColumn() == 1 && screen_.cursorRow() > 1) {

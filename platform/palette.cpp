@@ -64,3 +64,49 @@ int ansiColourFor(int textModeColour) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+ColourDepth colourDepthFor(bool hasColours, int colourCount) {
+    if (!hasColours || colourCount < 8) {
+        return ColourDepth::monochrome;
+    }
+    if (colourCount >= (1 << 24)) {
+        return ColourDepth::direct;
+    }
+    if (colourCount >= 256) {
+        return ColourDepth::xterm256;
+    }
+    return colourCount >= 16 ? ColourDepth::ansi16 : ColourDepth::ansi8;
+}
+
+namespace {
+
+int packedRgb(int textModeColour) {
+    const Rgb& colour = kTextModePalette[textModeColour & 15];
+    return (colour.red << 16) | (colour.green << 8) | colour.blue;
+}
+
+}  // namespace
+
+TerminalPen terminalPenFor(int foreground, int background, ColourDepth depth) {
+    const bool bright = (foreground & 15) >= 8;
+    switch (depth) {
+        case ColourDepth::monochrome:
+            return {-1, -1, bright, (foreground & 15) == (background & 7)};
+        case ColourDepth::ansi8:
+            return {ansiColourFor(foreground), ansiColourFor(background), bright};
+        case ColourDepth::ansi16:
+            return {ansiColourFor(foreground) + (bright ? 8 : 0), ansiColourFor(background), false};
+        case ColourDepth::xterm256:
+            return {nearestXterm256Colour(foreground), nearestXterm256Colour(background & 7),
+                    false};
+        case ColourDepth::direct:
+            // Direct-colour descriptions send the values 0-7 as the ANSI colours, so black
+            // (value 0) goes out as ANSI black; every other colour is its exact RGB.
+            return {packedRgb(foreground), packedRgb(background & 7), false};
+    }
+    return {-1, -1, false};
+}
+
+}  // namespace platform

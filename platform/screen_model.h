@@ -46,6 +46,11 @@ class ScreenModel {
     int foreground() const { return foreground_; }
     int background() const { return background_; }
 
+    // Whether the display shows the cursor: only while a typed line is being read, so the
+    // player sees where the next character goes.
+    void setCaretShown(bool shown) { caretShown_ = shown; }
+    bool caretShown() const { return caretShown_; }
+
     // Called after each scroll of the text area, so the display can show it (see Console).
     void setScrollObserver(std::function<void()> observer) { onScroll_.call = std::move(observer); }
 
@@ -69,6 +74,7 @@ class ScreenModel {
     int cursorColumn_ = 1;  // 81 means past the right edge
     int foreground_ = 7;
     int background_ = 0;
+    bool caretShown_ = false;
     ScrollObserver onScroll_;
 };
 

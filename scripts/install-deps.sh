@@ -10,7 +10,9 @@ web_packages="emscripten nodejs xfonts-terminus-dos python3 chromium"
 
 packages="g++ cmake make pkg-config libncurses-dev libsdl2-dev"
 case "${1:-}" in
-    --tests) packages="$packages libgtest-dev tmux $web_packages" ;;
+    # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
+    # xterm-direct, rxvt-unicode and more) that the base system lacks.
+    --tests) packages="$packages libgtest-dev tmux ncurses-term $web_packages" ;;
     --web) packages="$web_packages" ;;
 esac
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
@@ -22,13 +23,22 @@
 #include "platform/program_end.h"
 #include "platform/scroll_detection.h"
 #include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/terminfo_keys.h"
 
 namespace platform {
 namespace {
 
 // How long the terminal may take between the bytes of one escape sequence before a lone
-// Escape is taken to be the Escape key.
-constexpr int kEscapeSequenceMilliseconds = 30;
+// Escape is taken to be the Escape key, unless the player sets ESCDELAY as for any ncurses
+// program: long enough for a sequence over a slow link, short enough not to be felt.
+constexpr int kEscapeDelayMilliseconds = 100;
+// At most this many reads of typeahead at once, so a key held down cannot keep the game reading.
+constexpr int kMostTypeaheadReads = 64;
+
+int escapeDelayMilliseconds() {
+    // initscr has read the variable into ESCDELAY.
+    return std::getenv("ESCDELAY") != nullptr ? std::max(ESCDELAY, 1) : kEscapeDelayMilliseconds;
+}
 
 void useUtf8Characters() {
     std::setlocale(LC_ALL, "");
@@ -69,7 +79,12 @@ NcursesTerminal::NcursesTerminal() {
     nonl();
     intrflush(stdscr, FALSE);
     curs_set(0);
-    setUpColours();
+    if (has_colors()) {
+        start_color();
+    }
+    colourDepth_ = colourDepthFor(has_colors(), COLORS);
+    decoder_ = KeyDecoder(keyTableOfCurrentTerminal());
+    escapeDelayMilliseconds_ = escapeDelayMilliseconds();
 
     for (int code = 0; code < 256; ++code) {
         const char32_t glyph = unicodeForCp437(static_cast<std::uint8_t>(code));
@@ -100,50 +115,25 @@ void NcursesTerminal::setHoldCallbacks(std::function<void()> hold, std::function
     release_ = std::move(release);
 }
 
-void NcursesTerminal::setUpColours() {
-    if (!has_colors()) {
-        return;
-    }
-    start_color();
-    const bool manyColours = COLORS >= 256 && COLOR_PAIRS >= 129;
-    useBoldForBright_ = !manyColours && COLORS < 16;
-    for (int foreground = 0; foreground < 16; ++foreground) {
-        for (int background = 0; background < 8; ++background) {
-            int terminalForeground = 0;
-            int terminalBackground = 0;
-            if (manyColours) {
-                terminalForeground = nearestXterm256Colour(foreground);
-                terminalBackground = nearestXterm256Colour(background);
-            } else if (COLORS >= 16) {
-                terminalForeground = ansiColourFor(foreground) + (foreground >= 8 ? 8 : 0);
-                terminalBackground = ansiColourFor(background);
-            } else {
-                terminalForeground = ansiColourFor(foreground);
-                terminalBackground = ansiColourFor(background);
-            }
-            init_pair(static_cast<short>(colourPairFor(foreground, background)),
-                      static_cast<short>(terminalForeground),
-                      static_cast<short>(terminalBackground));
-        }
-    }
-}
-
-int NcursesTerminal::colourPairFor(int foreground, int background) const {
-    return 1 + (foreground & 15) * 8 + (background & 7);
-}
-
 void NcursesTerminal::drawCell(int row, int column, const Cell& cell) {
+    const TerminalPen pen = terminalPenFor(cell.foreground & 15, cell.background & 7, colourDepth_);
     attr_t attributes = A_NORMAL;
     if (cell.foreground >= 16) {
         attributes |= A_BLINK;
     }
-    if (useBoldForBright_ && (cell.foreground & 15) >= 8) {
+    if (pen.bold) {
         attributes |= A_BOLD;
     }
-    const wchar_t text[2] = {static_cast<wchar_t>(glyphs_[cell.code]), L'\0'};
+    // Pairs are made as the screen needs them, within the number the terminal has; the game
+    // uses far fewer combinations than even an 8-colour terminal's 64 pairs.
+    int pair = 0;
+    if (colourDepth_ != ColourDepth::monochrome) {
+        pair = std::max(alloc_pair(pen.foreground, pen.background), 0);
+    }
+    const int glyph = pen.blank ? ' ' : glyphs_[cell.code];
+    const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
     cchar_t character;
-    setcchar(&character, text, attributes,
-             static_cast<short>(colourPairFor(cell.foreground, cell.background)), nullptr);
+    setcchar(&character, text, attributes, 0, &pair);
     mvadd_wch(row - 1, column - 1, &character);
 }
 
@@ -163,7 +153,12 @@ void NcursesTerminal::drawChanges(bool everything) {
         }
     }
     everything = everything || !shown_;
-    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    // A terminal of 24 rows has no row 25, which the game never writes.
+    const int rowsShown = std::min(LINES, ScreenModel::kRows);
+    if (!screen.caretShown() && (everything || caretShown_)) {
+        showCaret(false);
+    }
+    for (int row = 1; row <= rowsShown; ++row) {
         const bool redrawRow = everything || row >= firstRowToRedraw;
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
@@ -186,6 +181,15 @@ void NcursesTerminal::drawChanges(bool everything) {
     if (changed) {
         refresh();
     }
+    // Shown once the picture is complete, so it never flickers through the drawing.
+    if (screen.caretShown() && (everything || !caretShown_)) {
+        showCaret(true);
+    }
+}
+
+void NcursesTerminal::showCaret(bool shown) {
+    curs_set(shown ? 1 : 0);
+    caretShown_ = shown;
 }
 
 namespace {
@@ -209,7 +213,7 @@ void NcursesTerminal::scrollTextArea(int rows) {
     moved.shiftTextAreaUp(rows);
     shown_ = moved;
     if (change_scroll_region == nullptr || scroll_forward == nullptr || cursor_address == nullptr ||
-        LINES < ScreenModel::kRows) {
+        LINES < ScreenModel::kTextAreaRows) {
         shown_.reset();
         return;
     }
@@ -259,7 +263,7 @@ void NcursesTerminal::suspend() {
     raise(SIGTSTP);
     installSignalHandlers();
     reset_prog_mode();
-    curs_set(0);
+    showCaret(false);
     releaseGame();
 }
 
@@ -268,11 +272,11 @@ bool NcursesTerminal::terminalIsLargeEnough() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);
     }
-    return LINES >= ScreenModel::kRows && COLS >= ScreenModel::kColumns;
+    return LINES >= ScreenModel::kTextAreaRows && COLS >= ScreenModel::kColumns;
 }
 
 void NcursesTerminal::showSizeRequest() {
-    const std::string request = "Please make this terminal 80x25 or larger to play (it is now " +
+    const std::string request = "Please make this terminal 80x24 or larger to play (it is now " +
                                 std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
     attrset(A_NORMAL);
     erase();
@@ -291,6 +295,7 @@ void NcursesTerminal::fitToTerminal() {
     const bool tooSmall = !terminalIsLargeEnough();
     if (tooSmall) {
         holdGame();
+        showCaret(false);
         do {
             showSizeRequest();
             pollfd wake{signalWakeDescriptor(), POLLIN, 0};
@@ -320,30 +325,29 @@ void NcursesTerminal::releaseGame() {
     }
 }
 
-void NcursesTerminal::readAvailableBytes(int timeoutMilliseconds) {
+bool NcursesTerminal::readInput(int timeoutMilliseconds) {
     pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
     const int ready = poll(sources, 2, timeoutMilliseconds);
     if (ready < 0) {
         if (errno == EINTR) {
             handlePendingSignals();
-            return;
+            return true;
         }
         throw ProgramEnd();
+    }
+    if (ready == 0) {
+        return false;
     }
     if (sources[1].revents & POLLIN) {
         handlePendingSignals();
     }
-    if (ready == 0) {
-        decoder_.flushPending();
-        return;
-    }
     if ((sources[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-        return;
+        return true;
     }
     unsigned char bytes[256];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return;
+        return true;
     }
     if (count <= 0) {
         // Standard input has ended, or its terminal has gone: nobody is left to play.
@@ -352,11 +356,31 @@ void NcursesTerminal::readAvailableBytes(int timeoutMilliseconds) {
     for (ssize_t i = 0; i < count; ++i) {
         decoder_.feed(bytes[i]);
     }
+    return true;
+}
+
+void NcursesTerminal::takeInTypeahead() {
+    // What the player typed while the game was busy has waited in the terminal. It is read in
+    // now, and of it only the first keys are kept, as many as the PC's keyboard buffer held,
+    // so that a key held through a scene does not play the turns after it unseen.
+    for (int reads = 0; reads < kMostTypeaheadReads && readInput(0); ++reads) {
+    }
+    decoder_.keepTypeahead();
 }
 
 Key NcursesTerminal::waitForKey() {
+    // A line takes its keys as they come and echoes each one; any other wait, and the first
+    // key of a line, begins with the typeahead.
+    const bool forALine = wanted_ && wanted_->caretShown();
+    if (!(forALine && lineUnderWay_)) {
+        takeInTypeahead();
+    }
+    lineUnderWay_ = forALine;
     while (!decoder_.hasKey()) {
-        readAvailableBytes(decoder_.hasPending() ? kEscapeSequenceMilliseconds : -1);
+        const bool sequenceUnderWay = decoder_.waitsForEscapeDelay();
+        if (!readInput(sequenceUnderWay ? escapeDelayMilliseconds_ : -1) && sequenceUnderWay) {
+            decoder_.escapeDelayPassed();
+        }
     }
     return decoder_.takeKey();
 }

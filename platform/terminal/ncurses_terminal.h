@@ -5,19 +5,25 @@
 #include <optional>
 
 #include "platform/key_decoder.h"
+#include "platform/palette.h"
 #include "platform/terminal.h"
 
 namespace platform {
 
 // The player's terminal, drawn through ncursesw. The screen model is the truth: each
-// presentation copies only the cells that changed since the last one. Keys are read from
-// standard input as raw bytes and decoded by KeyDecoder, so typed bytes never reach the
-// terminal. The terminal's palette is never redefined, and no alternate screen is used, so
-// the last picture stays in the terminal when the game ends.
+// presentation copies only the cells that changed since the last one. Colours are chosen by
+// what the terminal's description offers (8, 16, 256 or direct colours, or none), in colour
+// pairs allocated within its limit. Keys are read from standard input as raw bytes and decoded
+// by KeyDecoder with the description's own key strings, so typed bytes never reach the
+// terminal; keys typed while the game is busy wait for it, the first 15 of them. The cursor
+// shows only while a line is typed. The terminal's palette is never
+// redefined, and no alternate screen is used, so the last picture stays in the terminal when
+// the game ends.
 //
 // Suspending (Ctrl-Z) gives the terminal back and redraws it on return; a terminal smaller
-// than 80x25 shows a request to enlarge it in place of the game. In both cases the game is
-// held where it stands: the hold and release callbacks stop and restart its time.
+// than 80x24 shows a request to enlarge it in place of the game (row 25, which the game never
+// writes, is drawn only where there is one). In both cases the game is held where it stands:
+// the hold and release callbacks stop and restart its time.
 class NcursesTerminal : public Terminal {
   public:
     NcursesTerminal();
@@ -37,12 +43,14 @@ class NcursesTerminal : public Terminal {
     void close();
 
   private:
-    void setUpColours();
-    int colourPairFor(int foreground, int background) const;
     void drawCell(int row, int column, const Cell& cell);
     void drawChanges(bool everything);
+    void showCaret(bool shown);
     void scrollTextArea(int rows);
-    void readAvailableBytes(int timeoutMilliseconds);
+    // Reads what the terminal has sent, waiting up to the timeout (-1: for ever) for it to
+    // send something; false only if the timeout passed with nothing.
+    bool readInput(int timeoutMilliseconds);
+    void takeInTypeahead();
     void suspend();
     void holdGame();
     void releaseGame();
@@ -52,7 +60,10 @@ class NcursesTerminal : public Terminal {
     void showSizeRequest();
 
     bool open_ = false;
-    bool useBoldForBright_ = false;
+    ColourDepth colourDepth_ = ColourDepth::monochrome;
+    int escapeDelayMilliseconds_ = 0;
+    bool caretShown_ = false;
+    bool lineUnderWay_ = false;          // the last key was taken for a typed line
     std::optional<ScreenModel> wanted_;  // what the game last presented
     std::optional<ScreenModel> shown_;   // what the terminal shows of it
     int shownCursorRow_ = 0;

@@ -56,7 +56,7 @@ class ScriptedTerminal : public Terminal {
         for (const char c : text) {
             keys_.push_back(Key(1, c));
         }
-        keys_.push_back("\r");
+        keys_.push_back(kEnterKey);
     }
     std::size_t keysLeft() const { return keys_.size(); }
     int keysTaken() const { return keysTaken_; }

@@ -4,10 +4,6 @@
 
 namespace platform::web {
 
-bool caretShownOn(const ScreenModel&) {
-    return false;
-}
-
 WebTerminal::WebTerminal() {
     changed_.reserve(ScreenModel::kRows * ScreenModel::kColumns);
 }
@@ -30,7 +26,7 @@ void WebTerminal::present(const ScreenModel& screen) {
     shown_ = screen;
     anythingShown_ = true;
 
-    const bool visible = caretShownOn(screen);
+    const bool visible = screen.caretShown();
     if (screen.cursorRow() != cursorRow_ || screen.cursorColumn() != cursorColumn_ ||
         visible != cursorVisible_) {
         cursorRow_ = screen.cursorRow();

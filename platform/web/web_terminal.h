@@ -26,7 +26,4 @@ class WebTerminal : public Terminal {
     std::vector<std::uint32_t> changed_;
 };
 
-// Whether the screen's caret is to be shown: the game shows it while a line is being typed.
-bool caretShownOn(const ScreenModel& screen);
-
 }  // namespace platform::web

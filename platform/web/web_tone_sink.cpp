@@ -23,9 +23,8 @@ WebToneSink::WebToneSink(SampleOutput& output, int sampleRateHz, std::size_t lar
 
 void WebToneSink::play(const ScheduledTone& tone) {
     const bool quietBefore =
-        !synthesizer_ ||
-        (synthesizer_->idle() &&
-         synthesizer_->clockTimeOf(synthesizer_->nextSampleIndex()) < tone.start);
+        !synthesizer_ || (synthesizer_->idle() &&
+                          synthesizer_->clockTimeOf(synthesizer_->nextSampleIndex()) < tone.start);
     if (quietBefore) {
         synthesizer_ = std::make_unique<Synthesizer>(sampleRateHz_);
         const Nanoseconds origin = tone.start - kRunLead;

@@ -4,7 +4,8 @@
 // failed assertion does) or "segv" (a crash). A show's name ("sugarlips", "waternose",
 // "vampirism", "meanpower", or "flood" for a banner flood left uncleared) plays that show from a
 // known state instead, then waits for a key with its last picture on the screen, so a test can hold
-// it against the screen model.
+// it against the screen model. "palette" draws every foreground (0-31) on every background
+// (0-7), an "X" each, foreground by column and background by row, and waits for a key.
 
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +32,16 @@ int main(int argc, char** argv) {
         console.waitKey();
         if (const auto show = shows.find(action); show != shows.end()) {
             show->second(context);
+            console.waitKey();
+        } else if (action == "palette") {
+            console.clearScreen();
+            for (int background = 0; background < 8; ++background) {
+                for (int foreground = 0; foreground < 32; ++foreground) {
+                    console.moveCursor(1 + background, 1 + foreground);
+                    console.setColour(foreground, background);
+                    console.printText("X");
+                }
+            }
             console.waitKey();
         } else if (action == "illegal") {
             console.setColour(99);

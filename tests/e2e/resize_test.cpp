@@ -18,7 +18,7 @@ using std::chrono::milliseconds;
 
 // The request, as the terminal shows it: wrapped to the width there is.
 bool showsSizeRequest(const CapturedScreen& screen) {
-    const std::string request = "Please make this terminal 80x25 or larger to play (it is now " +
+    const std::string request = "Please make this terminal 80x24 or larger to play (it is now " +
                                 std::to_string(screen.columns()) + "x" +
                                 std::to_string(screen.rows()) + ").";
     const int width = screen.columns();
@@ -36,7 +36,7 @@ bool showsSizeRequest(const CapturedScreen& screen) {
     return true;
 }
 
-// The game's 80x25 picture in the top left corner of a larger terminal, the rest blank.
+// The game's picture in the top left corner of a larger terminal, the rest blank.
 bool showsPictureInCorner(const CapturedScreen& screen, const CapturedScreen& picture) {
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int column = 1; column <= screen.columns(); ++column) {
@@ -57,7 +57,8 @@ class Resize : public TerminalTest<> {
         if (!ready()) {
             return;
         }
-        session_ = std::make_unique<TmuxSession>(game());
+        // The smallest terminal the game plays in, and the size most terminals open at.
+        session_ = std::make_unique<TmuxSession>(game(), 80, 24);
     }
 
     void expectStillRunning() const {
@@ -73,11 +74,11 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
     ASSERT_TRUE(startFight(*session_, "Bob", "blue")) << session_->capture().dump();
     const CapturedScreen picture = session_->capture();
 
-    const std::pair<int, int> sizes[] = {{79, 25}, {80, 24}, {40, 10}, {1, 1}, {200, 60}};
+    const std::pair<int, int> sizes[] = {{79, 24}, {80, 23}, {40, 10}, {1, 1}, {200, 60}};
     for (const auto& [columns, rows] : sizes) {
         SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
         session_->resize(columns, rows);
-        const bool tooSmall = columns < 80 || rows < 25;
+        const bool tooSmall = columns < 80 || rows < 24;
         // In a terminal too small for the whole request its last cell is the bottom right
         // corner, which the request does not reliably reach (see the disabled test below);
         // there the hold and the return are checked.
@@ -89,7 +90,7 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
         }
         expectStillRunning();
 
-        session_->resize(80, 25);
+        session_->resize(80, 24);
         const TmuxSession::WaitResult back =
             session_->waitFor([&](const CapturedScreen& s) { return s == picture; });
         EXPECT_TRUE(back.found) << "the picture before:\n"
@@ -102,7 +103,7 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
         const auto& [columns, rows] = sizes[i % 5];
         session_->resize(columns + i % 3, rows + i % 2);
     }
-    session_->resize(80, 25);
+    session_->resize(80, 24);
     const TmuxSession::WaitResult settled =
         session_->waitFor([&](const CapturedScreen& s) { return s == picture; });
     EXPECT_TRUE(settled.found) << settled.screen.dump();

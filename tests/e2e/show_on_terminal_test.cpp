@@ -23,6 +23,7 @@ using testsupport::TmuxSession;
 struct ShowCase {
     const char* name;
     void (*show)(game::Context&);
+    int rows = 25;  // of the terminal it plays in
 };
 
 platform::ScreenModel modelPicture(void (*show)(game::Context&)) {
@@ -65,6 +66,7 @@ TEST_P(ShowOnTerminal, EndsOnTheModelsPictureCellForCell) {
     testsupport::SessionOptions options;
     options.program = program;
     options.arguments = {GetParam().name};
+    options.rows = GetParam().rows;
     TmuxSession session(options);
     ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found);
     session.pressKey("Space");
@@ -87,6 +89,16 @@ INSTANTIATE_TEST_SUITE_P(Shows, ShowOnTerminal,
                                            ShowCase{"vampirism", shows::showVampirism},
                                            ShowCase{"meanpower", battle::showMeanPower},
                                            ShowCase{"flood", testsupport::floodAndStay}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A terminal of 24 rows shows the text area whole: its last row, bottom right cell included,
+// is written without scrolling the picture, and floods scroll it as in a taller terminal.
+INSTANTIATE_TEST_SUITE_P(ShowsIn80x24, ShowOnTerminal,
+                         ::testing::Values(ShowCase{"sugarlips", shows::showSugarlips, 24},
+                                           ShowCase{"waternose", shows::showWaternose, 24},
+                                           ShowCase{"vampirism", shows::showVampirism, 24},
+                                           ShowCase{"meanpower", battle::showMeanPower, 24},
+                                           ShowCase{"flood", testsupport::floodAndStay, 24}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -36,8 +36,9 @@ class SuspendAndResume : public TerminalTest<> {
     }
 
     // Suspends the game showing `picture` and checks the shell has the terminal, as it had it
-    // before the game; then resumes it and waits for the same picture.
-    void suspendAndResume(const CapturedScreen& picture) {
+    // before the game; then resumes it and waits for the same picture, with the caret shown
+    // again if a line is being typed and hidden otherwise.
+    void suspendAndResume(const CapturedScreen& picture, bool typingALine) {
         ++prompts_;
         session_->pressKey("C-z");
         const std::optional<std::vector<int>> statuses = session_->waitForShellPrompts(prompts_);
@@ -60,7 +61,8 @@ class SuspendAndResume : public TerminalTest<> {
         EXPECT_TRUE(back.found) << "the picture before:\n"
                                 << picture.dump() << "and after fg:\n"
                                 << back.screen.dump();
-        EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), "0") << "the cursor is shown in play";
+        EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), typingALine ? "1" : "0")
+            << (typingALine ? "no caret in the line" : "the cursor is shown in play");
     }
 
     std::unique_ptr<TmuxSession> session_;
@@ -73,7 +75,7 @@ TEST_F(SuspendAndResume, InTheMiddleOfANameAndAtATurnPrompt) {
     session_->type("Bo");
     const TmuxSession::WaitResult typed = session_->waitForText(kNamePrompt + "Bo", 10, 5);
     ASSERT_TRUE(typed.found) << typed.screen.dump();
-    suspendAndResume(typed.screen);
+    suspendAndResume(typed.screen, true);
 
     // The line being typed is still there to finish.
     session_->type("b");
@@ -86,7 +88,7 @@ TEST_F(SuspendAndResume, InTheMiddleOfANameAndAtATurnPrompt) {
     session_->pressKey("Space");
     const TmuxSession::WaitResult arena = session_->waitForText(firstTurnPrompt("Bob"), 18, 3);
     ASSERT_TRUE(arena.found) << arena.screen.dump();
-    suspendAndResume(arena.screen);
+    suspendAndResume(arena.screen, false);
 
     // The turn the prompt asked for is played.
     const TmuxSession::WaitResult played = playFirstTurn(*session_);

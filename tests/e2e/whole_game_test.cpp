@@ -86,9 +86,8 @@ std::optional<int> hitPointsAt(const CapturedScreen& screen, int column) {
 
 using WholeGame = TerminalTest<>;
 
-TEST_F(WholeGame, FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle) {
+void playWholeGame(TmuxSession& session) {
     const auto start = std::chrono::steady_clock::now();
-    TmuxSession session(game());
     std::optional<CreatedBean> bean;
     ASSERT_TRUE(startFight(session, "Bob", "green", &bean)) << session.capture().dump();
     ASSERT_TRUE(bean.has_value());
@@ -143,7 +142,7 @@ TEST_F(WholeGame, FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle) {
     ASSERT_TRUE(ended.found) << "no end screen after " << turns << " turns, with Bob at "
                              << beanHitPoints << " and Harry at " << harryHitPoints << ":\n"
                              << ended.screen.dump();
-    for (int row = 1; row <= 24; ++row) {
+    for (int row = 1; row <= session.rows(); ++row) {
         if (row != 12) {
             EXPECT_TRUE(rowIsBlank(ended.screen, row)) << "row " << row;
         }
@@ -164,7 +163,19 @@ TEST_F(WholeGame, FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     std::cout << "A game of " << turns << " turns (" << bean->superpower << ") took "
-              << seconds.count() << " s\n";
+              << seconds.count() << " s in " << session.columns() << "x" << session.rows()
+              << "\n";
+}
+
+TEST_F(WholeGame, FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle) {
+    TmuxSession session(game());
+    playWholeGame(session);
+}
+
+// The size most terminal windows open at: the game never writes row 25.
+TEST_F(WholeGame, PlaysTheSameInAnEightyByTwentyFourTerminal) {
+    TmuxSession session(game(), 80, 24);
+    playWholeGame(session);
 }
 
 }  // namespace

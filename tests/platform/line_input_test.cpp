@@ -16,8 +16,8 @@ using platform::testing::textAt;
 // The code page 437 text of a row from a column.
 class ReadLineTest : public ::testing::Test {
   protected:
-    void pressKeys(std::initializer_list<const char*> keys) {
-        for (const char* key : keys) {
+    void pressKeys(std::initializer_list<Key> keys) {
+        for (const Key& key : keys) {
             backEnd.terminal.pressKey(key);
         }
     }
@@ -41,7 +41,7 @@ TEST_F(ReadLineTest, PromptEchoAndTrimmedAnswerThenTheNextRow) {
 
 TEST_F(ReadLineTest, BackspaceTakesBackTheLastCharacterButNeverThePrompt) {
     console.moveCursor(10, 1);
-    pressKeys({"\b", "B", "x", "\b", "o", "b", "b", "\x7f", "\r"});
+    pressKeys({kBackspaceKey, "B", "x", kBackspaceKey, "o", "b", "b", kBackspaceKey, kEnterKey});
     EXPECT_EQ(console.readLine("Name"), "Bob");
     EXPECT_EQ(textAt(screen(), 10, 1, 12), "Name? Bob   ");
 }
@@ -49,7 +49,7 @@ TEST_F(ReadLineTest, BackspaceTakesBackTheLastCharacterButNeverThePrompt) {
 TEST_F(ReadLineTest, BackspaceStepsBackOverTheEdgeOfAWrappedEcho) {
     // "Name? " ends in column 75; the sixth typed character wraps onto the next row.
     console.moveCursor(10, 70);
-    pressKeys({"a", "b", "c", "d", "e", "f", "\b", "\b", "X", "Y", "\r"});
+    pressKeys({"a", "b", "c", "d", "e", "f", kBackspaceKey, kBackspaceKey, "X", "Y", kEnterKey});
     EXPECT_EQ(console.readLine("Name"), "abcdXY");
     EXPECT_EQ(textAt(screen(), 10, 70, 11), "Name? abcdX");
     EXPECT_EQ(textAt(screen(), 11, 1, 2), "Y ");
@@ -82,6 +82,31 @@ TEST_F(ReadLineTest, EnterOnTheLastRowScrollsTheTextArea) {
     EXPECT_EQ(textAt(screen(), 24, 1, 5), "     ");
     EXPECT_EQ(screen().cursorRow(), 24);
     EXPECT_EQ(screen().cursorColumn(), 1);
+}
+
+TEST_F(ReadLineTest, TheCaretShowsWhileTheLineWaitsForKeysAndOnlyThen) {
+    int waits = 0;
+    backEnd.terminal.setPlayer([&](const ScreenModel& shown) -> std::optional<Key> {
+        EXPECT_TRUE(shown.caretShown()) << "wait " << waits;
+        return ++waits < 3 ? Key("a") : kEnterKey;
+    });
+    EXPECT_EQ(console.readLine("Name"), "aa");
+    EXPECT_EQ(waits, 3);
+    EXPECT_FALSE(screen().caretShown());
+    backEnd.terminal.setPlayer([&](const ScreenModel& shown) -> std::optional<Key> {
+        EXPECT_FALSE(shown.caretShown()) << "shown for a single key";
+        return Key("x");
+    });
+    console.waitKey();
+}
+
+TEST_F(ReadLineTest, TypedGlyphsOfControlCodesAreCharactersAndControlKeysAreNot) {
+    // ♪, ◘ and ⌂ are codes 13, 8 and 127: glyphs in the line, not Enter, Backspace or Delete.
+    pressKeys({"A", "\x0D", "\x08", "\x7F", kTabKey, kEscapeKey, specialKey('H'), "B", kEnterKey});
+    EXPECT_EQ(console.readLine("Name"),
+              "A\x0D\x08\x7F"
+              "B");
+    EXPECT_EQ(testing::glyphsAt(screen(), 1, 1, 11), "Name? A♪◘⌂B");
 }
 
 TEST_F(ReadLineTest, TypedAccentedLetterArrivesAsItsCodePageCode) {

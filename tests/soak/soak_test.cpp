@@ -269,7 +269,8 @@ class SoakPlayer {
     }
 
     Key anyKey() {
-        static const std::array<Key, 5> kKeys = {"x", " ", "\r", std::string("\0H", 2), "q"};
+        static const std::array<Key, 5> kKeys = {"x", " ", platform::kEnterKey,
+                                                 std::string("\0H", 2), "q"};
         return kKeys[rng_() % kKeys.size()];
     }
 

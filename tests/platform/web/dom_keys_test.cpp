@@ -16,10 +16,10 @@ struct NamedCase {
 // The browser's names for keys give the keys the terminal edition gives for the same keys.
 TEST(DomKeysTest, NamedKeysGiveTheTerminalsKeys) {
     const NamedCase cases[] = {
-        {"Enter", Key("\r")},
-        {"Backspace", Key("\b")},
-        {"Tab", Key("\t")},
-        {"Escape", Key("\x1b")},
+        {"Enter", kEnterKey},
+        {"Backspace", kBackspaceKey},
+        {"Tab", kTabKey},
+        {"Escape", kEscapeKey},
         {"ArrowUp", Key{'\0', 'H'}},
         {"ArrowDown", Key{'\0', 'P'}},
         {"ArrowLeft", Key{'\0', 'K'}},
@@ -32,6 +32,8 @@ TEST(DomKeysTest, NamedKeysGiveTheTerminalsKeys) {
         {"PageDown", Key{'\0', 'Q'}},
         {"F1", Key{'\0', ';'}},
         {"F4", Key{'\0', '>'}},
+        {"F6", Key{'\0', '@'}},
+        {"F10", Key{'\0', 'D'}},
     };
     for (const NamedCase& c : cases) {
         EXPECT_EQ(keyForNamedKey(c.name), c.expected) << c.name;
