@@ -17,8 +17,8 @@ EM_JS(void, kazootron_send_tables, (const std::uint32_t* glyphs, const int* pale
 EM_JS(void, kazootron_draw_cells, (const std::uint32_t* cells, int count), {
     Module.page.drawCells(HEAPU32.subarray(cells >> 2, (cells >> 2) + count));
 });
-EM_JS(void, kazootron_show_cursor, (int row, int column, int visible), {
-    Module.page.showCursor(row, column, visible !== 0);
+EM_JS(void, kazootron_show_cursor, (int row, int column, int visible, int foreground), {
+    Module.page.showCursor(row, column, visible !== 0, foreground);
 });
 EM_ASYNC_JS(int, kazootron_wait_for_key, (), {
     return await Module.page.nextKey();
@@ -86,8 +86,8 @@ void drawCells(const std::uint32_t* cells, std::size_t count) {
     kazootron_draw_cells(cells, static_cast<int>(count));
 }
 
-void showCursor(int row, int column, bool visible) {
-    kazootron_show_cursor(row, column, visible ? 1 : 0);
+void showCursor(int row, int column, bool visible, int foreground) {
+    kazootron_show_cursor(row, column, visible ? 1 : 0, foreground);
 }
 
 int waitForEncodedKey() {

@@ -20,7 +20,8 @@ std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
 // screen with the same ones as the terminal.
 void sendGlyphTableAndPalette();
 void drawCells(const std::uint32_t* cells, std::size_t count);
-void showCursor(int row, int column, bool visible);
+// The caret, drawn in the colour the next character will be written in.
+void showCursor(int row, int column, bool visible, int foreground);
 
 // A key as the page encodes it: up to two bytes and the length.
 int waitForEncodedKey();

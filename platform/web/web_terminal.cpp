@@ -28,11 +28,12 @@ void WebTerminal::present(const ScreenModel& screen) {
 
     const bool visible = screen.caretShown();
     if (screen.cursorRow() != cursorRow_ || screen.cursorColumn() != cursorColumn_ ||
-        visible != cursorVisible_) {
+        visible != cursorVisible_ || screen.foreground() != cursorForeground_) {
         cursorRow_ = screen.cursorRow();
         cursorColumn_ = screen.cursorColumn();
         cursorVisible_ = visible;
-        showCursor(cursorRow_, cursorColumn_, cursorVisible_);
+        cursorForeground_ = screen.foreground();
+        showCursor(cursorRow_, cursorColumn_, cursorVisible_, cursorForeground_);
     }
 }
 

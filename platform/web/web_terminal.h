@@ -23,6 +23,7 @@ class WebTerminal : public Terminal {
     int cursorRow_ = 0;
     int cursorColumn_ = 0;
     bool cursorVisible_ = false;
+    int cursorForeground_ = 7;
     std::vector<std::uint32_t> changed_;
 };
 

@@ -63,9 +63,9 @@ void printScreen(const platform::ScreenModel& screen) {
     }
     std::printf(
         "{\"text\": [\n%s],\n\"foreground\": [\n%s],\n\"background\": [\n%s],\n"
-        "\"cursor\": {\"row\": %d, \"column\": %d}}\n",
+        "\"cursor\": {\"row\": %d, \"column\": %d, \"visible\": %s}}\n",
         text.c_str(), foreground.c_str(), background.c_str(), screen.cursorRow(),
-        screen.cursorColumn());
+        screen.cursorColumn(), screen.caretShown() ? "true" : "false");
 }
 
 int usage() {

@@ -31,6 +31,7 @@ test("the start screen asks for a key or a click and holds the game back", async
   await new Promise((resolve) => setTimeout(resolve, 500));
   assert.deepEqual((await game.screen()).text, screen.text);
   assert.equal((await game.state()).ended, false);
+  assert.equal(screen.cursor.visible, false, "no caret on the start screen");
 });
 
 test("a key starts the title, which matches the terminal edition's cell by cell", async () => {
@@ -38,8 +39,19 @@ test("a key starts the title, which matches the terminal edition's cell by cell"
   const shown = await game.waitForKeyWait(showsNamePrompt);
   const expected = expectedScreen("title");
   assert.deepEqual(differences(shown, expected), []);
-  assert.deepEqual({ row: shown.cursor.row, column: shown.cursor.column }, expected.cursor);
-  assert.equal(typeof shown.cursor.visible, "boolean");
+  assert.deepEqual(shown.cursor, expected.cursor);
+  assert.equal(shown.cursor.visible, true, "the caret shows while the name is typed");
+  // The underline caret, as the text mode draws it: the last two scan lines of the cell under
+  // it, here in the prompt's bright white, the colour the name will be typed in.
+  const caret = await game.page.evaluate(({ row, column }) => {
+    const draw = document.getElementById("screen").getContext("2d");
+    const x = (column - 1) * 8;
+    const y = (row - 1) * 16;
+    const rgb = (dy) => Array.from(draw.getImageData(x + 3, y + dy, 1, 1).data.subarray(0, 3));
+    return { underline: rgb(15), above: rgb(8), palette: window.kazootron.palette };
+  }, shown.cursor);
+  assert.deepEqual(caret.underline, caret.palette.slice(15 * 3, 16 * 3), "the caret's scan lines");
+  assert.deepEqual(caret.above, [0, 0, 0], "the rest of the cell stays blank");
   assert.deepEqual(game.pageErrors, []);
 });
 

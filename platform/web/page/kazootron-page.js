@@ -173,7 +173,7 @@ window.Module = {
       ++view.framesDrawn;
       if (view.firstGameFrameAt === null) view.firstGameFrameAt = performance.now();
     },
-    showCursor: (row, column, visible) => screen.showCursor(row, column, visible),
+    showCursor: (row, column, visible, foreground) => screen.showCursor(row, column, visible, foreground),
     gameEnded,
     gameFailed,
   },

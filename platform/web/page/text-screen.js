@@ -18,6 +18,7 @@ export class TextScreen {
     this.foregrounds = new Uint8Array(kCells).fill(7);
     this.backgrounds = new Uint8Array(kCells);
     this.cursor = { row: 1, column: 1, visible: false };
+    this.caretColour = 7;
     this.unicodeOfCode = null;
     this.paletteCss = null;
     this.palette = null;
@@ -80,9 +81,10 @@ export class TextScreen {
       this.draw.drawImage(this.glyphAtlases[foreground & 15], code * kCellWidth, 0, kCellWidth,
                           kCellHeight, x, y, kCellWidth, kCellHeight);
     }
-    if (shown && this.cursor.visible && index === this.cursorIndex()) {
-      // The text mode's underline caret: the cell's last two scan lines.
-      this.draw.fillStyle = this.paletteCss[foreground & 15];
+    if (this.cursor.visible && index === this.cursorIndex() && (this.blinkOn || this.caretColour < 16)) {
+      // The text mode's underline caret, the cell's last two scan lines, in the colour the
+      // next character will be written in.
+      this.draw.fillStyle = this.paletteCss[this.caretColour & 15];
       this.draw.fillRect(x, y + kCellHeight - 2, kCellWidth, 2);
     }
     ++this.cellsDrawn;
@@ -105,9 +107,10 @@ export class TextScreen {
     this.keepBlinking();
   }
 
-  showCursor(row, column, visible) {
+  showCursor(row, column, visible, foreground) {
     const before = this.cursorIndex();
     Object.assign(this.cursor, { row, column, visible });
+    this.caretColour = foreground;
     if (before >= 0) this.drawCell(before);
     if (this.cursorIndex() >= 0) this.drawCell(this.cursorIndex());
   }
