@@ -1,8 +1,8 @@
 #pragma once
 
 // The calls from the game's side of the web edition into the page script
-// (platform/web/page/kazootron.js), which owns the canvas, the keyboard, the page's clock and
-// WebAudio. Only the web back ends include this.
+// (platform/web/page/kazootron-page.js and its modules), which own the canvas, the keyboard,
+// the page's clock and WebAudio. Only the web back ends include this.
 
 #include <cstddef>
 #include <cstdint>
