@@ -22,12 +22,14 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   const readings = () => game.page.evaluate(() => ({
     clock: window.kazootron.gameClockMs(),
     real: performance.now(),
+    // The title's first frame comes as its tune begins, and the name prompt's key wait as it ends.
+    firstFrame: { clock: window.kazootron.firstGameFrameClockMs, real: window.kazootron.firstGameFrameAt },
+    keyWait: window.kazootron.keyWaitClockMs,
     disclaimer: window.kazootron.screen().text[6].trim(),
     late: window.kazootron.lateSoundBuffers,
   }));
   await game.press("Enter");
   await game.page.waitForFunction(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
-  const titleShown = await readings();
   const otherTab = await session.browser.newPage();
   await otherTab.bringToFront();
   assert.equal(await game.page.evaluate(() => document.visibilityState), "hidden");
@@ -40,10 +42,12 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   await game.page.bringToFront();
   await game.waitForKeyWait(showsNamePrompt);
   const prompt = await readings();
-  const gameElapsed = prompt.clock - titleShown.clock;
-  const realElapsed = prompt.real - titleShown.real;
-  assert.ok(realElapsed >= kTuneMs + kHiddenMs - 300, `the hold lengthened the title (${realElapsed} ms)`);
-  assert.ok(gameElapsed >= kTuneMs - 300 && gameElapsed < kTuneMs + 400,
+  const gameElapsed = prompt.keyWait - prompt.firstFrame.clock;
+  const realElapsed = prompt.real - prompt.firstFrame.real;
+  assert.ok(realElapsed >= kTuneMs + kHiddenMs, `the hold lengthened the title (${realElapsed} ms)`);
+  // The first frame is drawn just after the tune's first note is placed, so the tune ends a
+  // little less than its length after it.
+  assert.ok(gameElapsed >= kTuneMs - 50 && gameElapsed < kTuneMs + 100,
             `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms)`);
   assert.equal(prompt.late, 0, "no tone was handed to the sound device after its time");
   await otherTab.close();

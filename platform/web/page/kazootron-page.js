@@ -28,6 +28,7 @@ const view = {
   startedAt: null,
   startedClockMs: null,
   firstGameFrameAt: null,
+  firstGameFrameClockMs: null,
   // When the game last began to wait for a key, on its clock.
   keyWaitClockMs: null,
   framesDrawn: 0,
@@ -171,7 +172,10 @@ window.Module = {
     drawCells(cells) {
       screen.drawCells(cells);
       ++view.framesDrawn;
-      if (view.firstGameFrameAt === null) view.firstGameFrameAt = performance.now();
+      if (view.firstGameFrameAt === null) {
+        view.firstGameFrameAt = performance.now();
+        view.firstGameFrameClockMs = clock.now();
+      }
     },
     showCursor: (row, column, visible, foreground) => screen.showCursor(row, column, visible, foreground),
     gameEnded,
