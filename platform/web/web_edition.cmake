@@ -5,7 +5,10 @@
 
 set(KAZOOTRON_WEB_DIST "${CMAKE_BINARY_DIR}/web-dist" CACHE PATH "Where the web edition's page is laid out")
 set(KAZOOTRON_FONT "/usr/share/fonts/X11/misc/ter-u16n_ibm437.pcf.gz" CACHE FILEPATH
-    "The code page 437 bitmap font the page draws with (Terminus, SIL Open Font License)")
+    "The code page 437 bitmap font the page draws with (Terminus Font, SIL Open Font License)")
+# The licence asks for its text and the font's copyright notice beside every copy of the font.
+set(KAZOOTRON_FONT_LICENSE "/usr/share/doc/xfonts-terminus-dos/copyright" CACHE FILEPATH
+    "The font's copyright notice and licence")
 find_program(KAZOOTRON_NODE node REQUIRED)
 
 add_compile_options(-fexceptions)
@@ -57,6 +60,11 @@ add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
                            ${KAZOOTRON_FONT} ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
                    DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs ${KAZOOTRON_FONT})
 list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/cp437-8x16.font)
+add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+                   COMMAND ${CMAKE_COMMAND} -E copy ${KAZOOTRON_FONT_LICENSE} ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt
+                   DEPENDS ${KAZOOTRON_FONT_LICENSE})
+list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt)
 add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIST}/kazootron.wasm
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron>

@@ -59,6 +59,12 @@ test("the page plays from a plain static file server", async () => {
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
                     "/keyboard.js", "/page-clock.js", "/sound.js", "/text-screen.js"]);
   assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
+  // The font's licence is named on the page and served beside the font.
+  const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);
+  assert.equal(licence[0], "SIL Open Font License 1.1");
+  const text = await (await fetch(licence[1])).text();
+  assert.match(text, /SIL OPEN FONT LICENSE Version 1\.1/);
+  assert.match(text, /Copyright \(c\) .* Dimitar Toshkov Zhekov/);
 });
 
 test("a page whose game cannot load says so under the screen", async () => {
