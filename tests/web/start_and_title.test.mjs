@@ -55,6 +55,18 @@ test("a key starts the title, which matches the terminal edition's cell by cell"
   assert.deepEqual(game.pageErrors, []);
 });
 
+test("a typed character redraws only the cells it changes", async () => {
+  const before = await game.page.evaluate(() => window.kazootron.cellsDrawn);
+  await game.page.keyboard.type("B");
+  await game.page.waitForFunction(() => window.kazootron.screen().text[9].includes("name? B"));
+  await game.waitForKeyWait();
+  const drawn = (await game.page.evaluate(() => window.kazootron.cellsDrawn)) - before;
+  // The letter's cell, and the caret leaving it for the next.
+  assert.ok(drawn >= 2 && drawn <= 4, `${drawn} cells drawn for one typed character`);
+  await game.press("Backspace");
+  await game.page.waitForFunction(() => !window.kazootron.screen().text[9].includes("name? B"));
+});
+
 test("the canvas shows the text-mode palette exactly and the bars without a seam", async () => {
   const pixels = await game.page.evaluate(() => {
     const canvas = document.getElementById("screen");
