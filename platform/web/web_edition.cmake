@@ -31,10 +31,10 @@ add_executable(kazootron app/web_main.cpp)
 target_compile_options(kazootron PRIVATE ${KAZOOTRON_WARNINGS})
 target_link_libraries(kazootron PRIVATE kazootron_game kazootron_web)
 # The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
-# them up again when the key or the deadline comes. Only these imports ever wait.
+# them up again when the key or the deadline comes. The only page calls that wait are the two
+# declared with EM_ASYNC_JS (a key, a deadline), which emscripten knows to instrument for.
 target_link_options(kazootron PRIVATE
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=[\"kazootron_wait_for_key\",\"kazootron_sleep_until\"]"
   -sASYNCIFY_STACK_SIZE=65536
   -sINVOKE_RUN=0
   -sENVIRONMENT=web
