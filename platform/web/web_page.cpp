@@ -17,6 +17,9 @@ EM_JS(void, kazootron_send_tables, (const std::uint32_t* glyphs, const int* pale
 EM_JS(void, kazootron_draw_cells, (const std::uint32_t* cells, int count), {
     Module.page.drawCells(HEAPU32.subarray(cells >> 2, (cells >> 2) + count));
 });
+EM_JS(void, kazootron_scroll_text_area, (int rows), {
+    Module.page.scrollTextArea(rows);
+});
 EM_JS(void, kazootron_show_cursor, (int row, int column, int visible, int foreground), {
     Module.page.showCursor(row, column, visible !== 0, foreground);
 });
@@ -84,6 +87,10 @@ void sendGlyphTableAndPalette() {
 
 void drawCells(const std::uint32_t* cells, std::size_t count) {
     kazootron_draw_cells(cells, static_cast<int>(count));
+}
+
+void scrollTextArea(int rows) {
+    kazootron_scroll_text_area(rows);
 }
 
 void showCursor(int row, int column, bool visible, int foreground) {

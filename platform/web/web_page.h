@@ -20,6 +20,8 @@ std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
 // screen with the same ones as the terminal.
 void sendGlyphTableAndPalette();
 void drawCells(const std::uint32_t* cells, std::size_t count);
+// Moves rows 1-24 up on the canvas as they stand; the rows brought in are drawn afterwards.
+void scrollTextArea(int rows);
 // The caret, drawn in the colour the next character will be written in.
 void showCursor(int row, int column, bool visible, int foreground);
 

@@ -1,5 +1,6 @@
 #include "platform/web/web_terminal.h"
 
+#include "platform/scroll_detection.h"
 #include "platform/web/web_page.h"
 
 namespace platform::web {
@@ -9,11 +10,22 @@ WebTerminal::WebTerminal() {
 }
 
 void WebTerminal::present(const ScreenModel& screen) {
+    // A scroll of the text area (the banner flood makes a hundred of them in a second) moves
+    // the canvas as it stands, so that only the rows brought in are drawn, not every cell.
+    int firstRowBroughtIn = ScreenModel::kTextAreaRows + 1;
+    if (anythingShown_) {
+        if (const int rows = rowsScrolledUp(shown_, screen); rows > 0) {
+            scrollTextArea(rows);
+            shown_.shiftTextAreaUp(rows);
+            firstRowBroughtIn = ScreenModel::kTextAreaRows - rows + 1;
+        }
+    }
     changed_.clear();
     for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        const bool broughtIn = row >= firstRowBroughtIn && row <= ScreenModel::kTextAreaRows;
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            if (anythingShown_ && cell == shown_.cell(row, column)) {
+            if (anythingShown_ && !broughtIn && cell == shown_.cell(row, column)) {
                 continue;
             }
             changed_.push_back(packCell((row - 1) * ScreenModel::kColumns + (column - 1), cell.code,

@@ -148,3 +148,43 @@ test("the sound button turns the sound off, and the page remembers it", async ()
   assert.equal(await again.page.evaluate(() => window.Module.page.sound.context !== null), true);
   await again.page.close();
 });
+
+test("a scroll moves the canvas as it stands, pixel for pixel as a full redraw", async () => {
+  const page = (await session.open()).page;
+  const result = await page.evaluate(() => {
+    const pack = (index, code, foreground, background) => index | (code << 11) | (foreground << 19) | (background << 24);
+    const all = [];
+    for (let index = 0; index < 2000; ++index) {
+      all.push(pack(index, 176 + (index % 48), (index % 31) + 1, index % 8));
+    }
+    const page = window.Module.page;
+    page.drawCells(new Uint32Array(all));
+    page.scrollTextArea(3);
+    // The rows brought in, as the game's back end sends them after a scroll.
+    const broughtIn = [];
+    for (let index = 21 * 80; index < 24 * 80; ++index) broughtIn.push(pack(index, 65 + (index % 26), 14, 1));
+    page.drawCells(new Uint32Array(broughtIn));
+    const canvas = document.getElementById("screen");
+    const draw = canvas.getContext("2d");
+    const scrolled = draw.getImageData(0, 0, 640, 400).data;
+    const view = window.kazootron.screen();
+    // Every cell drawn afresh from what the view says it holds.
+    const again = [];
+    for (let index = 0; index < 2000; ++index) {
+      const row = Math.floor(index / 80);
+      const column = index % 80;
+      again.push(pack(index, 0, view.foreground[row][column], view.background[row][column]));
+    }
+    // The codes come back from the view's glyphs through the cells it was drawn from.
+    const codeAt = (index) => (index < 21 * 80 ? 176 + ((index + 240) % 48) : index < 24 * 80 ? 65 + (index % 26) : 176 + (index % 48));
+    page.drawCells(new Uint32Array(again.map((cell, index) => cell | (codeAt(index) << 11))));
+    const redrawn = draw.getImageData(0, 0, 640, 400).data;
+    let differing = 0;
+    for (let i = 0; i < scrolled.length; ++i) if (scrolled[i] !== redrawn[i]) ++differing;
+    return { differing, row1: view.foreground[0].slice(0, 3), row25: view.foreground[24].slice(0, 3) };
+  });
+  assert.equal(result.differing, 0, "the scrolled canvas is the same as one drawn afresh");
+  assert.deepEqual(result.row1, [(240 % 31) + 1, (241 % 31) + 1, (242 % 31) + 1], "row 4 moved up to row 1");
+  assert.deepEqual(result.row25, [(1920 % 31) + 1, (1921 % 31) + 1, (1922 % 31) + 1], "row 25 stays");
+  await page.close();
+});

@@ -177,6 +177,7 @@ window.Module = {
         view.firstGameFrameClockMs = clock.now();
       }
     },
+    scrollTextArea: (rows) => screen.scrollTextArea(rows),
     showCursor: (row, column, visible, foreground) => screen.showCursor(row, column, visible, foreground),
     gameEnded,
     gameFailed,

@@ -6,6 +6,8 @@ const kRows = 25;
 const kCells = kColumns * kRows;
 const kCellWidth = 8;
 const kCellHeight = 16;
+// Rows 1-24 scroll; row 25 stays.
+const kTextAreaCells = 24 * kColumns;
 // The text mode toggles blinking characters every 16 frames of its 70 Hz display.
 const kBlinkHalfPeriodMs = (16 / 70.086) * 1000;
 
@@ -105,6 +107,32 @@ export class TextScreen {
       this.setCell(cell & 0x7ff, (cell >> 11) & 0xff, (cell >> 19) & 31, (cell >> 24) & 15);
     }
     this.keepBlinking();
+  }
+
+  // Moves rows 1-24 up by whole rows, pixels and cells alike; the rows brought in keep their
+  // old contents until the game's next cells are drawn over them.
+  scrollTextArea(rows) {
+    const moved = rows * kColumns;
+    if (moved <= 0 || moved >= kTextAreaCells) return;
+    for (const cells of [this.codes, this.foregrounds, this.backgrounds]) {
+      cells.copyWithin(0, moved, kTextAreaCells);
+    }
+    const blinking = new Set();
+    for (const index of this.blinking) {
+      if (index >= kTextAreaCells) blinking.add(index);
+      else if (index >= moved) blinking.add(index - moved);
+    }
+    for (let index = kTextAreaCells - moved; index < kTextAreaCells; ++index) {
+      if (this.foregrounds[index] >= 16) blinking.add(index);
+    }
+    this.blinking = blinking;
+    const height = (kTextAreaCells - moved) / kColumns * kCellHeight;
+    this.draw.drawImage(this.canvas, 0, rows * kCellHeight, this.canvas.width, height,
+                        0, 0, this.canvas.width, height);
+    // The caret moved up with the pixels; the cells it now lies on, and its own, are drawn anew.
+    const caret = this.cursorIndex();
+    if (caret >= moved && caret < kTextAreaCells) this.drawCell(caret - moved);
+    if (caret >= 0) this.drawCell(caret);
   }
 
   showCursor(row, column, visible, foreground) {
