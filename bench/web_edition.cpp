@@ -89,11 +89,12 @@ void measureWebEdition(FigureTable& table, const std::string& benchScript) {
     const char* folder = mkdtemp(folderTemplate);
     table.beginPart(
         "8. Web edition",
-        "web-dist/ on a local gzip server, Debian's headless Chromium: navigation start "
-        "to the start screen plus start key to the first title frame, 10 loads; bytes "
-        "as the network reports them; 3 s at the name prompt; one 2 s tone rendered "
-        "offline through the page's sound path in 4096-sample buffers, read by the "
-        "alias meter of part 5");
+        "web-dist/ on a local gzip server, Debian's headless Chromium; beside parts 2b, 3 and "
+        "5 for the terminal: navigation start to the start screen plus start key to the "
+        "first title frame, 10 loads; bytes as the network reports them; the title from the "
+        "start key to the name prompt's key wait on the page clock; 3 s at the name prompt; "
+        "2 s tones rendered offline through the page's sound path in 4096-sample buffers, "
+        "read by part 5's alias meter");
     if (folder == nullptr) {
         table.add({"web edition: no folder for the rendered tones", "-", "", false});
         return;
