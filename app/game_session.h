@@ -2,13 +2,10 @@
 
 #include <functional>
 
+#include "app/command_line.h"
 #include "platform/console.h"
 
 namespace app {
-
-struct Options {
-    bool mute = false;
-};
 
 // Sets up the real terminal, clock and sound, runs `play` on them until it ends (through
 // endProgram, the end of input, or a failure), and gives the terminal back as it was found,

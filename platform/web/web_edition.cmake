@@ -1,7 +1,7 @@
-# The web edition, built with emscripten (emcmake cmake): the platform core, the game and the
-# browser back end, linked into kazootron.js and kazootron.wasm, and laid out with the page and
-# the font in KAZOOTRON_WEB_DIST. No terminal, no SDL, no tests here: the browser tests run from
-# the native build against the folder made here.
+# The web edition, built with emscripten (emcmake cmake): the platform core and the game, as
+# every edition builds them, and the browser back end, linked into kazootron.js and
+# kazootron.wasm and laid out with the page and the font in KAZOOTRON_WEB_DIST. No terminal, no
+# SDL, no tests here: the browser tests run from the native build against the folder made here.
 
 set(KAZOOTRON_WEB_DIST "${CMAKE_BINARY_DIR}/web-dist" CACHE PATH "Where the web edition's page is laid out")
 set(KAZOOTRON_FONT "/usr/share/fonts/X11/misc/ter-u16n_ibm437.pcf.gz" CACHE FILEPATH
@@ -11,29 +11,23 @@ set(KAZOOTRON_FONT_LICENSE "/usr/share/doc/xfonts-terminus-dos/copyright" CACHE 
     "The font's copyright notice and licence")
 find_program(KAZOOTRON_NODE node REQUIRED)
 
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-
-file(GLOB WEB_CORE_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
-add_library(kazootron_platform STATIC ${WEB_CORE_SOURCES})
-file(GLOB WEB_GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp battle/*.cpp shows/*.cpp)
-add_library(kazootron_game STATIC ${WEB_GAME_SOURCES})
-target_link_libraries(kazootron_game PUBLIC kazootron_platform)
-file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
-add_library(kazootron_web STATIC ${WEB_BACK_END_SOURCES})
-target_link_libraries(kazootron_web PUBLIC kazootron_platform)
-foreach(target kazootron_platform kazootron_game kazootron_web)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_options(${target} PRIVATE ${KAZOOTRON_WARNINGS})
+# The game ends through exceptions (endProgram, "Illegal function call"), which emscripten
+# catches only when asked.
+foreach(target kazootron_platform kazootron_game)
+  target_compile_options(${target} PRIVATE -fexceptions)
 endforeach()
 
-add_executable(kazootron app/web_main.cpp)
-target_compile_options(kazootron PRIVATE ${KAZOOTRON_WARNINGS})
-target_link_libraries(kazootron PRIVATE kazootron_game kazootron_web)
+file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+kazootron_library(kazootron_web SOURCES ${WEB_BACK_END_SOURCES} LINKS kazootron_platform)
+target_compile_options(kazootron_web PRIVATE -fexceptions)
+
+kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_game kazootron_web)
+target_compile_options(kazootron PRIVATE -fexceptions)
 # The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
 # them up again when the key or the deadline comes. The only page calls that wait are the two
 # declared with EM_ASYNC_JS (a key, a deadline), which emscripten knows to instrument for.
 target_link_options(kazootron PRIVATE
+  -fexceptions
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sINVOKE_RUN=0

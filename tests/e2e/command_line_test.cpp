@@ -20,8 +20,8 @@ struct CommandLineCase {
     const char* name;
     std::vector<std::string> arguments;
     int exitStatus;
-    const char* standardOutput;  // a pattern the whole output matches
-    const char* standardError;
+    std::string standardOutput;  // a pattern the whole output matches
+    std::string standardError;
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) {
@@ -47,16 +47,51 @@ TEST_P(CommandLine, AnswersOnTheRightStreamWithTheRightStatus) {
         << run.standardError;
 }
 
-const std::string kUsage = "usage: kazootron[^\\n]*\\n[^]*--help[^]*--version[^]*";
+// The version as a pattern: its dots stand for themselves.
+std::string versionPattern() {
+    return std::regex_replace(std::string(KAZOOTRON_VERSION), std::regex("\\."), "\\.");
+}
+
+const std::string kTryHelp = "Try 'kazootron --help' for more information.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
     ::testing::Values(
-        CommandLineCase{"Help", {"--help"}, 0, "usage: kazootron[^]*--mute[^]*\\n", ""},
-        CommandLineCase{"Version", {"--version"}, 0, "kazootron [0-9]+\\.[0-9]+\\.[0-9]+\\n", ""},
-        CommandLineCase{"HelpAfterMute", {"--mute", "--help"}, 0, "usage: kazootron[^]*", ""},
-        CommandLineCase{"UnknownOption", {"--bogus"}, 2, "", "usage: kazootron[^]*"},
-        CommandLineCase{"PlainWord", {"play"}, 2, "", "usage: kazootron[^]*"}),
+        CommandLineCase{"Help",
+                        {"--help"},
+                        0,
+                        "Usage: kazootron \\[OPTION\\]\\.\\.\\.\\n[^]*--mute[^]*Ctrl-C[^]*"
+                        "SDL_AUDIODRIVER[^]*\\n",
+                        ""},
+        CommandLineCase{"ShortHelp", {"-h"}, 0, "Usage: kazootron [^]*", ""},
+        CommandLineCase{"Version",
+                        {"--version"},
+                        0,
+                        "kazootron " + versionPattern() +
+                            "\\nCopyright \\(c\\) 2026 the KAZOOTRON "
+                            "authors\\n[^\\n]*MIT[^\\n]*\\n",
+                        ""},
+        CommandLineCase{"ShortVersion", {"-V"}, 0, "kazootron " + versionPattern() + "\\n[^]*", ""},
+        CommandLineCase{"HelpAfterMute", {"--mute", "--help"}, 0, "Usage: kazootron[^]*", ""},
+        CommandLineCase{"UnknownOption",
+                        {"--foo"},
+                        2,
+                        "",
+                        "kazootron: unrecognized option '--foo'\\n" + kTryHelp},
+        CommandLineCase{
+            "UnknownShortOption", {"-x"}, 2, "", "kazootron: invalid option -- 'x'\\n" + kTryHelp},
+        CommandLineCase{"ArgumentToMute",
+                        {"--mute=yes"},
+                        2,
+                        "",
+                        "kazootron: option '--mute' doesn't allow an argument\\n" + kTryHelp},
+        CommandLineCase{
+            "Operand", {"extra"}, 2, "", "kazootron: extra operand 'extra'\\n" + kTryHelp},
+        CommandLineCase{"OperandAfterOptionsEnd",
+                        {"-m", "--", "--help"},
+                        2,
+                        "",
+                        "kazootron: extra operand '--help'\\n" + kTryHelp}),
     [](const ::testing::TestParamInfo<CommandLineCase>& testInfo) { return testInfo.param.name; });
 
 struct NoTerminalCase {
