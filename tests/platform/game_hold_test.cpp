@@ -21,6 +21,15 @@ void PrintTo(const HoldCase& c, std::ostream* out) {
     *out << '"' << c.steps << '"';
 }
 
+// "hhr" is named "HoldHoldRelease"; no steps at all, "Nothing".
+std::string caseName(const ::testing::TestParamInfo<HoldCase>& info) {
+    std::string name;
+    for (const char step : std::string(info.param.steps)) {
+        name += step == 'h' ? "Hold" : "Release";
+    }
+    return name.empty() ? "Nothing" : name;
+}
+
 class GameHoldTest : public ::testing::TestWithParam<HoldCase> {};
 
 // The clock and the sound are held and released together, and only the last release of
@@ -51,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, GameHoldTest,
                                            HoldCase{"hr", false}, HoldCase{"hhr", true},
                                            HoldCase{"hhrr", false}, HoldCase{"hrh", true},
                                            // A release with nothing held is no hold owed.
-                                           HoldCase{"rh", true}, HoldCase{"rrhr", false}));
+                                           HoldCase{"rh", true}, HoldCase{"rrhr", false}),
+                         caseName);
 
 }  // namespace
 }  // namespace platform
