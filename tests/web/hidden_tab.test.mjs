@@ -22,8 +22,9 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   const readings = () => game.page.evaluate(() => ({
     clock: window.kazootron.gameClockMs(),
     real: performance.now(),
-    // The title's first frame comes as its tune begins, and the name prompt's key wait as it ends.
-    firstFrame: { clock: window.kazootron.firstGameFrameClockMs, real: window.kazootron.firstGameFrameAt },
+    // From the start key the title is drawn and its tune played; the name prompt's key wait
+    // comes as the tune ends.
+    started: { clock: window.kazootron.startedClockMs, real: window.kazootron.startedAt },
     keyWait: window.kazootron.keyWaitClockMs,
     disclaimer: window.kazootron.screen().text[6].trim(),
     late: window.kazootron.lateSoundBuffers,
@@ -42,12 +43,11 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   await game.page.bringToFront();
   await game.waitForKeyWait(showsNamePrompt);
   const prompt = await readings();
-  const gameElapsed = prompt.keyWait - prompt.firstFrame.clock;
-  const realElapsed = prompt.real - prompt.firstFrame.real;
+  const gameElapsed = prompt.keyWait - prompt.started.clock;
+  const realElapsed = prompt.real - prompt.started.real;
   assert.ok(realElapsed >= kTuneMs + kHiddenMs, `the hold lengthened the title (${realElapsed} ms)`);
-  // The first frame is drawn just after the tune's first note is placed, so the tune ends a
-  // little less than its length after it.
-  assert.ok(gameElapsed >= kTuneMs - 50 && gameElapsed < kTuneMs + 100,
+  // On the game's clock the title took its tune and the drawing around it, never the hold.
+  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + 300,
             `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms)`);
   assert.equal(prompt.late, 0, "no tone was handed to the sound device after its time");
   await otherTab.close();
