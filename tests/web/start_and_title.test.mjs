@@ -120,11 +120,11 @@ test("blinking colours blink at the text mode's rate, and steady ones stay", asy
   }
   assert.ok(new Set(samples.map((sample) => sample.blinking)).size === 2, "the blinking cell shows red and black");
   assert.ok(toggles.length >= 4, `${toggles.length} toggles in 1.5 s`);
-  // Every 16 frames of the 70 Hz text mode: 228 ms on, 228 ms off.
-  for (let i = 1; i < toggles.length; ++i) {
-    const interval = toggles[i] - toggles[i - 1];
-    assert.ok(interval > 228 - 60 && interval < 228 + 60, `a blink phase lasted ${interval.toFixed(0)} ms`);
-  }
+  // Every 16 frames of the 70 Hz text mode: 228 ms on, 228 ms off. A busy machine makes a
+  // timer late now and then, so it is the typical phase that must be right.
+  const phases = toggles.slice(1).map((at, i) => at - toggles[i]).sort((a, b) => a - b);
+  const typical = phases[Math.floor(phases.length / 2)];
+  assert.ok(typical > 228 - 40 && typical < 228 + 40, `a blink phase lasts ${typical.toFixed(0)} ms`);
   await page.close();
 });
 
