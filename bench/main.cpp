@@ -1,11 +1,11 @@
-// KAZOOTRON's benchmarks: pacing, CPU, start-up, terminal output, sound quality, sound latency
-// and memory, each measured by its own part and gathered into one table at the end, beside what
-// a player would put up with. Run it on an otherwise quiet machine: scripts/bench.sh.
+// KAZOOTRON's benchmarks: pacing, CPU, start-up, terminal output, sound quality, sound latency,
+// memory and replay, each measured by its own part and gathered into one table at the end, beside
+// what a player would put up with. Run it on an otherwise quiet machine: scripts/bench.sh.
 //
 //   kazootron_bench [--binary PATH] [PART...]
 //
-// PART is any of memory, startup, waiting, output, pacing, sound, latency; all by default. The
-// game binary is the kazootron next to this executable unless given.
+// PART is any of memory, startup, waiting, output, pacing, sound, latency, replay; all by
+// default. The game binary is the kazootron next to this executable unless given.
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -16,6 +16,7 @@
 #include "bench/pacing.h"
 #include "bench/peak_memory.h"
 #include "bench/pty_session.h"
+#include "bench/replay.h"
 #include "bench/sound_latency.h"
 #include "bench/sound_quality.h"
 #include "bench/start_up.h"
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     }
     if (wanted("latency")) {
         bench::measureSoundLatency(table);
+    }
+    if (wanted("replay")) {
+        bench::measureReplay(table);
     }
     printLoad();
     table.print();
