@@ -11,8 +11,7 @@
 namespace app {
 namespace {
 
-// A whole game's recording takes a few kilobytes; anything near this is something else.
-constexpr off_t kLargestRecordingBytes = 64 * 1024 * 1024;
+constexpr off_t kLargestRecordingBytes = static_cast<off_t>(platform::kLargestRecordingBytes);
 
 }  // namespace
 
@@ -118,8 +117,7 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
     try {
         return platform::parseRecording(text);
     } catch (const platform::RecordingFormatError& error) {
-        message = "kazootron: " + printable(path) + ":" + std::to_string(error.lineNumber()) +
-                  ": " + error.what();
+        message = platform::recordingFaultLine(printable(path), error.lineNumber(), error.what());
         return std::nullopt;
     }
 }

@@ -51,12 +51,16 @@ Key ReplayTerminal::waitForKey() {
     return replayer_.nextKey();
 }
 
-std::string endOfRecordingLine(int keys, Nanoseconds playTime) {
+std::string endOfRecordingSummary(int keys, Nanoseconds playTime) {
     const long long seconds = playTime / kNanosecondsPerSecond;
     const std::string secondsText = (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
     return "End of the recording: " + std::to_string(keys) +
            (keys == 1 ? " key in " : " keys in ") + std::to_string(seconds / 60) + ":" +
-           secondsText + ". Press a key to leave.";
+           secondsText + ".";
+}
+
+std::string endOfRecordingLine(int keys, Nanoseconds playTime) {
+    return endOfRecordingSummary(keys, playTime) + " Press a key to leave.";
 }
 
 void ReplayTerminal::stopAtEnd(const ScreenModel& lastPicture, int row) {

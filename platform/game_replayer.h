@@ -79,6 +79,8 @@ class ReplayTerminal : public Terminal {
 
 // The line that stands below the last picture when a replay is over.
 std::string endOfRecordingLine(int keys, Nanoseconds playTime);
+// Its first sentence, how many keys in how long, for an edition that leaves in its own way.
+std::string endOfRecordingSummary(int keys, Nanoseconds playTime);
 
 class ReplayTimeOfDay : public TimeOfDaySource {
   public:

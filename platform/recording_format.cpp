@@ -6,6 +6,12 @@
 #include <optional>
 
 namespace platform {
+
+std::string recordingFaultLine(std::string_view name, int lineNumber, std::string_view problem) {
+    return "kazootron: " + std::string(name) + ":" + std::to_string(lineNumber) + ": " +
+           std::string(problem);
+}
+
 namespace {
 
 constexpr int kLargestTerminalSide = 9999;

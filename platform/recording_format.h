@@ -18,6 +18,7 @@
 //
 // Nothing here knows of terminals or files: any edition can read and write this text.
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,13 @@ class RecordingFormatError : public std::runtime_error {
   private:
     int lineNumber_;
 };
+
+// A whole game takes a few kilobytes; anything near this is something else.
+inline constexpr std::size_t kLargestRecordingBytes = 64 * 1024 * 1024;
+
+// The one line that says which recording, which line of it and what is wrong there; `name` is
+// already fit to show.
+std::string recordingFaultLine(std::string_view name, int lineNumber, std::string_view problem);
 
 // Each line with its newline.
 std::string headerLine(const RecordingHeader& header);

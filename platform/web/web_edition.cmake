@@ -23,6 +23,8 @@ target_compile_options(kazootron_web PRIVATE -fexceptions)
 
 kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_game kazootron_web)
 target_compile_options(kazootron PRIVATE -fexceptions)
+# A recording made in the page names the game that made it, as the terminal's do.
+target_compile_definitions(kazootron PRIVATE KAZOOTRON_VERSION="${PROJECT_VERSION}")
 # The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
 # them up again when the key or the deadline comes. The only page calls that wait are the two
 # declared with EM_ASYNC_JS (a key, a deadline), which emscripten knows to instrument for.
@@ -33,8 +35,8 @@ target_link_options(kazootron PRIVATE
   -sINVOKE_RUN=0
   -sENVIRONMENT=web
   -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronKeyForNamedKey\",\"_kazootronKeyForCharacter\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\"]"
-  "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\"]")
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronKeyForNamedKey\",\"_kazootronKeyForCharacter\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
 set_target_properties(kazootron PROPERTIES SUFFIX ".js")
 
 file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}

@@ -60,6 +60,9 @@ EM_JS(void, kazootron_report_ended, (), {
 EM_JS(void, kazootron_report_failure, (const char* message), {
     Module.page.gameFailed(UTF8ToString(message));
 });
+EM_JS(void, kazootron_report_replay_ended, (const char* line), {
+    Module.page.replayEnded(UTF8ToString(line));
+});
 // clang-format on
 
 namespace platform::web {
@@ -147,6 +150,10 @@ void reportEnded() {
 
 void reportFailure(const char* message) {
     kazootron_report_failure(message);
+}
+
+void reportReplayEnded(const char* line) {
+    kazootron_report_replay_ended(line);
 }
 
 }  // namespace platform::web

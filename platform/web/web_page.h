@@ -53,5 +53,7 @@ class PageSampleOutput : public SampleOutput {
 // The end of the game, or its failure, shown under the screen.
 void reportEnded();
 void reportFailure(const char* message);
+// The end of a replay: its last picture stays, and this line goes under the screen.
+void reportReplayEnded(const char* line);
 
 }  // namespace platform::web

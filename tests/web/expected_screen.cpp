@@ -4,20 +4,25 @@
 //
 //   kazootron_web_expected_screen title
 //   kazootron_web_expected_screen creation SECONDS_SINCE_MIDNIGHT NAME COLOUR
+//   kazootron_web_expected_screen replay RECORDING_FILE
 //
 // With creation, the time of day stands still at the given moment, as the browser's clock does
-// in the test.
+// in the test. With replay, the screen the recording's replay ends on.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "game/bean_creation.h"
 #include "game/title_screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/recording_format.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
+#include "support/recorded_game.h"
 
 namespace {
 
@@ -71,7 +76,8 @@ void printScreen(const platform::ScreenModel& screen) {
 int usage() {
     std::fputs(
         "usage: kazootron_web_expected_screen title\n"
-        "       kazootron_web_expected_screen creation SECONDS NAME COLOUR\n",
+        "       kazootron_web_expected_screen creation SECONDS NAME COLOUR\n"
+        "       kazootron_web_expected_screen replay RECORDING_FILE\n",
         stderr);
     return 2;
 }
@@ -80,6 +86,20 @@ int usage() {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "replay" && argc == 3) {
+        std::ifstream file(argv[2], std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        try {
+            printScreen(testsupport::replayGame(platform::parseRecording(text.str())).finalScreen);
+        } catch (const platform::RecordingFormatError& error) {
+            std::fprintf(
+                stderr, "%s\n",
+                platform::recordingFaultLine(argv[2], error.lineNumber(), error.what()).c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (mode != "title" && !(mode == "creation" && argc == 5)) {
         return usage();
     }

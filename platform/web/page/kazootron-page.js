@@ -4,18 +4,24 @@
 // pressed a key or clicked, since browsers allow sound only after that.
 import { Keyboard } from "./keyboard.js";
 import { PageClock } from "./page-clock.js";
+import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
 import { TextScreen } from "./text-screen.js";
 
 const kStartText = "Press any key or click to play";
+const kReplayStartText = "Press any key or click to watch the recording";
+// The reader refuses anything larger; the page does not even read it.
+const kLargestRecordingBytes = 64 * 1024 * 1024;
 const kStartRow = 13;
-// Room under the screen for the sound button and the status line.
-const kSpareHeight = 96;
+// Room under the screen for the buttons and the status line below them.
+const kSpareHeight = 120;
 
 const screen = new TextScreen(document.getElementById("screen"));
 const textArea = document.getElementById("keyboard");
 const soundButton = document.getElementById("sound");
 const statusLine = document.getElementById("status");
+const downloadButton = document.getElementById("download");
+const replayPicker = document.getElementById("replay-file");
 const clock = new PageClock();
 
 // The read-only view for tests and tools: screen() and ended, with a few figures beside them.
@@ -24,6 +30,11 @@ const view = {
   failure: null,
   started: false,
   ready: false,
+  // A recording being replayed: its name; the line under the screen once it is over.
+  replaying: null,
+  replayEnded: null,
+  // The message of a recording the page could not replay.
+  replayRefused: null,
   startShownAt: null,
   startedAt: null,
   startedClockMs: null,
@@ -56,8 +67,18 @@ function gameFailed(message) {
   if (view.ended) return;
   view.ended = true;
   view.failure = message;
-  setStatus(`The game stopped: ${message}. Reload the page to start a new one.`);
+  if (view.replaying !== null) setStatus(`The replay stopped: ${message}`);
+  else setStatus(`The game stopped: ${message}. Reload the page to start a new one.`);
 }
+
+// The last picture of the replay stays; this line goes under it.
+function replayEnded(line) {
+  if (view.ended) return;
+  view.ended = true;
+  view.replayEnded = line;
+  setStatus(`${line} ${replayHint}`);
+}
+let replayHint = "";
 
 // The game's own key rules, straight through its exports: they are called while the game
 // sleeps, which ccall would take for the sleeping game's return.
@@ -72,7 +93,9 @@ const keyRules = {
     return key;
   },
 };
-const keyboard = new Keyboard(keyRules, () => view.started && !view.ended);
+// A replay takes its keys from the recording, none from the player.
+const keyboard = new Keyboard(keyRules,
+                              () => view.started && !view.ended && view.replaying === null);
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
 
 view.renderToneOffline = async (frequencyHz, durationSubTicks, largestBufferSamples = 0) => {
@@ -88,6 +111,10 @@ function start() {
   view.startedAt = performance.now();
   view.startedClockMs = clock.now();
   sound.openContext();
+  if (view.replaying === null) {
+    setStatus("");
+    downloadButton.disabled = false;
+  }
   try {
     window.Module.callMain([]);
   } catch (error) {
@@ -146,6 +173,27 @@ soundButton.addEventListener("click", (event) => {
   showSoundSetting();
 });
 soundButton.addEventListener("keydown", (event) => event.stopPropagation());
+// The game played so far, as the game's recorder wrote it; the keys go back to the game after.
+downloadButton.addEventListener("click", (event) => {
+  event.stopPropagation();
+  downloadRecording(window.Module.UTF8ToString(window.Module._kazootronRecordingText()));
+  downloadButton.blur();
+});
+downloadButton.addEventListener("keydown", (event) => event.stopPropagation());
+replayPicker.addEventListener("keydown", (event) => event.stopPropagation());
+// A picked file is replayed by a fresh page, since a game may be running in this one.
+replayPicker.addEventListener("change", async () => {
+  const file = replayPicker.files[0];
+  if (!file) return;
+  if (file.size > kLargestRecordingBytes) {
+    setStatus(loadRecording(file.name, null));
+    return;
+  }
+  const problem = keepPickedRecording(window.sessionStorage, file.name,
+                                      new Uint8Array(await file.arrayBuffer()));
+  if (problem) setStatus(problem);
+  else window.location.reload();
+});
 window.addEventListener("resize", () => screen.fitTo(window.innerWidth, window.innerHeight, kSpareHeight));
 screen.fitTo(window.innerWidth, window.innerHeight, kSpareHeight);
 showSoundSetting();
@@ -181,19 +229,55 @@ window.Module = {
     showCursor: (row, column, visible, foreground) => screen.showCursor(row, column, visible, foreground),
     gameEnded,
     gameFailed,
+    replayEnded,
   },
   onRuntimeInitialized: () => runtimeReady(),
   onAbort: (what) => gameFailed(String(what)),
 };
 
-Promise.all([fontLoaded, runtimeLoaded])
-  .then(([glyphBits]) => {
+// Hands the recording to the game's reader; the empty text if it can be replayed, else the
+// reader's one line on what is wrong. No bytes: too large to be read at all.
+function loadRecording(name, bytes) {
+  const module = window.Module;
+  const nameSize = module.lengthBytesUTF8(name) + 1;
+  const namePointer = module._malloc(nameSize);
+  module.stringToUTF8(name, namePointer, nameSize);
+  const length = bytes ? bytes.length : kLargestRecordingBytes + 1;
+  const bytesPointer = bytes ? module._malloc(Math.max(1, length)) : 0;
+  if (bytesPointer) module.HEAPU8.set(bytes, bytesPointer);
+  const message = module.UTF8ToString(module._kazootronLoadRecording(namePointer, bytesPointer, length));
+  if (bytesPointer) module._free(bytesPointer);
+  module._free(namePointer);
+  return message;
+}
+
+const replaySource = recordingToReplay(window.location, window.sessionStorage);
+
+Promise.all([fontLoaded, runtimeLoaded, replaySource])
+  .then(([glyphBits, , recording]) => {
     window.Module._kazootronSendTables();
     screen.setFont(glyphBits);
-    screen.showText(kStartRow, kStartText, 15);
+    let startText = kStartText;
+    let status = "";
+    if (recording) {
+      // A recording that cannot be replayed is refused with its message; a game can still be
+      // played.
+      const message = recording.message ?? loadRecording(recording.name, recording.bytes);
+      if (message) {
+        view.replayRefused = message;
+        status = message;
+      } else {
+        view.replaying = recording.name;
+        replayHint = recording.picked ? "Reload the page to play."
+                                      : "Open the page without ?replay= to play.";
+        startText = kReplayStartText;
+        status = `Replaying ${recording.name}; keys are not taken.`;
+      }
+    }
+    screen.showText(kStartRow, startText, 15);
     view.startShownAt = performance.now();
     view.ready = true;
-    setStatus("");
+    setStatus(status);
   })
   .catch((error) => gameFailed(error.message));
 

@@ -1,0 +1,85 @@
+// Recordings in the page: the one to replay, from a ?replay= address on this page's own site or
+// from a file the player picked (kept in the tab's session storage over the reload that starts
+// it), and the download of the game played so far. The game's own reader (in the WebAssembly)
+// reads and checks them; nothing here looks inside one.
+const kPickedKey = "kazootron.pickedRecording";
+
+// Bytes kept as a string of one character per byte, so that session storage gives back exactly
+// what the file held, faults and all, for the reader to judge.
+function bytesToText(bytes) {
+  let text = "";
+  for (let start = 0; start < bytes.length; start += 8192) {
+    text += String.fromCharCode(...bytes.subarray(start, start + 8192));
+  }
+  return text;
+}
+
+function textToBytes(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+// Keeps a picked file for the page to replay once reloaded; a message if it cannot.
+export function keepPickedRecording(storage, name, bytes) {
+  try {
+    storage.setItem(kPickedKey, JSON.stringify({ name, bytes: bytesToText(bytes) }));
+    return null;
+  } catch (error) {
+    return `kazootron: ${name}: cannot keep the recording for its replay (${error.message})`;
+  }
+}
+
+// What to replay, if anything: { name, picked, bytes } once it is at hand, or { name, message }
+// when it cannot be had. A picked file is taken once: the next reload plays a game again.
+export async function recordingToReplay(location, storage) {
+  const kept = storage.getItem(kPickedKey);
+  if (kept !== null) {
+    storage.removeItem(kPickedKey);
+    try {
+      const { name, bytes } = JSON.parse(kept);
+      return { name, picked: true, bytes: textToBytes(bytes) };
+    } catch {
+      // Storage that no longer holds what this page wrote: there is nothing to replay.
+    }
+  }
+  const address = new URLSearchParams(location.search).get("replay");
+  if (address === null) return null;
+  const refused = (why) => ({ name: address, message: `kazootron: ${address}: ${why}` });
+  let url;
+  try {
+    url = new URL(address, location.href);
+  } catch {
+    return refused("not a web address");
+  }
+  // A recording from elsewhere could be anything put in the player's way by a link; only this
+  // page's own site is asked.
+  const ownSite = `only a recording on this page's own site (${location.origin}) is replayed`;
+  if (url.origin !== location.origin) return refused(ownSite);
+  let response;
+  try {
+    response = await fetch(url, { credentials: "same-origin", cache: "no-store" });
+  } catch (error) {
+    return refused(`cannot fetch the recording (${error.message})`);
+  }
+  if (response.url && new URL(response.url).origin !== location.origin) return refused(ownSite);
+  if (!response.ok) return refused(`cannot fetch the recording (HTTP ${response.status})`);
+  return { name: address, picked: false, bytes: new Uint8Array(await response.arrayBuffer()) };
+}
+
+function twoDigits(number) {
+  return String(number).padStart(2, "0");
+}
+
+// Saves the text as kazootron-YYYYMMDD-HHMMSS.kzr, named for the moment of the download.
+export function downloadRecording(text, now = new Date()) {
+  const stamp = `${now.getFullYear()}${twoDigits(now.getMonth() + 1)}${twoDigits(now.getDate())}-` +
+                `${twoDigits(now.getHours())}${twoDigits(now.getMinutes())}${twoDigits(now.getSeconds())}`;
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+  link.download = `kazootron-${stamp}.kzr`;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}

@@ -1,0 +1,133 @@
+// Recordings in the page: the golden game, recorded in a terminal, replayed at its own pace to
+// the terminal edition's final screen cell for cell; files the reader refuses, each with its one
+// line under the screen; addresses the page does not fetch from.
+import assert from "node:assert/strict";
+import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+
+import { differences, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { goldenRecordingPath, goldenScreen, replayedOnTheTestBackEnd,
+         serveRecordings } from "./support/recordings.mjs";
+
+await requirePrerequisites();
+let session;
+before(async () => { session = await startSession(); });
+after(() => session.close());
+
+const golden = readFileSync(goldenRecordingPath(), "utf8");
+
+function openWithRecordings(address, files) {
+  let requested;
+  return session
+    .open({
+      url: `${session.url}?replay=${encodeURIComponent(address)}`,
+      prepare: async (page) => { requested = await serveRecordings(page, files); },
+    })
+    .then((game) => ({ game, requested }));
+}
+
+async function waitForEnd(game, timeoutMs) {
+  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: timeoutMs });
+  return game.state();
+}
+
+test("the golden game replays in the page to its terminal final screen, cell for cell",
+     { timeout: 200000 }, async () => {
+  const { game } = await openWithRecordings("recordings/whole_game.kzr",
+                                            { "whole_game.kzr": golden });
+  assert.match((await game.state()).status, /^Replaying recordings\/whole_game\.kzr/);
+  assert.match((await game.screen()).text[12], /Press any key or click to watch the recording/);
+  await game.press("Enter");
+  // The player's typing is not the recording's: it changes nothing.
+  await game.page.keyboard.type("Zed");
+  await game.press("Enter");
+  const state = await waitForEnd(game, 150000);
+  assert.equal(state.failure, null);
+  const line = await game.page.evaluate(() => window.kazootron.replayEnded);
+  assert.match(line, /^End of the recording: \d+ keys in 0:59\.$/);
+  assert.ok(state.status.startsWith(line), state.status);
+
+  const shown = await game.screen();
+  const fromTheTerminal = goldenScreen("whole_game_final_screen.txt");
+  const first24 = (screen) => ({ text: screen.text.slice(0, 24),
+                                 foreground: screen.foreground.slice(0, 24),
+                                 background: screen.background.slice(0, 24) });
+  assert.deepEqual(differences(first24(shown), fromTheTerminal), []);
+  const replayedThere = replayedOnTheTestBackEnd(join(goldenRecordingPath(), ".."), "whole_game.kzr");
+  assert.deepEqual(differences(shown, replayedThere.screen), [], "all 25 rows");
+
+  const screenshot = join(tmpdir(), "kazootron-replay-end.png");
+  await game.page.screenshot({ path: screenshot, fullPage: true });
+  console.log(`the end of the replay: ${screenshot}`);
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
+
+// Each refused as the terminal edition's reader refuses it, named as the page was given it.
+const kBadFiles = [
+  { name: "not a recording", text: "hello\n" },
+  { name: "a newer format", text: golden.replace("kazootron-recording 1", "kazootron-recording 2") },
+  { name: "a damaged key line", text: golden.replace(/^key 6f .*$/m, "key zz 1 2") },
+  { name: "cut short", text: golden.slice(0, -1) },
+];
+
+for (const { name, text } of kBadFiles) {
+  test(`a bad file (${name}) is refused with the reader's line under the screen`, async () => {
+    const folder = mkdtempSync(join(tmpdir(), "kazootron-bad-"));
+    writeFileSync(join(folder, "bad.kzr"), text);
+    const expected = replayedOnTheTestBackEnd(folder, "bad.kzr").message;
+    assert.match(expected, /^kazootron: bad\.kzr:\d+: ./);
+    const viaAddress = expected.replace("bad.kzr", "recordings/bad.kzr");
+
+    const { game } = await openWithRecordings("recordings/bad.kzr", { "bad.kzr": text });
+    assert.equal((await game.state()).status, viaAddress);
+    assert.equal(await game.page.evaluate(() => window.kazootron.replayRefused), viaAddress);
+    // Not frozen: the start screen is there, and a game can be played instead.
+    assert.match((await game.screen()).text[12], /Press any key or click to play/);
+
+    // The picker gives the same line, with the file's own name.
+    await Promise.all([game.page.waitForNavigation(),
+                       (await game.page.$("#replay-file")).uploadFile(join(folder, "bad.kzr"))]);
+    await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+    assert.equal((await game.state()).status, expected);
+    assert.deepEqual(game.pageErrors, []);
+    await game.page.close();
+  });
+}
+
+test("a recording that is not there says so", async () => {
+  const { game } = await openWithRecordings("recordings/missing.kzr", {});
+  assert.equal((await game.state()).status,
+               "kazootron: recordings/missing.kzr: cannot fetch the recording (HTTP 404)");
+  await game.page.close();
+});
+
+for (const address of ["http://example.invalid/whole_game.kzr", "//example.invalid/x.kzr",
+                       "data:text/plain,kazootron-recording"]) {
+  test(`a recording from elsewhere (${address}) is not fetched`, async () => {
+    const { game, requested } = await openWithRecordings(address, {});
+    const status = (await game.state()).status;
+    assert.ok(status.startsWith(`kazootron: ${address}: only a recording on this page's own site`),
+              status);
+    assert.deepEqual(requested.filter((url) => !url.startsWith(session.url)), []);
+    await game.page.close();
+  });
+}
+
+test("a picked recording is replayed once; the reload after it plays a game", { timeout: 200000 },
+     async () => {
+  const folder = mkdtempSync(join(tmpdir(), "kazootron-picked-"));
+  copyFileSync(goldenRecordingPath(), join(folder, "duel.kzr"));
+  const game = await session.open();
+  await Promise.all([game.page.waitForNavigation(),
+                     (await game.page.$("#replay-file")).uploadFile(join(folder, "duel.kzr"))]);
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  assert.equal(await game.page.evaluate(() => window.kazootron.replaying), "duel.kzr");
+  await game.page.reload();
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  assert.equal(await game.page.evaluate(() => window.kazootron.replaying), null);
+  assert.match((await game.screen()).text[12], /Press any key or click to play/);
+  await game.page.close();
+});
