@@ -93,6 +93,9 @@ TEST(GameReplayer, TheEndLineGivesTheLengthInMinutesAndSeconds) {
               "key to leave.");
     EXPECT_EQ(platform::endOfRecordingLine(214, 185 * kSecond + kSecond / 2),
               "End of the recording: 214 keys in 3:05. Press a key to leave.");
+    // The page leaves in its own way, so it shows only the first sentence.
+    EXPECT_EQ(platform::endOfRecordingSummary(66, 77 * kSecond),
+              "End of the recording: 66 keys in 1:17.");
 }
 
 TEST(ScaledClock, RunsThatManyTimesFasterFromItsStart) {
