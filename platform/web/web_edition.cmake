@@ -32,6 +32,9 @@ target_link_options(kazootron PRIVATE
   -fexceptions
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  # A recording to replay is read whole, as in the terminal, up to the reader's 64 MiB: memory
+  # grows for a large one, and a failed allocation is refused with a message, not an abort.
+  -sALLOW_MEMORY_GROWTH=1
   -sINVOKE_RUN=0
   -sENVIRONMENT=web
   -sFILESYSTEM=0

@@ -71,9 +71,12 @@ const kBadFiles = [
   { name: "a newer format", text: golden.replace("kazootron-recording 1", "kazootron-recording 2") },
   { name: "a damaged key line", text: golden.replace(/^key 6f .*$/m, "key zz 1 2") },
   { name: "cut short", text: golden.slice(0, -1) },
+  // Far larger than any game, read whole before the reader judges it: too large for the tab's
+  // session storage, so only by its address.
+  { name: "20 MB of something else", text: "x".repeat(20 * 1024 * 1024), byAddressOnly: true },
 ];
 
-for (const { name, text } of kBadFiles) {
+for (const { name, text, byAddressOnly } of kBadFiles) {
   test(`a bad file (${name}) is refused with the reader's line under the screen`, async () => {
     const folder = mkdtempSync(join(tmpdir(), "kazootron-bad-"));
     writeFileSync(join(folder, "bad.kzr"), text);
@@ -87,6 +90,10 @@ for (const { name, text } of kBadFiles) {
     // Not frozen: the start screen is there, and a game can be played instead.
     assert.match((await game.screen()).text[12], /Press any key or click to play/);
 
+    if (byAddressOnly) {
+      await game.page.close();
+      return;
+    }
     // The picker gives the same line, with the file's own name.
     await Promise.all([game.page.waitForNavigation(),
                        (await game.page.$("#replay-file")).uploadFile(join(folder, "bad.kzr"))]);
