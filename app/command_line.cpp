@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,12 @@ constexpr const char* kHelp =
     "Name and colour a bean, then fight Harry the Mean Spleen, turn by turn, in a colour\n"
     "text terminal of at least 80 columns and 24 rows.\n"
     "\n"
-    "  -m, --mute     play without sound\n"
-    "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
+    "  -m, --mute           play without sound\n"
+    "      --record FILE    record the game into a new FILE, to replay or share it\n"
+    "      --replay FILE    play a recorded game back; Ctrl-C stops it\n"
+    "      --speed N        replay N times as fast (1 to 100; silent above 1)\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
     "\n"
     "Type the bean's name and Enter, then its colour and Enter; any key then starts each\n"
     "turn. Type QUIT or EXIT as the bean's name to end the game, or press Ctrl-C to leave at\n"
@@ -34,11 +38,20 @@ constexpr const char* kVersionText =
     "Copyright (c) 2026 the KAZOOTRON authors\n"
     "License MIT: this is free software; you may change and share it. There is NO WARRANTY.\n";
 
+// The options with no short form.
+enum LongOnly { kRecord = 256, kReplay, kSpeed };
+
+// The fastest replay the game offers: beyond it the scenes are a blur.
+constexpr int kFastestReplay = 100;
+
 // Every option, long and short; an option with no short form has a value above 255.
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"mute", no_argument, nullptr, 'm'},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"speed", required_argument, nullptr, kSpeed},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -122,6 +135,18 @@ std::string complaintAbout(std::string_view word, int optionLetter, bool missing
                            : "invalid option -- " + quoted(letter);
 }
 
+// A replay speed: a whole number from 1 to kFastestReplay, written in plain digits.
+std::optional<int> replaySpeedFrom(std::string_view text) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != text.npos) {
+        return std::nullopt;
+    }
+    const int speed = std::stoi(std::string(text));
+    if (speed < 1 || speed > kFastestReplay) {
+        return std::nullopt;
+    }
+    return speed;
+}
+
 }  // namespace
 
 std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[]) {
@@ -136,6 +161,7 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
     const std::string letters = shortOptions();
 
     Options options;
+    bool speedGiven = false;
     // The messages are the game's own, with the words they quote made safe to show.
     opterr = 0;
     optind = 0;  // start afresh, in case the command line was read before
@@ -155,6 +181,20 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
             case 'm':
                 options.mute = true;
                 break;
+            case kRecord:
+                options.recordPath = optarg;
+                break;
+            case kReplay:
+                options.replayPath = optarg;
+                break;
+            case kSpeed:
+                if (const auto speed = replaySpeedFrom(optarg)) {
+                    options.replaySpeed = *speed;
+                    speedGiven = true;
+                    break;
+                }
+                return misuse("invalid speed " + quoted(optarg) +
+                              ": give a whole number from 1 to 100");
             default: {
                 // The word read: the one before optind once getopt_long has moved past it.
                 const int wordIndex = optind > previousIndex ? optind - 1 : previousIndex;
@@ -164,6 +204,13 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
     }
     if (optind < count) {
         return misuse("extra operand " + quoted(arguments[optind]));
+    }
+    if (!options.recordPath.empty() && !options.replayPath.empty()) {
+        return misuse(
+            "--record and --replay cannot be used together: record a game, then replay it");
+    }
+    if (speedGiven && options.replayPath.empty()) {
+        return misuse("--speed is the pace of a replay: give it with --replay FILE");
     }
     return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <variant>
 
 namespace app {
@@ -7,6 +8,11 @@ namespace app {
 // How the player asked the game to run.
 struct Options {
     bool mute = false;
+    // A file to record the game into, or a recorded game to play back at `replaySpeed` times
+    // its pace; at most one of the two is given.
+    std::string recordPath;
+    std::string replayPath;
+    int replaySpeed = 1;
 };
 
 // The exit status to end with at once, without a game: 0 after --help or --version, which
@@ -16,8 +22,9 @@ struct ExitStatus {
     int status;
 };
 
-// Reads the command line with getopt_long: -h/--help, -V/--version, -m/--mute and "--"; long
-// options may be shortened to any unambiguous start. No operand is taken.
+// Reads the command line with getopt_long: -h/--help, -V/--version, -m/--mute, --record FILE,
+// --replay FILE, --speed N and "--"; long options may be shortened to any unambiguous start.
+// No operand is taken.
 std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[]);
 
 }  // namespace app

@@ -17,7 +17,8 @@
 
 namespace app {
 
-int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play) {
+int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play,
+                  const Interpose& interpose) {
     // A terminal the game cannot drive is refused before anything touches it.
     if (const std::optional<std::string> problem = platform::terminalUnfitForGame()) {
         std::fprintf(stderr, "kazootron: %s.\n", problem->c_str());
@@ -42,7 +43,11 @@ int runInTerminal(const Options& options, const std::function<void(platform::Con
     platform::GameHold hold(clock, toneSink);
     terminal.setHoldCallbacks([&] { hold.hold(); }, [&] { hold.release(); });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });
-    platform::Console console(terminal, clock, toneSink, timeOfDay);
+    BackEnds backEnds{&terminal, &clock, &timeOfDay};
+    if (interpose) {
+        backEnds = interpose(backEnds);
+    }
+    platform::Console console(*backEnds.terminal, *backEnds.clock, toneSink, *backEnds.timeOfDay);
 
     int status = 0;
     std::string failure;

@@ -1,12 +1,14 @@
-// KAZOOTRON's benchmarks: pacing, CPU, start-up, terminal output, sound quality, sound latency
-// and memory, each measured by its own part and gathered into one table at the end, beside what
-// a player would put up with. Run it on an otherwise quiet machine: scripts/bench.sh.
+// KAZOOTRON's benchmarks: pacing, CPU, start-up, terminal output, sound quality, sound latency,
+// memory and replay, and the web edition's figures, each measured by its own part and gathered
+// into one table at the end, beside what a player would put up with. Run it on an otherwise
+// quiet machine: scripts/bench.sh.
 //
 //   kazootron_bench [--binary PATH] [--web-script PATH] [PART...]
 //
-// PART is any of memory, startup, waiting, output, pacing, sound, latency, web; all by default.
-// The game binary is the kazootron next to this executable unless given. The web part runs the
-// browser benchmark script (bench/web_bench.mjs) against the built web-dist/, when given one.
+// PART is any of memory, startup, waiting, output, pacing, sound, latency, replay, web; all by
+// default. The game binary is the kazootron next to this executable unless given. The web part
+// runs the browser benchmark script (bench/web_bench.mjs) against the built web-dist/, when
+// given one.
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -17,6 +19,7 @@
 #include "bench/pacing.h"
 #include "bench/peak_memory.h"
 #include "bench/pty_session.h"
+#include "bench/replay.h"
 #include "bench/sound_latency.h"
 #include "bench/sound_quality.h"
 #include "bench/start_up.h"
@@ -73,6 +76,9 @@ int main(int argc, char** argv) {
     }
     if (wanted("latency")) {
         bench::measureSoundLatency(table);
+    }
+    if (wanted("replay")) {
+        bench::measureReplay(table);
     }
     if (wanted("web") && !webScript.empty()) {
         bench::measureWebEdition(table, webScript);

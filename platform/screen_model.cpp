@@ -77,6 +77,18 @@ void ScreenModel::shiftTextAreaUp(int rows) {
     }
 }
 
+void ScreenModel::writeWholeRow(int row, std::string_view text, int foreground, int background) {
+    if (row < 1 || row > kRows) {
+        throw IllegalFunctionCall();
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        const char code = column < static_cast<int>(text.size()) ? text[column] : ' ';
+        cells_[row - 1][column] =
+            Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(foreground & 31),
+                 static_cast<std::uint8_t>(background & 15)};
+    }
+}
+
 Cell ScreenModel::inCurrentColours(char code) const {
     return Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(foreground_),
                 static_cast<std::uint8_t>(background_)};

@@ -37,6 +37,10 @@ class ScreenModel {
     // Moves rows 1-24 up, blanking the rows brought in, without telling the scroll observer:
     // for a display keeping its own copy of what it shows.
     void shiftTextAreaUp(int rows);
+    // Writes a whole row (1-25) with the text and blanks after it, cut at column 80, in these
+    // colours, outside the rules of writing: the cursor stays and nothing scrolls. The game
+    // never does this; it is for a line about the game, such as one on row 25 below it.
+    void writeWholeRow(int row, std::string_view text, int foreground, int background);
     // Steps the cursor one cell back on its row and blanks that cell (line editing).
     void eraseBackward();
 

@@ -14,6 +14,7 @@ struct TimeOfDay {
 
     // Seconds since midnight as the single-precision real that the reseed mixes in.
     float secondsSinceMidnight() const;
+    bool operator==(const TimeOfDay&) const = default;
 };
 
 inline constexpr double kClockTicksPerSecond = 1193180.0 / 65536.0;

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the game and its benchmarks (RelWithDebInfo, in build-bench) and runs every benchmark:
-# pacing, CPU, start-up, terminal output, sound quality, sound latency and peak memory, and the
-# web edition's figures in headless Chromium beside them, printed as one table beside what a
-# player would accept. Extra arguments go to the bench (part names,
-# see bench/main.cpp). Exits non-zero if any figure falls short. Run it on a quiet machine.
+# pacing, CPU, start-up, terminal output, sound quality, sound latency, peak memory and replay,
+# and the web edition's figures in headless Chromium beside them, printed as one table beside
+# what a player would accept. Extra arguments go to the bench (part names, see bench/main.cpp).
+# Exits non-zero if any figure falls short. Run it on a quiet machine.
 set -eu
 cd "$(dirname "$0")/.."
 build=build-bench

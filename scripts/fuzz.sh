@@ -1,13 +1,13 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang and runs each of them for the given number of seconds
-# (120 by default), all three side by side. Each starts from the seeds in fuzz/corpus/<target>/
+# (120 by default), all four side by side. Each starts from the seeds in fuzz/corpus/<target>/
 # and keeps what it learns in build-fuzz/corpus/<target>/, so the committed seeds stay small.
 # Exits non-zero if any target finds a crash, a sanitizer report, a broken invariant, a hang or
 # a leak; the input that did it is left in build-fuzz/findings/.
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-120}"
-targets="fuzz_music fuzz_key_decoder fuzz_line_editor"
+targets="fuzz_music fuzz_key_decoder fuzz_line_editor fuzz_recording_reader"
 build=build-fuzz
 
 scripts/install-deps.sh
@@ -102,4 +102,4 @@ if [ -n "$failed" ]; then
     echo "Fuzzing found faults in:$failed" >&2
     exit 1
 fi
-echo "Fuzzing: 3 targets, $seconds s each, no findings"
+echo "Fuzzing: 4 targets, $seconds s each, no findings"

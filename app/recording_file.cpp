@@ -1,0 +1,127 @@
+#include "app/recording_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace app {
+namespace {
+
+// A whole game's recording takes a few kilobytes; anything near this is something else.
+constexpr off_t kLargestRecordingBytes = 64 * 1024 * 1024;
+
+}  // namespace
+
+std::optional<RecordingFile> RecordingFile::create(const std::string& path, std::string& problem) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        problem = errno == EEXIST ? "a file of that name is already there; kazootron does not "
+                                    "write over it"
+                                  : std::strerror(errno);
+        return std::nullopt;
+    }
+    return RecordingFile(descriptor);
+}
+
+RecordingFile::RecordingFile(RecordingFile&& other) noexcept
+    : descriptor_(other.descriptor_),
+      linesWritten_(other.linesWritten_),
+      failure_(std::move(other.failure_)) {
+    other.descriptor_ = -1;
+}
+
+RecordingFile::~RecordingFile() {
+    if (descriptor_ >= 0) {
+        close(descriptor_);
+    }
+}
+
+void RecordingFile::writeLine(std::string_view line) {
+    if (failed()) {
+        return;
+    }
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t written = write(descriptor_, line.data() + done, line.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            failure_ = written < 0 ? std::strerror(errno) : "nothing could be written";
+            return;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    ++linesWritten_;
+}
+
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // C1 controls written in UTF-8 (C2 80 to C2 9F) act like escapes on some terminals.
+        const bool c1Control = byte == 0xC2 && i + 1 < text.size() &&
+                               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                               static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1Control) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
+}
+
+std::optional<platform::Recording> loadRecording(const std::string& path, std::string& message) {
+    const std::string name = "kazootron: " + printable(path) + ": ";
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        message = name + "cannot open the recording: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size > kLargestRecordingBytes) {
+        close(descriptor);
+        message = name + "too large to be a recording (more than 64 MiB)";
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            message = name + "cannot read the recording: " + std::strerror(errno);
+            close(descriptor);
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+        if (static_cast<off_t>(text.size()) > kLargestRecordingBytes) {
+            close(descriptor);
+            message = name + "too large to be a recording (more than 64 MiB)";
+            return std::nullopt;
+        }
+    }
+    close(descriptor);
+    try {
+        return platform::parseRecording(text);
+    } catch (const platform::RecordingFormatError& error) {
+        message = "kazootron: " + printable(path) + ":" + std::to_string(error.lineNumber()) +
+                  ": " + error.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace app

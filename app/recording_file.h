@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/game_recorder.h"
+#include "platform/recording_format.h"
+
+namespace app {
+
+// A recording on disk, each line handed to the system as it is made: nothing waits in a
+// buffer, so Ctrl-C, a hang-up or a crash keeps every record up to that moment.
+class RecordingFile : public platform::RecordingSink {
+  public:
+    // Creates a new file; an existing one is never overwritten. Nothing, with `problem` set to
+    // the reason, if it cannot be made.
+    static std::optional<RecordingFile> create(const std::string& path, std::string& problem);
+    RecordingFile(RecordingFile&& other) noexcept;
+    RecordingFile& operator=(RecordingFile&&) = delete;
+    ~RecordingFile() override;
+
+    void writeLine(std::string_view line) override;
+
+    // Whether a write failed (a full disk, say), the line it stopped at and why.
+    bool failed() const { return !failure_.empty(); }
+    int failedAtLine() const { return linesWritten_ + 1; }
+    const std::string& failure() const { return failure_; }
+
+  private:
+    explicit RecordingFile(int descriptor) : descriptor_(descriptor) {}
+
+    int descriptor_;
+    int linesWritten_ = 0;
+    std::string failure_;
+};
+
+// Reads and checks a whole recording. Nothing, with `message` set to the one line that says
+// which file, which line and what is wrong, if it cannot be replayed.
+std::optional<platform::Recording> loadRecording(const std::string& path, std::string& message);
+
+// The text with every byte a terminal could take for a control shown as \xNN, so that a name
+// from outside can go into a message safely.
+std::string printable(std::string_view text);
+
+}  // namespace app

@@ -1,0 +1,161 @@
+#include "support/recorded_game.h"
+
+#include <deque>
+#include <optional>
+
+#include "game/game_state.h"
+#include "game/main_cycle.h"
+#include "platform/console.h"
+#include "platform/game_replayer.h"
+#include "platform/program_end.h"
+#include "platform/testing/screen_text.h"
+#include "platform/testing/scripted_terminal.h"
+#include "platform/testing/tone_log.h"
+#include "platform/testing/virtual_clock.h"
+#include "platform/testing/virtual_time_of_day.h"
+
+namespace testsupport {
+namespace {
+
+const std::string kNamePrompt = "What is your bean's name? ";
+const std::string kColourPrompt = "What colour is your bean? ";
+
+// The prompt is on the screen with nothing typed after it yet.
+bool promptStandsAlone(const platform::ScreenModel& shown, const std::string& prompt) {
+    for (int row = 1; row <= platform::ScreenModel::kTextAreaRows; ++row) {
+        const std::string text = platform::testing::textAt(shown, row, 1, 80);
+        const std::size_t at = text.find(prompt);
+        if (at != std::string::npos) {
+            const std::size_t after = at + prompt.size();
+            const std::size_t typedEnd = text.find("  ", after);
+            return typedEnd == after || after >= text.size();
+        }
+    }
+    return false;
+}
+
+using platform::testing::ScriptExhausted;
+
+// Between the game and its terminal: notes the game's state at each wait for a key.
+class WaitWatch : public platform::Terminal {
+  public:
+    WaitWatch(platform::Terminal& terminal, platform::Clock& clock,
+              const platform::testing::ToneLog& toneLog, PlayedGame& game)
+        : terminal_(terminal), clock_(clock), toneLog_(toneLog), game_(game) {}
+
+    void present(const platform::ScreenModel& screen) override {
+        shown_ = screen;
+        terminal_.present(screen);
+    }
+    platform::Key waitForKey() override {
+        game_.waits.push_back({shown_, toneLog_.tones().size(), clock_.now()});
+        return terminal_.waitForKey();
+    }
+
+  private:
+    platform::Terminal& terminal_;
+    platform::Clock& clock_;
+    const platform::testing::ToneLog& toneLog_;
+    PlayedGame& game_;
+    platform::ScreenModel shown_;
+};
+
+// Until the game ends, or its keys run out (the player stops, or the recording ends).
+void playUntilItStops(platform::Console& console, PlayedGame& game) {
+    game::Context context{console, {}};
+    try {
+        game::mainCycle(context);
+    } catch (const platform::ProgramEnd&) {
+        game.endedByTheGame = true;
+    } catch (const ScriptExhausted&) {
+    } catch (const platform::RecordingEnded&) {
+    }
+    game.finalScreen = console.screen();
+}
+
+}  // namespace
+
+std::string RecordingText::text() const {
+    std::string all;
+    for (const std::string& line : lines_) {
+        all += line;
+    }
+    return all;
+}
+
+std::vector<platform::Key> typed(std::string_view line) {
+    std::vector<platform::Key> keys;
+    for (const char c : line) {
+        keys.emplace_back(1, c);
+    }
+    keys.push_back(platform::kEnterKey);
+    return keys;
+}
+
+Player pressing(const std::vector<platform::Key>& keys) {
+    return [keys, pressed = std::size_t{0}](
+               const platform::ScreenModel&) mutable -> std::optional<platform::Key> {
+        if (pressed == keys.size()) {
+            return std::nullopt;
+        }
+        return keys[pressed++];
+    };
+}
+
+Player wholeGameThenQuit(const std::string& name, const std::string& colour) {
+    return [=, queued = std::deque<platform::Key>(),
+            games = 0](const platform::ScreenModel& shown) mutable -> std::optional<platform::Key> {
+        if (queued.empty()) {
+            if (promptStandsAlone(shown, kNamePrompt)) {
+                const std::vector<platform::Key> line = typed(games++ == 0 ? name : "QUIT");
+                queued.assign(line.begin(), line.end());
+            } else if (promptStandsAlone(shown, kColourPrompt)) {
+                const std::vector<platform::Key> line = typed(colour);
+                queued.assign(line.begin(), line.end());
+            } else {
+                return " ";
+            }
+        }
+        platform::Key key = queued.front();
+        queued.pop_front();
+        return key;
+    };
+}
+
+PlayedGame recordGame(double startSecondsSinceMidnight, Player player,
+                      platform::Nanoseconds thinkingTime, RecordingText& recording) {
+    PlayedGame game;
+    platform::testing::VirtualClock clock;
+    platform::testing::VirtualTimeOfDay wallClock(clock, startSecondsSinceMidnight);
+    platform::testing::ScriptedTerminal keyboard;
+    platform::testing::ToneLog toneLog;
+    keyboard.setPlayer([&](const platform::ScreenModel& shown) -> std::optional<platform::Key> {
+        clock.advance(thinkingTime);
+        return player(shown);
+    });
+    platform::GameRecorder recorder(recording, clock, {"1.0.0", 80, 25});
+    platform::RecordingTerminal recordedKeys(keyboard, recorder);
+    platform::RecordingTimeOfDay recordedTime(wallClock, recorder);
+    WaitWatch watch(recordedKeys, clock, toneLog, game);
+    platform::Console console(watch, clock, toneLog, recordedTime);
+    playUntilItStops(console, game);
+    game.tones = toneLog.tones();
+    return game;
+}
+
+PlayedGame replayGame(const platform::Recording& recording) {
+    PlayedGame game;
+    platform::testing::VirtualClock clock;
+    platform::testing::ScriptedTerminal display;
+    platform::testing::ToneLog toneLog;
+    platform::GameReplayer replayer(recording, clock);
+    platform::ReplayTerminal replayedKeys(display, replayer);
+    platform::ReplayTimeOfDay replayedTime(replayer);
+    WaitWatch watch(replayedKeys, clock, toneLog, game);
+    platform::Console console(watch, clock, toneLog, replayedTime);
+    playUntilItStops(console, game);
+    game.tones = toneLog.tones();
+    return game;
+}
+
+}  // namespace testsupport
