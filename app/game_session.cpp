@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/game_hold.h"
 #include "platform/program_end.h"
 #include "platform/sound/sdl_tone_sink.h"
 #include "platform/terminal/ncurses_terminal.h"
@@ -39,15 +40,8 @@ int runInTerminal(const Options& options, const std::function<void(platform::Con
                                          : static_cast<platform::ToneSink&>(silence);
 
     platform::NcursesTerminal terminal;
-    terminal.setHoldCallbacks(
-        [&] {
-            clock.hold();
-            toneSink.pause();
-        },
-        [&] {
-            toneSink.resume();
-            clock.release();
-        });
+    platform::GameHold hold(clock, toneSink);
+    terminal.setHoldCallbacks([&] { hold.hold(); }, [&] { hold.release(); });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });
     BackEnds backEnds{&terminal, &clock, &timeOfDay};
     if (interpose) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/command_line.h"
 #include "platform/console.h"
 
 namespace app {
@@ -16,10 +17,6 @@ struct BackEnds {
 // Puts something between the game and the real back ends (a recorder, or a replay of a
 // recorded game) once they are set up; returns what the game is to be played on.
 using Interpose = std::function<BackEnds(const BackEnds& real)>;
-
-struct Options {
-    bool mute = false;
-};
 
 // Sets up the real terminal, clock and sound, runs `play` on them until it ends (through
 // endProgram, the end of input, or a failure), and gives the terminal back as it was found,

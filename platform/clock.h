@@ -20,6 +20,10 @@ class Clock {
     virtual Nanoseconds now() = 0;
     // Returns once now() has reached the deadline (at once if it already has).
     virtual void sleepUntil(Nanoseconds deadline) = 0;
+    // While the game is held (suspended, or its terminal too small) its time stands still, and
+    // on release goes on from where it stood. See GameHold, the one caller.
+    virtual void hold() {}
+    virtual void release() {}
 };
 
 }  // namespace platform

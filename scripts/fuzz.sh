@@ -10,28 +10,65 @@ seconds="${1:-120}"
 targets="fuzz_music fuzz_key_decoder fuzz_line_editor fuzz_recording_reader"
 build=build-fuzz
 
-scripts/install-deps.sh --tests
-# libFuzzer comes with clang's runtime libraries, which a fresh machine may lack.
-missing=""
-for package in clang libclang-rt-14-dev; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
+scripts/install-deps.sh
+
+# The clang to build with: clang++ on the PATH, or else the newest clang++-<version> there.
+find_clang() {
+    if command -v clang++ >/dev/null 2>&1; then
+        command -v clang++
+        return
     fi
-done
-if [ -n "$missing" ]; then
-    echo "Installing the missing Debian packages:$missing"
-    if [ "$(id -u)" -eq 0 ]; then
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
-    else
-        sudo apt-get update -qq
-        sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    newest=""
+    newest_version=0
+    old_ifs="$IFS"
+    IFS=:
+    for directory in $PATH; do
+        for candidate in "$directory"/clang++-[0-9]*; do
+            version="${candidate##*clang++-}"
+            case "$version" in *[!0-9]* | "") continue ;; esac
+            if [ -x "$candidate" ] && [ "$version" -gt "$newest_version" ]; then
+                newest="$candidate"
+                newest_version="$version"
+            fi
+        done
+    done
+    IFS="$old_ifs"
+    echo "$newest"
+}
+
+# Whether this clang can link a libFuzzer target: its fuzzer runtime is a package of its own.
+links_fuzzers() {
+    probe=$(mktemp -d)
+    printf '%s\n' 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) {' \
+        '    return 0;' '}' >"$probe/probe.cpp"
+    if "$1" -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1; then
+        rm -rf "$probe"
+        return 0
+    fi
+    rm -rf "$probe"
+    return 1
+}
+
+clang=$(find_clang)
+if [ -z "$clang" ]; then
+    scripts/install-deps.sh clang
+    clang=$(find_clang)
+fi
+if [ -z "$clang" ]; then
+    echo "fuzzing needs clang, and there is none on the PATH" >&2
+    exit 1
+fi
+if ! links_fuzzers "$clang"; then
+    major=$("$clang" -dumpversion | cut -d. -f1)
+    scripts/install-deps.sh "libclang-rt-$major-dev"
+    if ! links_fuzzers "$clang"; then
+        echo "$clang cannot link a fuzzer: its libFuzzer runtime (libclang-rt-$major-dev) is missing" >&2
+        exit 1
     fi
 fi
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKAZOOTRON_FUZZ=ON >/dev/null
-# shellcheck disable=SC2086
-cmake --build "$build" -j "$(nproc)" --target $targets
+scripts/build.sh "$build" -DCMAKE_CXX_COMPILER="$clang" -DKAZOOTRON_FUZZ=ON \
+    -DBUILD_TESTING=OFF -DKAZOOTRON_WERROR="${KAZOOTRON_WERROR:-OFF}" $targets
 
 mkdir -p "$build/findings"
 for target in $targets; do

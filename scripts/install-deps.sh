@@ -1,13 +1,30 @@
 #!/bin/sh
-# Installs the Debian packages that are missing for building and playing the game, and, with
-# --tests, for running its tests. Says what it installs before it does.
+# Installs the Debian packages that are missing for building and playing the game, with
+# --tests those for running its tests too, and any packages named after the options.
+# Says in one line what it installs; the package manager's output goes to a log that is shown
+# only if the install fails. Installs nothing, and says what the build needs, where there is
+# no dpkg; stops, naming the packages, where it has neither root nor sudo.
+# KAZOOTRON_NO_INSTALL=1 skips it all.
 set -eu
 
+if [ "${KAZOOTRON_NO_INSTALL:-}" = "1" ]; then
+    exit 0
+fi
+
 packages="g++ cmake make pkg-config libncurses-dev libsdl2-dev"
+needs="a C++20 compiler, CMake, make, pkg-config, ncursesw and SDL2"
 if [ "${1:-}" = "--tests" ]; then
+    shift
     # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
     # xterm-direct, rxvt-unicode and more) that the base system lacks.
-    packages="$packages libgtest-dev tmux ncurses-term"
+    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db"
+    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev and man"
+fi
+packages="$packages $*"
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "installing: nothing (no dpkg here); the build needs $needs (Debian: $packages)"
+    exit 0
 fi
 
 missing=""
@@ -16,19 +33,28 @@ for package in $packages; do
         missing="$missing $package"
     fi
 done
-
 if [ -z "$missing" ]; then
     exit 0
 fi
 
-echo "Installing the missing Debian packages:$missing"
 if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    as_root=""
 elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -qq
-    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    as_root="sudo"
 else
-    echo "Please install them as root: apt-get install$missing" >&2
+    echo "kazootron needs these Debian packages, which only root can install:$missing" >&2
+    echo "install them with: su -c 'apt-get install$missing'" >&2
     exit 1
 fi
+
+echo "installing:$missing"
+log=$(mktemp "${TMPDIR:-/tmp}/kazootron-install.XXXXXX")
+# shellcheck disable=SC2086
+if $as_root apt-get update >"$log" 2>&1 &&
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing >>"$log" 2>&1; then
+    rm -f "$log"
+    exit 0
+fi
+echo "installing failed; the package manager's output is in $log" >&2
+tail -n 5 "$log" >&2
+exit 1

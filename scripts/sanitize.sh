@@ -1,16 +1,17 @@
 #!/bin/sh
 # Builds the game and every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them all. Any report ends the test that made it with a failure, so a clean run means no
-# memory error, leak or undefined behaviour was met by the tests.
+# memory error, leak or undefined behaviour was met by the tests. (The package tests build a
+# package of their own, which has nothing to do with the sanitizers, and are left out.)
 set -eu
 cd "$(dirname "$0")/.."
 build=build-asan
 
 scripts/install-deps.sh --tests
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAZOOTRON_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+scripts/build.sh "$build" -DKAZOOTRON_SANITIZE=ON -DKAZOOTRON_WERROR="${KAZOOTRON_WERROR:-OFF}"
 
 # A report stops the program at once and the stack shows where it came from.
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+echo "testing"
+cd "$build" && ctest --output-on-failure --progress -j "$(nproc)" -LE package

@@ -22,7 +22,9 @@
 #include "platform/palette.h"
 #include "platform/program_end.h"
 #include "platform/scroll_detection.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/terminal_size.h"
 #include "platform/terminal/terminfo_keys.h"
 
 namespace platform {
@@ -49,11 +51,38 @@ void useUtf8Characters() {
     }
 }
 
+// A terminfo string, or `fallback` where the terminal's description has none.
+std::string capabilityOr(const char* name, const char* fallback) {
+    const char* sequence = tigetstr(name);
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) {
+        return fallback;
+    }
+    return sequence;
+}
+
+// What undoes everything the game may have left set, in this terminal's own words. The scroll
+// region goes back to the whole screen whatever size the terminal has now, with the ANSI form
+// that names no rows where the terminal speaks ANSI, and the cursor is kept where it is around
+// it, since setting a region homes the cursor.
+std::string resetForThisTerminal() {
+    std::string reset;
+    if (const std::string region = capabilityOr("csr", ""); !region.empty()) {
+        const bool ansi = region.starts_with("\x1b[");
+        reset += capabilityOr("sc", "\0337");  // ESC 7
+        reset += ansi ? std::string("\x1b[r") : tparm(region.c_str(), 0, std::max(LINES, 1) - 1);
+        reset += capabilityOr("rc", "\0338");  // ESC 8
+    }
+    reset += capabilityOr("sgr0", "\x1b[0m");
+    reset += capabilityOr("cnorm", "\x1b[?25h");
+    return reset;
+}
+
 }  // namespace
 
 NcursesTerminal::NcursesTerminal() {
     useUtf8Characters();
     saveTerminalModes();
+    takeOwnTerminalOutput();
     // Before initscr, so that ncurses leaves these signals to us.
     installSignalHandlers();
     initscr();
@@ -77,6 +106,10 @@ NcursesTerminal::NcursesTerminal() {
     cbreak();
     noecho();
     nonl();
+    turnOffFlowControl();
+    // These are the modes ncurses gives back on every return from a suspend.
+    def_prog_mode();
+    setTerminalReset(resetForThisTerminal());
     intrflush(stdscr, FALSE);
     curs_set(0);
     if (has_colors()) {
@@ -103,11 +136,12 @@ void NcursesTerminal::close() {
         return;
     }
     open_ = false;
-    // The shell's prompt goes to the row under the picture, which the game never writes.
-    move(std::min(LINES, ScreenModel::kRows) - 1, 0);
-    refresh();
-    endwin();
-    restoreTerminalModes();
+    giveTerminalBack([] {
+        // The shell's prompt goes to the row under the picture, which the game never writes.
+        move(std::min(LINES, ScreenModel::kRows) - 1, 0);
+        refresh();
+        endwin();
+    });
 }
 
 void NcursesTerminal::setHoldCallbacks(std::function<void()> hold, std::function<void()> release) {
@@ -220,15 +254,18 @@ void NcursesTerminal::scrollTextArea(int rows) {
     int cursorRow = 0;
     int cursorColumn = 0;
     getyx(curscr, cursorRow, cursorColumn);
-    putp(tparm(change_scroll_region, 0, ScreenModel::kTextAreaRows - 1));
-    putp(tparm(cursor_address, ScreenModel::kTextAreaRows - 1, 0));
+    // One write, so that no end of the game (a signal, a hang-up) can come between the region
+    // being set and its reset, and leave the shell a terminal that no longer scrolls.
+    std::string scroll = tparm(change_scroll_region, 0, ScreenModel::kTextAreaRows - 1);
+    scroll += tparm(cursor_address, ScreenModel::kTextAreaRows - 1, 0);
     for (int row = 0; row < rows; ++row) {
-        putp(scroll_forward);
+        scroll += scroll_forward;
     }
-    putp(tparm(change_scroll_region, 0, LINES - 1));
-    putp(tparm(cursor_address, cursorRow, cursorColumn));
-    // Out now, ahead of whatever ncurses sends for this picture.
-    std::fflush(stdout);
+    scroll += tparm(change_scroll_region, 0, LINES - 1);
+    scroll += tparm(cursor_address, cursorRow, cursorColumn);
+    // Out now, ahead of whatever ncurses sends for this picture; the last presentation has
+    // left nothing of its own waiting.
+    writeToTerminal(scroll);
     scrollWindowUp(curscr, rows);
     scrollWindowUp(stdscr, rows);
 }
@@ -256,28 +293,33 @@ void NcursesTerminal::handlePendingSignals() {
 
 void NcursesTerminal::suspend() {
     holdGame();
-    endwin();
-    restoreTerminalModes();
-    // Stop for real now, with the default action, and come back here on continue.
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    installSignalHandlers();
+    stopUntilContinued([] { giveTerminalBack([] { endwin(); }); });
     reset_prog_mode();
+    // The give-back may have shown the cursor behind ncurses' back (when the shell had already
+    // taken the terminal), so ncurses is told so before the caret is set again.
+    curs_set(1);
     showCaret(false);
     releaseGame();
 }
 
 bool NcursesTerminal::terminalIsLargeEnough() {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        resizeterm(size.ws_row, size.ws_col);
+    winsize reported{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported) != 0) {
+        reported = {};
     }
-    return LINES >= ScreenModel::kTextAreaRows && COLS >= ScreenModel::kColumns;
+    size_ = chooseTerminalSize({reported.ws_row, reported.ws_col}, std::getenv("LINES"),
+                               std::getenv("COLUMNS"), {tigetnum("lines"), tigetnum("cols")});
+    if (size_.known()) {
+        resizeterm(size_.heightRows, size_.widthColumns);
+    }
+    // A terminal of 24 rows shows the whole text area; row 25 is never written.
+    return size_.heightRows >= ScreenModel::kTextAreaRows &&
+           size_.widthColumns >= ScreenModel::kColumns;
 }
 
 void NcursesTerminal::showSizeRequest() {
-    const std::string request = "Please make this terminal 80x24 or larger to play (it is now " +
-                                std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
+    const std::string request =
+        "Please make this terminal 80x24 or larger to play (" + describeSize(size_) + ").";
     attrset(A_NORMAL);
     erase();
     // Wrapped to the width there is, so that even a very narrow terminal shows all it can; the

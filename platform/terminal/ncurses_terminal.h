@@ -7,6 +7,7 @@
 #include "platform/key_decoder.h"
 #include "platform/palette.h"
 #include "platform/terminal.h"
+#include "platform/terminal/terminal_size.h"
 
 namespace platform {
 
@@ -68,6 +69,7 @@ class NcursesTerminal : public Terminal {
     std::optional<ScreenModel> shown_;   // what the terminal shows of it
     int shownCursorRow_ = 0;
     int shownCursorColumn_ = 0;
+    TerminalSize size_;  // as last measured
     std::array<int, 256> glyphs_{};
     KeyDecoder decoder_;
     std::function<void()> hold_;

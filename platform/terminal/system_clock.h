@@ -17,8 +17,8 @@ class SystemClock : public Clock {
     Nanoseconds now() override;
     void sleepUntil(Nanoseconds deadline) override;
 
-    void hold();
-    void release();
+    void hold() override;
+    void release() override;
     // Called when a signal interrupts a wait, before the wait goes on.
     void setInterruptHandler(std::function<void()> handler) { onInterrupt_ = std::move(handler); }
 

@@ -1,13 +1,17 @@
 #include "platform/terminal/terminal_restore.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
+
+#include "platform/terminal/terminal_output.h"
 
 namespace platform {
 namespace {
@@ -19,16 +23,64 @@ int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t suspendPending = 0;
 volatile sig_atomic_t resizePending = 0;
 
-// Colours and attributes off, cursor shown.
-constexpr char kResetSequence[] = "\x1b[0m\x1b[?25h";
+// The reset in use and the one being prepared: a signal handler reads only the one in use,
+// and the switch from one to the other is a single store.
+struct ResetSequence {
+    char bytes[256];
+    std::size_t length;
+};
+// The cursor kept where it is across the scroll region's reset (which homes it), colours and
+// attributes off, cursor shown.
+constexpr char kAnsiReset[] = "\0337\033[r\0338\033[0m\033[?25h";
+ResetSequence resets[2] = {{{}, 0}, {{}, 0}};
+volatile sig_atomic_t resetInUse = -1;
+
+std::string_view currentReset() {
+    const int inUse = resetInUse;
+    if (inUse < 0) {
+        return {kAnsiReset, sizeof kAnsiReset - 1};
+    }
+    return {resets[inUse].bytes, resets[inUse].length};
+}
+
+// While one lives, touching the terminal from the background neither stops the program nor
+// fails: the kernel stops a process for that only when it does not block SIGTTOU.
+class BackgroundStopsBlocked {
+  public:
+    BackgroundStopsBlocked() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+    }
+    ~BackgroundStopsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    BackgroundStopsBlocked(const BackgroundStopsBlocked&) = delete;
+    BackgroundStopsBlocked& operator=(const BackgroundStopsBlocked&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
+void restore(bool placeCursorBelowThePicture) {
+    const BackgroundStopsBlocked blocked;
+    if (savedStandardError >= 0) {
+        dup2(savedStandardError, STDERR_FILENO);
+    }
+    const bool inForeground = terminalInForeground();
+    if (inForeground && haveSavedModes) {
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    }
+    writeToTerminal(currentReset());
+    // In the background the cursor is the shell's, wherever it has put it.
+    if (inForeground && placeCursorBelowThePicture) {
+        // The cursor may be anywhere in the picture: what the shell says next goes on the row
+        // below it, which the game never writes.
+        writeToTerminal("\x1b[25;1H");
+    }
+}
 
 void onFatalSignal(int signalNumber) {
-    restoreTerminalModes();
-    // The cursor may be anywhere in the picture: what the shell says next goes on the row
-    // below it, which the game never writes.
-    constexpr char kBelowThePicture[] = "\x1b[25;1H";
-    [[maybe_unused]] const ssize_t written =
-        write(STDOUT_FILENO, kBelowThePicture, sizeof kBelowThePicture - 1);
+    restore(true);
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
@@ -66,15 +118,56 @@ void saveTerminalModes() {
     }
 }
 
+void turnOffFlowControl() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+        return;
+    }
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void setTerminalReset(std::string_view resetSequence) {
+    const int next = resetInUse == 0 ? 1 : 0;
+    ResetSequence& prepared = resets[next];
+    prepared.length = std::min(resetSequence.size(), sizeof prepared.bytes);
+    std::copy_n(resetSequence.data(), prepared.length, prepared.bytes);
+    resetInUse = next;
+}
+
 void restoreTerminalModes() {
-    if (savedStandardError >= 0) {
-        dup2(savedStandardError, STDERR_FILENO);
+    restore(false);
+}
+
+bool terminalInForeground() {
+    const pid_t owner = tcgetpgrp(STDIN_FILENO);
+    return owner < 0 || owner == getpgrp();
+}
+
+void giveTerminalBack(const std::function<void()>& leaveScreen) {
+    const BackgroundStopsBlocked blocked;
+    if (terminalInForeground()) {
+        leaveScreen();
     }
-    if (haveSavedModes) {
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
-    }
-    [[maybe_unused]] const ssize_t written =
-        write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
+    restoreTerminalModes();
+}
+
+void stopUntilContinued(const std::function<void()>& giveBack) {
+    // The stop is made pending first, while blocked, and only then is the terminal given back.
+    // A wrapper shell stopped by the same Ctrl-Z lets its own shell take the terminal and take
+    // a `fg` at once; the continue that `fg` sends then discards the pending stop, where a stop
+    // raised after it would leave the game stopped with nobody to continue it.
+    sigset_t suspend;
+    sigemptyset(&suspend);
+    sigaddset(&suspend, SIGTSTP);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &suspend, &previous);
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    giveBack();
+    // Stops here, if the stop is still pending, until continued.
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    installSignalHandlers();
 }
 
 void silenceStandardError() {

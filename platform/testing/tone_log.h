@@ -40,6 +40,9 @@ class ToneLog : public ToneSink {
         listener_ = std::move(listener);
     }
     void stopAt(Nanoseconds) override {}
+    void pause() override { paused_ = true; }
+    void resume() override { paused_ = false; }
+    bool paused() const { return paused_; }
 
     const std::vector<LoggedTone>& tones() const { return tones_; }
     void clear() { tones_.clear(); }
@@ -49,6 +52,7 @@ class ToneLog : public ToneSink {
   private:
     std::vector<LoggedTone> tones_;
     std::function<void(const LoggedTone&)> listener_;
+    bool paused_ = false;
 };
 
 }  // namespace platform::testing

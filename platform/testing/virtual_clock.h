@@ -4,7 +4,8 @@
 
 namespace platform::testing {
 
-// A clock whose waits take no real time: sleeping moves time straight to the deadline.
+// A clock whose waits take no real time: sleeping moves time straight to the deadline. While
+// held, time that passes outside the game (advance) does not count.
 class VirtualClock : public Clock {
   public:
     Nanoseconds now() override { return now_; }
@@ -13,10 +14,18 @@ class VirtualClock : public Clock {
             now_ = deadline;
         }
     }
-    void advance(Nanoseconds by) { now_ += by; }
+    void advance(Nanoseconds by) {
+        if (!held_) {
+            now_ += by;
+        }
+    }
+    void hold() override { held_ = true; }
+    void release() override { held_ = false; }
+    bool held() const { return held_; }
 
   private:
     Nanoseconds now_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace platform::testing

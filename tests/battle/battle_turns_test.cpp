@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ struct OutcomeCase {
     int beanChange;
     int harryChange;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << (c.beansTurn ? "the bean" : "Harry") << " rolls " << c.roll << ": " << c.message;
+}
+
+std::string rollName(const ::testing::TestParamInfo<OutcomeCase>& info) {
+    return "Roll" + std::to_string(info.param.roll);
+}
 
 class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
@@ -91,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{true, 6, "HIT! You damage Harry for 2 damage.  Woo-hoo!", 18, 0, -2},
         OutcomeCase{true, 7, "HIT! You damage Harry for 4 damage. YAY!", 20, 0, -4},
         OutcomeCase{true, 8, "S-U-P-E-R-P-O-W-A-!-!-!", 28, 0, 0},
-        OutcomeCase{true, 9, "You pick some daisies.", 29, 0, 0}));
+        OutcomeCase{true, 9, "You pick some daisies.", 29, 0, 0}),
+    rollName);
 
 INSTANTIATE_TEST_SUITE_P(
     HarrysTable, OutcomeTest,
@@ -104,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{false, 6, "HIT! Harry slams your bottom for 2 damage.", 19, -2, 0},
         OutcomeCase{false, 7, "HIT! Harry pokes you in the ribs for 4 damage.", 17, -4, 0},
         OutcomeCase{false, 8, "E-V-I-L---S-U-P-E-R-P-O-W-A-!-!-!", 24, 0, 0},
-        OutcomeCase{false, 9, "Harry peruses the Watchtower.", 26, 0, 0}));
+        OutcomeCase{false, 9, "Harry peruses the Watchtower.", 26, 0, 0}),
+    rollName);
 
 TEST(BattlePromptTest, FirstPromptThenLaterPromptsForHarryAndTheBean) {
     const game::GameState start = freshFight("Abcdefgh");

@@ -47,56 +47,51 @@ TEST_P(CommandLine, AnswersOnTheRightStreamWithTheRightStatus) {
         << run.standardError;
 }
 
-const std::string kTryHelp = "Try 'kazootron --help' for more information\\.\n";
-const std::string kUsage = "usage: kazootron[^\\n]*\\n[^]*--help[^]*--version[^]*";
+// The version as a pattern: its dots stand for themselves.
+std::string versionPattern() {
+    return std::regex_replace(std::string(KAZOOTRON_VERSION), std::regex("\\."), "\\.");
+}
+
+const std::string kTryHelp = "Try 'kazootron --help' for more information.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
     ::testing::Values(
-        CommandLineCase{"Help", {"--help"}, 0, "usage: kazootron[^]*--mute[^]*\\n", ""},
-        CommandLineCase{"Version", {"--version"}, 0, "kazootron [0-9]+\\.[0-9]+\\.[0-9]+\\n", ""},
-        CommandLineCase{"HelpAfterMute", {"--mute", "--help"}, 0, "usage: kazootron[^]*", ""},
-        CommandLineCase{"UnknownOption", {"--bogus"}, 2, "", "usage: kazootron[^]*"},
-        CommandLineCase{"PlainWord", {"play"}, 2, "", "usage: kazootron[^]*"},
-        CommandLineCase{"HelpNamesRecordAndReplay",
+        CommandLineCase{"Help",
                         {"--help"},
                         0,
-                        "[^]*--record FILE[^]*--replay FILE[^]*--speed N[^]*",
+                        "Usage: kazootron \\[OPTION\\]\\.\\.\\.\\n[^]*--mute[^]*Ctrl-C[^]*"
+                        "SDL_AUDIODRIVER[^]*\\n",
                         ""},
-        CommandLineCase{"RecordWithoutAFile",
-                        {"--record"},
+        CommandLineCase{"ShortHelp", {"-h"}, 0, "Usage: kazootron [^]*", ""},
+        CommandLineCase{"Version",
+                        {"--version"},
+                        0,
+                        "kazootron " + versionPattern() +
+                            "\\nCopyright \\(c\\) 2026 the KAZOOTRON "
+                            "authors\\n[^\\n]*MIT[^\\n]*\\n",
+                        ""},
+        CommandLineCase{"ShortVersion", {"-V"}, 0, "kazootron " + versionPattern() + "\\n[^]*", ""},
+        CommandLineCase{"HelpAfterMute", {"--mute", "--help"}, 0, "Usage: kazootron[^]*", ""},
+        CommandLineCase{"UnknownOption",
+                        {"--foo"},
                         2,
                         "",
-                        "kazootron: option '--record' requires an argument\n" + kTryHelp},
+                        "kazootron: unrecognized option '--foo'\\n" + kTryHelp},
         CommandLineCase{
-            "SpeedNotANumber",
-            {"--replay", "game.kzr", "--speed", "fast"},
-            2,
-            "",
-            "kazootron: invalid speed 'fast': give a whole number from 1 to 100\n" + kTryHelp},
-        CommandLineCase{"SpeedZero",
-                        {"--replay", "game.kzr", "--speed=0"},
+            "UnknownShortOption", {"-x"}, 2, "", "kazootron: invalid option -- 'x'\\n" + kTryHelp},
+        CommandLineCase{"ArgumentToMute",
+                        {"--mute=yes"},
                         2,
                         "",
-                        "kazootron: invalid speed '0'[^\n]*\n" + kTryHelp},
-        CommandLineCase{"SpeedTooFast",
-                        {"--replay", "game.kzr", "--speed", "101"},
-                        2,
-                        "",
-                        "kazootron: invalid speed '101'[^\n]*\n" + kTryHelp},
-        CommandLineCase{"SpeedWithoutReplay",
-                        {"--speed", "2"},
-                        2,
-                        "",
-                        "kazootron: --speed is the pace of a replay: give it with --replay "
-                        "FILE\n" +
-                            kTryHelp},
+                        "kazootron: option '--mute' doesn't allow an argument\\n" + kTryHelp},
         CommandLineCase{
-            "RecordAndReplayTogether",
-            {"--record", "a.kzr", "--replay", "b.kzr"},
-            2,
-            "",
-            "kazootron: --record and --replay cannot be used together[^\n]*\n" + kTryHelp}),
+            "Operand", {"extra"}, 2, "", "kazootron: extra operand 'extra'\\n" + kTryHelp},
+        CommandLineCase{"OperandAfterOptionsEnd",
+                        {"-m", "--", "--help"},
+                        2,
+                        "",
+                        "kazootron: extra operand '--help'\\n" + kTryHelp}),
     [](const ::testing::TestParamInfo<CommandLineCase>& testInfo) { return testInfo.param.name; });
 
 struct NoTerminalCase {

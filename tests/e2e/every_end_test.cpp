@@ -1,5 +1,6 @@
 // However the game ends, the terminal is given back as it was found: the same modes, the
-// cursor shown, the colours reset, and the game's last picture left in view.
+// cursor shown, the colours and the scroll region reset, and the game's last picture left in
+// view.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -32,8 +34,38 @@ constexpr const char* kTerminalFlags =
 constexpr const char* kFreshTerminalFlags =
     "alternate=0 cursor=1 insert=0 keypad=0 cursor-keys=0 mouse=0 origin=0 wrap=1";
 
-// The modes are those the game found, the terminal's flags are fresh again, and what the
-// shell writes next comes in the terminal's default colours.
+// The last of the game's output before the shell's marker holds a reset of the scroll region
+// to the whole screen (`rows` rows), and after it nothing sets a region or a colour or hides
+// the cursor again, and the cursor is shown.
+void expectResetIsTheLastWord(const std::string& output, int rows) {
+    const std::size_t marker = output.rfind(TmuxSession::kEndMarker);
+    ASSERT_NE(marker, std::string::npos) << "the recording has no end marker";
+    const std::string ending = output.substr(0, marker);
+    // Every "ESC [ rows r", the setting of a scroll region; the last one found.
+    std::optional<std::size_t> lastRegionAt;
+    std::string region;
+    for (std::size_t at = ending.find("\x1b["); at != std::string::npos;
+         at = ending.find("\x1b[", at + 1)) {
+        const std::size_t end = ending.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && ending[end] == 'r') {
+            lastRegionAt = at;
+            region = ending.substr(at + 2, end - at - 2);
+        }
+    }
+    ASSERT_TRUE(lastRegionAt.has_value()) << "the scroll region is never reset";
+    EXPECT_TRUE(region.empty() || region == "1;" + std::to_string(rows))
+        << "the last region set is " << region;
+    const std::string after = ending.substr(*lastRegionAt);
+    for (const char* undone : {"\x1b[?25l", "\x1b[38;", "\x1b[48;"}) {
+        EXPECT_EQ(after.find(undone), std::string::npos)
+            << "written after the last reset of the scroll region: " << std::string(undone + 1);
+    }
+    EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << "the cursor is not shown";
+}
+
+// The modes are those the game found, the terminal's flags are fresh again, no scroll region
+// is left set (the shell's prompt on the last row would never scroll), and what the shell
+// writes next comes in the terminal's default colours.
 void expectTerminalGivenBack(TmuxSession& session) {
     const std::string before = session.terminalModesBefore();
     ASSERT_FALSE(before.empty());
@@ -44,6 +76,8 @@ void expectTerminalGivenBack(TmuxSession& session) {
                                              << session.terminalSettingsAfter();
     }
     EXPECT_EQ(session.paneFormat(kTerminalFlags), kFreshTerminalFlags);
+    EXPECT_EQ(session.paneFormat("#{scroll_region_upper}-#{scroll_region_lower}"),
+              "0-" + std::to_string(session.rows() - 1));
 
     const TmuxSession::WaitResult marked = session.waitForText(TmuxSession::kEndMarker);
     ASSERT_TRUE(marked.found) << "the shell wrote nothing after the game:\n"
@@ -62,6 +96,7 @@ void expectTerminalGivenBack(TmuxSession& session) {
         EXPECT_EQ(cell.background, kDefaultColour) << "column " << column;
         EXPECT_FALSE(cell.bold || cell.blink) << "column " << column;
     }
+    expectResetIsTheLastWord(session.recordedOutput(), session.rows());
 }
 
 // The title picture the program left, found where it stands: a shell reports a program
@@ -192,5 +227,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"abort", 128 + SIGABRT, ""},
                       FailureCase{"segv", 128 + SIGSEGV, ""}),
     [](const ::testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.failure; });
+
+// A show's banner flood ended by a key or a signal while it scrolls the text area within a
+// scroll region of its own.
+struct FloodEndCase {
+    const char* name;
+    std::string keyBytes;  // sent when there is no signal
+    int signalNumber;
+};
+
+void PrintTo(const FloodEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FloodEnd : public TerminalTest<::testing::TestWithParam<FloodEndCase>> {};
+
+TEST_P(FloodEnd, GivesTheTerminalBackWithNoScrollRegionLeft) {
+    const std::string failing = failingProgram();
+    ASSERT_FALSE(failing.empty()) << "KAZOOTRON_FAILING_BINARY should name the failing program";
+    const FloodEndCase& c = GetParam();
+    SessionOptions options;
+    options.program = failing;
+    options.arguments = {"flood"};
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found) << session.capture().dump();
+    session.pressKey("Space");
+    ASSERT_TRUE(session.waitForText("MEAN  POWER!").found) << session.capture().dump();
+    if (c.signalNumber != 0) {
+        session.signalProgram(c.signalNumber);
+    } else {
+        session.sendBytes(c.keyBytes);
+    }
+    const std::optional<int> status = session.waitForExit(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(status.has_value()) << "the program did not end:\n" << session.capture().dump();
+    const int signalNumber = c.signalNumber != 0 ? c.signalNumber : SIGINT;
+    EXPECT_EQ(*status, 128 + signalNumber);
+    expectTerminalGivenBack(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, FloodEnd,
+    ::testing::Values(FloodEndCase{"CtrlC", "\x03", 0}, FloodEndCase{"Interrupt", "", SIGINT},
+                      FloodEndCase{"Terminate", "", SIGTERM}, FloodEndCase{"HangUp", "", SIGHUP}),
+    [](const ::testing::TestParamInfo<FloodEndCase>& testInfo) { return testInfo.param.name; });
 
 }  // namespace

@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
         {"vampirism", shows::showVampirism},  {"meanpower", battle::showMeanPower},
         {"flood", testsupport::floodAndStay},
     };
-    return app::runInTerminal(app::Options{true}, [&](platform::Console& console) {
+    app::Options silent;
+    silent.mute = true;
+    return app::runInTerminal(silent, [&](platform::Console& console) {
         game::Context context{console, testsupport::knownShowState()};
         game::showTitle(context);
         console.waitKey();

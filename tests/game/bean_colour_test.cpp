@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/testing/test_back_end.h"
+#include "support/case_names.h"
 
 namespace game {
 namespace {
@@ -53,7 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"BLUEGREEN", 7}, ColourCase{"BLUE ", 7}, ColourCase{" RED", 7},
         ColourCase{"7", 7},
         // A match needs the same length: a stray byte after the word is not ignored.
-        ColourCase{std::string("RED\0", 4), 7}));
+        ColourCase{std::string("RED\0", 4), 7}),
+    // The word itself, with the blanks and the stray byte around it named.
+    [](const ::testing::TestParamInfo<ColourCase>& testInfo) {
+        std::string word = testInfo.param.typed;
+        std::string after;
+        if (!word.empty() && word.back() == '\0') {
+            word.pop_back();
+            after = "_Nul";
+        }
+        if (!word.empty() && word.back() == ' ') {
+            word.pop_back();
+            after = "_Blank";
+        }
+        const bool blankBefore = !word.empty() && word.front() == ' ';
+        const std::string name = testsupport::caseName(word) + after;
+        return blankBefore ? "Blank_" + name : name;
+    });
 
 }  // namespace
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/program_end.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
+#include "support/case_names.h"
 
 namespace game {
 namespace {
@@ -137,7 +138,10 @@ TEST_P(QuitNameTest, EndsTheProgramWithNothingDrawnBeyondTheNamePrompt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, QuitNameTest,
-                         ::testing::Values("QUIT", "quit", "Quit", "EXIT", "eXiT"));
+                         ::testing::Values("QUIT", "quit", "Quit", "EXIT", "eXiT"),
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.param);
+                         });
 
 struct PlayOnCase {
     const char* typed;
@@ -155,7 +159,10 @@ TEST_P(PlayOnNameTest, LongerNamesBeginningWithQuitOrExitPlayOn) {
 INSTANTIATE_TEST_SUITE_P(Names, PlayOnNameTest,
                          ::testing::Values(PlayOnCase{"QUITTER", "QUITTER"},
                                            PlayOnCase{"EXITSIGNAL", "EXITSIGN"},
-                                           PlayOnCase{" quit it", "quit it"}));
+                                           PlayOnCase{" quit it", "quit it"}),
+                         [](const ::testing::TestParamInfo<PlayOnCase>& testInfo) {
+                             return testsupport::caseName(testInfo.param.typed);
+                         });
 
 // The rolls depend only on the time of day and the generator, so every run below from the same
 // moment rolls the same three values whatever the name.

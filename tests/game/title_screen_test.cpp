@@ -49,15 +49,16 @@ std::string expectedGlyphs(bool withDisclaimer) {
     return out;
 }
 
-// Rows 1 to 22 of foregrounds: magenta (5) frame and blanks, yellow (e) for the texts.
+// Rows 1 to 22 of foregrounds: magenta (5) frame and blanks, yellow (e) for the texts. Appended
+// in place: GCC 12 optimising at link time takes a sum of temporary strings for an overflow.
 std::string expectedForegrounds(bool withDisclaimer) {
     const std::string magentaRow(80, '5');
     std::string out;
     for (int row = 1; row <= 22; ++row) {
         if (row == 3) {
-            out += std::string(9, '5') + std::string(60, 'e') + std::string(11, '5');
+            out.append(9, '5').append(60, 'e').append(11, '5');
         } else if (row == 7 && withDisclaimer) {
-            out += std::string(8, '5') + std::string(64, 'e') + std::string(8, '5');
+            out.append(8, '5').append(64, 'e').append(8, '5');
         } else {
             out += magentaRow;
         }

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/typed_key.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -109,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderSpecialKeyTest,
                          ::testing::Values("\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[H",
                                            "\x1b[F", "\x1bOP", "\x1bOA", "\x1b[1;5A", "\x1b[3~",
                                            "\x1b[15~", "\x1b[24~", "\x1b[5;2~", "\x1b[Z", "\x1bO5P",
-                                           "\x1b[123456789012345678901234A"));
+                                           "\x1b[123456789012345678901234A"),
+                         [](const ::testing::TestParamInfo<std::string>& testInfo) {
+                             return testsupport::caseName(testInfo.param);
+                         });
 
 TEST(KeyDecoderTest, ArrowsGiveDistinctKeys) {
     const std::vector<Key> keys = decode("\x1b[A\x1b[B\x1b[C\x1b[D");

@@ -7,6 +7,7 @@
 
 #include "platform/program_end.h"
 #include "platform/testing/test_back_end.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -82,7 +83,10 @@ TEST_P(BadMusicTest, IsAnIllegalFunctionCall) {
 INSTANTIATE_TEST_SUITE_P(Strings, BadMusicTest,
                          ::testing::Values("x", "c,d", "o7", "o", "o-1", "l0", "l65", "l", "t31",
                                            "t256", "t", "c0", "c65", "p0", "p65", "p", "m", "mx",
-                                           "o99999", "h"));
+                                           "o99999", "h"),
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return testsupport::caseName(testInfo.param);
+                         });
 
 TEST(PlayTuneTest, ForegroundTuneReturnsWhenItsLastNoteEnds) {
     testing::TestBackEnd backEnd;

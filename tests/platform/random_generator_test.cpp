@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "platform/testing/test_back_end.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -46,7 +48,7 @@ struct ReseedCase {
 };
 
 void PrintTo(const ReseedCase& c, std::ostream* os) {
-    *os << c.secondsSinceMidnight << " s";
+    *os << std::fixed << std::setprecision(2) << c.secondsSinceMidnight << " s";
 }
 
 class ReseedTest : public ::testing::TestWithParam<ReseedCase> {};
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Times, ReseedTest,
                          ::testing::Values(ReseedCase{0.0f, 0x0000}, ReseedCase{1.5f, 0x3FF8},
                                            ReseedCase{43200.0f, 0x58E5},
                                            ReseedCase{43200.55f, 0x58F4}, ReseedCase{0.05f, 0xA630},
-                                           ReseedCase{86399.99f, 0x570A}));
+                                           ReseedCase{86399.99f, 0x570A}),
+                         testsupport::NamedByPrintTo());
 
 // One fixed reading of the time of day.
 class FixedTimeOfDay : public TimeOfDaySource {

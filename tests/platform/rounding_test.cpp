@@ -4,9 +4,12 @@
 
 #include <cfenv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "platform/program_end.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -17,7 +20,7 @@ struct RoundingCase {
 };
 
 void PrintTo(const RoundingCase& c, std::ostream* os) {
-    *os << c.value << " -> " << c.expected;
+    *os << std::setprecision(10) << c.value << " -> " << c.expected;
 }
 
 class RoundHalfEvenTest : public ::testing::TestWithParam<RoundingCase> {};
@@ -39,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundHalfEvenTest,
                              RoundingCase{-3.5, -4}, RoundingCase{-0.6, -1}, RoundingCase{-2.4, -2},
                              // The ends of the 16-bit range, reached by rounding.
                              RoundingCase{32767.4, 32767}, RoundingCase{-32768.0, -32768},
-                             RoundingCase{-32768.5, -32768}, RoundingCase{-32767.5, -32768}));
+                             RoundingCase{-32768.5, -32768}, RoundingCase{-32767.5, -32768}),
+                         testsupport::NamedByPrintTo());
 
 class RoundHalfEvenRefusalTest : public ::testing::TestWithParam<double> {};
 
@@ -51,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundHalfEvenRefusalTest,
                          ::testing::Values(32767.5, 32768.0, -32768.6, -32769.0, 40000.0, 1e300,
                                            std::numeric_limits<double>::infinity(),
                                            -std::numeric_limits<double>::infinity(),
-                                           std::numeric_limits<double>::quiet_NaN()));
+                                           std::numeric_limits<double>::quiet_NaN()),
+                         [](const ::testing::TestParamInfo<double>& testInfo) {
+                             std::ostringstream value;
+                             value << testInfo.param;
+                             return testsupport::caseName(value.str());
+                         });
 
 TEST(RoundHalfEvenModeTest, IndependentOfTheCallersRoundingModeAndLeavesItAlone) {
     // Another library may leave the floating-point unit rounding upwards; a roll must not

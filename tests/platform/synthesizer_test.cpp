@@ -148,13 +148,17 @@ TEST_P(SynthesizerSilenceTest, PausesAndTonesTooHighToDrawAreSilent) {
     EXPECT_GT(std::abs(samples[firstToneSamples + 16 + 12]), 0.75 * kAmplitude);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SynthesizerSilenceTest,
-                         ::testing::Values(SilenceCase{48000, 0, true}, SilenceCase{44100, 0, true},
-                                           SilenceCase{48000, 21600, true},
-                                           SilenceCase{48000, 21599, false},
-                                           SilenceCase{44100, 19845, true},
-                                           SilenceCase{44100, 19844, false},
-                                           SilenceCase{44100, 32767, true}));
+INSTANTIATE_TEST_SUITE_P(
+    , SynthesizerSilenceTest,
+    ::testing::Values(SilenceCase{48000, 0, true}, SilenceCase{44100, 0, true},
+                      SilenceCase{48000, 21600, true}, SilenceCase{48000, 21599, false},
+                      SilenceCase{44100, 19845, true}, SilenceCase{44100, 19844, false},
+                      SilenceCase{44100, 32767, true}),
+    [](const ::testing::TestParamInfo<SilenceCase>& tone) {
+        return (tone.param.frequencyHz == 0 ? std::string("Pause")
+                                            : std::to_string(tone.param.frequencyHz) + "Hz") +
+               "At" + std::to_string(tone.param.sampleRateHz) + "Hz";
+    });
 
 TEST(SynthesizerTest, StopSilencesTheToneAtItsMomentAndDropsLaterOnes) {
     constexpr int kRateHz = 48000;

@@ -6,6 +6,7 @@
 
 #include "platform/program_end.h"
 #include "platform/testing/test_back_end.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SubTickCase{1.0, 22}, SubTickCase{2.0, 44},
                       // 2978.86 ticks is the last that fits; beyond it the length is held.
                       SubTickCase{2978.0, 65516}, SubTickCase{2979.0, 65535},
-                      SubTickCase{65535.9, 65535}));
+                      SubTickCase{65535.9, 65535}),
+    testsupport::NamedByPrintTo());
 
 struct IllegalToneCase {
     int frequencyHz;
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Values, IllegalToneTest,
                                            IllegalToneCase{32768, 1}, IllegalToneCase{-1, 1},
                                            IllegalToneCase{1000, -0.5},
                                            IllegalToneCase{1000, 65536}, IllegalToneCase{0, -1},
-                                           IllegalToneCase{0, 65536}));
+                                           IllegalToneCase{0, 65536}),
+                         testsupport::NamedByPrintTo());
 
 TEST(ToneTest, LowestAndHighestPitchesSound) {
     testing::TestBackEnd backEnd;

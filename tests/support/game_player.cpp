@@ -3,21 +3,47 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <string_view>
+#include <system_error>
 
 #include "support/game_screens.h"
 
 namespace testsupport {
 
+namespace {
+
+// The build puts the test programs beside the game and its stand-in.
+std::string besideThisProgram(const char* fileName) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "";
+    }
+    const std::filesystem::path program = self.parent_path() / fileName;
+    return std::filesystem::exists(program) ? program.string() : "";
+}
+
+}  // namespace
+
 std::string programNamedBy(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr ? value : "";
+    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+        return value;
+    }
+    const std::string_view name = variable;
+    if (name == "KAZOOTRON_BINARY") {
+        return besideThisProgram("kazootron");
+    }
+    if (name == "KAZOOTRON_FAILING_BINARY") {
+        return besideThisProgram("kazootron_failing");
+    }
+    return "";
 }
 
 std::string failingProgram() {
     std::string failing = programNamedBy("KAZOOTRON_FAILING_BINARY");
-    const std::string game = programNamedBy("KAZOOTRON_BINARY");
-    if (failing.empty() && !game.empty()) {
-        // Built beside the game.
+    const char* game = std::getenv("KAZOOTRON_BINARY");
+    if (game != nullptr && *game != '\0' && std::getenv("KAZOOTRON_FAILING_BINARY") == nullptr) {
+        // Built beside the game named.
         failing = (std::filesystem::path(game).parent_path() / "kazootron_failing").string();
     }
     return failing;

@@ -11,11 +11,12 @@
 namespace testsupport {
 
 // The program a variable of the test's environment names ("KAZOOTRON_BINARY" for the game,
-// "KAZOOTRON_FAILING_BINARY" for its failing stand-in); empty if it is not set.
+// "KAZOOTRON_FAILING_BINARY" for its failing stand-in), or where it is not set the program of
+// that kind beside the test program itself, as the build puts them; empty if there is none.
 std::string programNamedBy(const char* variable);
 
-// The failing stand-in for the game, named by KAZOOTRON_FAILING_BINARY or else found beside
-// the game.
+// The failing stand-in for the game, named by KAZOOTRON_FAILING_BINARY, or else found beside
+// the game KAZOOTRON_BINARY names, or else beside the test program.
 std::string failingProgram();
 
 // What creation showed: the bean's name as the game cut it, both hit points and the power.

@@ -33,6 +33,9 @@ constexpr const char* kProgramPidFile = "program.pid";
 constexpr const char* kShellPromptsFile = "shell-prompts";
 constexpr const char* kShellModesFile = "shell-stty.g";
 constexpr const char* kShellSettingsFile = "shell-stty.a";
+constexpr const char* kOutputFile = "pane-output";
+// Made once tmux records the pane's output, so that the pane's shell starts nothing before.
+constexpr const char* kRecordingFile = "recording";
 
 std::optional<std::filesystem::path> findInPath(const char* program) {
     const char* path = std::getenv("PATH");
@@ -82,6 +85,7 @@ std::string environmentScript(const std::filesystem::path& directory,
                               const std::vector<std::string>& changes) {
     std::ostringstream script;
     script << "cd " << shellQuote(directory.string()) << " || exit 1\n"
+           << "while [ ! -e " << kRecordingFile << " ]; do sleep 0.01; done\n"
            << "export LANG=C.UTF-8\n"
            << "unset LC_ALL LC_CTYPE\n"
            << "if infocmp tmux-256color >/dev/null 2>&1; then TERM=tmux-256color; "
@@ -106,9 +110,11 @@ std::string environmentScript(const std::filesystem::path& directory,
 // catches the signals that the terminal's keys send to the whole foreground group, so that
 // it outlives a Ctrl-C or Ctrl-\ meant for the game; the game itself gets them untouched,
 // since a caught signal is reset for the programs a shell starts.
-std::string programScript(const std::string& environment, const std::string& commandLine) {
+std::string programScript(const std::string& environment, const std::string& commandBefore,
+                          const std::string& commandLine) {
     std::ostringstream script;
     script << environment << "trap ':' INT QUIT\n"
+           << commandBefore << "\n"
            << "stty -g > " << kModesBeforeFile << "\n"
            << commandLine << "\n"
            << "status=$?\n"
@@ -142,7 +148,7 @@ bool TmuxSession::tmuxAvailable() {
 }
 
 TmuxSession::TmuxSession(const std::filesystem::path& program, int columns, int rows)
-    : TmuxSession(SessionOptions{program, {}, {}, columns, rows, false}) {}
+    : TmuxSession(SessionOptions{program, {}, {}, columns, rows, false, {}}) {}
 
 TmuxSession::TmuxSession(const SessionOptions& options)
     : program_(std::filesystem::absolute(options.program)),
@@ -169,16 +175,25 @@ TmuxSession::TmuxSession(const SessionOptions& options)
     try {
         const std::string environment = environmentScript(directory_, options.environment);
         std::ofstream(directory_ / "run.sh")
-            << (options.interactiveShell ? interactiveScript(environment)
-                                         : programScript(environment, commandLine()));
+            << (options.interactiveShell
+                    ? interactiveScript(environment)
+                    : programScript(environment, options.commandBefore, commandLine()));
         serverStarted_ = true;
         const CommandResult started =
-            tmux({"new-session", "-d", "-s", kSessionName, "-x", std::to_string(columns_), "-y",
-                  std::to_string(rows_), "/bin/sh", (directory_ / "run.sh").string(), ";",
-                  "set-option", "-g", "remain-on-exit", "on"});
+            tmux({"new-session", "-d",
+                  "-s",          kSessionName,
+                  "-x",          std::to_string(columns_),
+                  "-y",          std::to_string(rows_),
+                  "/bin/sh",     (directory_ / "run.sh").string(),
+                  ";",           "set-option",
+                  "-g",          "remain-on-exit",
+                  "on",          ";",
+                  "pipe-pane",   "-t",
+                  kSessionName,  "cat >> " + shellQuote((directory_ / kOutputFile).string())});
         if (started.status != 0) {
             throw std::runtime_error("tmux new-session failed: " + readFile(kTmuxErrorsFile));
         }
+        std::ofstream(directory_ / kRecordingFile).flush();
     } catch (...) {
         shutDown();
         throw;
@@ -293,6 +308,10 @@ std::string TmuxSession::commandLine() const {
         line += " " + shellQuote(argument);
     }
     return line;
+}
+
+std::string TmuxSession::wrappedCommandLine() const {
+    return "sh -c " + shellQuote(commandLine() + "; true");
 }
 
 std::optional<pid_t> TmuxSession::programPid(std::chrono::milliseconds timeout) const {
@@ -413,6 +432,22 @@ std::string TmuxSession::paneFormat(std::string_view format) const {
         output.pop_back();
     }
     return output;
+}
+
+std::string TmuxSession::waitForPaneFormat(std::string_view format, std::string_view wanted,
+                                           std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::string expanded = paneFormat(format);
+        if (expanded == wanted || std::chrono::steady_clock::now() >= deadline) {
+            return expanded;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+std::string TmuxSession::recordedOutput() const {
+    return readFile(kOutputFile);
 }
 
 std::string TmuxSession::readFile(const char* name) const {

@@ -26,13 +26,17 @@ struct SessionOptions {
     // The pane runs an interactive bash with job control in place of the program; the test
     // starts the program by typing commandLine() at its prompt.
     bool interactiveShell = false;
+    // Without an interactive shell: a shell command run in the pane just before the program,
+    // as an earlier program run in the same terminal would be.
+    std::string commandBefore;
 };
 
 // A private tmux server with one detached session of a fixed size, running one program as a
 // player would see it. The program runs inside a small shell that notes the terminal modes
 // before it starts and after it ends, and its exit status; the pane then stays open, so the
-// last picture the program left can still be read. The server is killed, and its files
-// removed, when the session is destroyed, whatever way the test ends.
+// last picture the program left can still be read. Every byte written to the pane is recorded
+// from the start. The server is killed, and its files removed, when the session is destroyed,
+// whatever way the test ends.
 class TmuxSession {
   public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
@@ -104,8 +108,18 @@ class TmuxSession {
     std::string shellTerminalModes() const;
     std::string shellTerminalSettings() const;
 
+    // With an interactive shell: the same command inside a wrapper shell that stays while the
+    // program runs, as a script that starts the game is.
+    std::string wrappedCommandLine() const;
+
     // A tmux format expanded for the pane, e.g. "#{cursor_flag}".
     std::string paneFormat(std::string_view format) const;
+    // Expands the format again and again until it gives `wanted` or `timeout` has passed;
+    // gives the last expansion.
+    std::string waitForPaneFormat(std::string_view format, std::string_view wanted,
+                                  std::chrono::milliseconds timeout = kDefaultTimeout) const;
+    // Every byte written to the pane's terminal so far, as tmux read it.
+    std::string recordedOutput() const;
 
   private:
     struct CommandResult {

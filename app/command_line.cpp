@@ -1,0 +1,217 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+namespace {
+
+// The name the game's messages give, whatever path it was started by.
+constexpr const char* kProgramName = "kazootron";
+
+constexpr const char* kHelp =
+    "Usage: kazootron [OPTION]...\n"
+    "Name and colour a bean, then fight Harry the Mean Spleen, turn by turn, in a colour\n"
+    "text terminal of at least 80 columns and 24 rows.\n"
+    "\n"
+    "  -m, --mute           play without sound\n"
+    "      --record FILE    record the game into a new FILE, to replay or share it\n"
+    "      --replay FILE    play a recorded game back; Ctrl-C stops it\n"
+    "      --speed N        replay N times as fast, from 1 to 100 (silent above 1)\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "Type the bean's name and Enter, then its colour and Enter; any key then starts each\n"
+    "turn. Type QUIT or EXIT as the bean's name to end the game, or press Ctrl-C to leave at\n"
+    "any moment. SDL_AUDIODRIVER chooses the SDL audio driver; where there is no sound\n"
+    "device the game plays silent at the same pace.\n";
+
+constexpr const char* kVersionText =
+    "kazootron " KAZOOTRON_VERSION
+    "\n"
+    "Copyright (c) 2026 the KAZOOTRON authors\n"
+    "License MIT: this is free software; you may change and share it. There is NO WARRANTY.\n";
+
+constexpr int kRecordOption = 256;
+constexpr int kReplayOption = 257;
+constexpr int kSpeedOption = 258;
+
+// Every option, long and short; an option with no short form has a value above 255.
+const option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"mute", no_argument, nullptr, 'm'},
+    {"record", required_argument, nullptr, kRecordOption},
+    {"replay", required_argument, nullptr, kReplayOption},
+    {"speed", required_argument, nullptr, kSpeedOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+// getopt_long's letters for the short options, from the table. The leading ':' has it report
+// a missing argument apart from an unknown option.
+std::string shortOptions() {
+    std::string letters = ":";
+    for (const option* entry = kOptions; entry->name != nullptr; ++entry) {
+        if (entry->val > 0 && entry->val < 256) {
+            letters += static_cast<char>(entry->val);
+            if (entry->has_arg == required_argument) {
+                letters += ':';
+            }
+        }
+    }
+    return letters;
+}
+
+// A word from the command line as the messages quote it: control characters are written as
+// octal escapes, so that no word can act on the terminal the message is shown in.
+std::string quoted(std::string_view word) {
+    std::string text = "'";
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\%03o", byte);
+            text += escape;
+        } else {
+            text += c;
+        }
+    }
+    return text + "'";
+}
+
+// A whole number of at most nine digits, nothing else.
+std::optional<int> wholeNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::stoi(std::string(text));
+}
+
+ExitStatus misuse(const std::string& complaint) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgramName,
+                 complaint.c_str(), kProgramName);
+    return {2};
+}
+
+// The long options whose names begin with `name`; the one of exactly that name alone.
+std::vector<const option*> longOptionsNamed(std::string_view name) {
+    std::vector<const option*> matches;
+    for (const option* entry = kOptions; entry->name != nullptr; ++entry) {
+        if (std::string_view(entry->name) == name) {
+            return {entry};
+        }
+        if (std::string_view(entry->name).substr(0, name.size()) == name) {
+            matches.push_back(entry);
+        }
+    }
+    return matches;
+}
+
+// What was wrong with the option getopt_long stopped at, said as GNU programs say it.
+// `word` is the argument it was reading; `optionLetter` its optopt.
+std::string complaintAbout(std::string_view word, int optionLetter, bool missingArgument) {
+    if (word.substr(0, 2) == "--") {
+        const std::string_view name = word.substr(2, word.find('=') - 2);
+        const auto matches = longOptionsNamed(name);
+        // A long option, unless getopt_long was in a cluster of short options after it.
+        if (optionLetter == 0 || (matches.size() == 1 && matches[0]->val == optionLetter)) {
+            if (matches.empty()) {
+                return "unrecognized option " + quoted(word);
+            }
+            if (matches.size() > 1) {
+                std::string complaint = "option " + quoted(word) + " is ambiguous; possibilities:";
+                for (const option* match : matches) {
+                    complaint += " " + quoted(std::string("--") + match->name);
+                }
+                return complaint;
+            }
+            const std::string full = std::string("--") + matches[0]->name;
+            return missingArgument ? "option " + quoted(full) + " requires an argument"
+                                   : "option " + quoted(full) + " doesn't allow an argument";
+        }
+    }
+    const std::string letter(1, static_cast<char>(optionLetter));
+    return missingArgument ? "option requires an argument -- " + quoted(letter)
+                           : "invalid option -- " + quoted(letter);
+}
+
+}  // namespace
+
+std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[]) {
+    // getopt_long reorders the words it is given, so it is given a copy.
+    std::vector<char*> arguments(argv, argv + argc);
+    char programName[] = "kazootron";
+    if (arguments.empty()) {
+        arguments.push_back(programName);
+    }
+    arguments.push_back(nullptr);
+    const int count = static_cast<int>(arguments.size()) - 1;
+    const std::string letters = shortOptions();
+
+    Options options;
+    bool speedGiven = false;
+    // The messages are the game's own, with the words they quote made safe to show.
+    opterr = 0;
+    optind = 0;  // start afresh, in case the command line was read before
+    for (;;) {
+        const int previousIndex = optind == 0 ? 1 : optind;
+        const int found = getopt_long(count, arguments.data(), letters.c_str(), kOptions, nullptr);
+        if (found == -1) {
+            break;
+        }
+        switch (found) {
+            case 'h':
+                std::fputs(kHelp, stdout);
+                return ExitStatus{0};
+            case 'V':
+                std::fputs(kVersionText, stdout);
+                return ExitStatus{0};
+            case 'm':
+                options.mute = true;
+                break;
+            case kRecordOption:
+                options.recordPath = optarg;
+                break;
+            case kReplayOption:
+                options.replayPath = optarg;
+                break;
+            case kSpeedOption: {
+                const std::optional<int> speed = wholeNumber(optarg);
+                if (!speed || *speed < 1 || *speed > kFastestReplay) {
+                    return misuse("invalid speed " + quoted(optarg) +
+                                  ": give a whole number from 1 to " +
+                                  std::to_string(kFastestReplay));
+                }
+                options.replaySpeed = *speed;
+                speedGiven = true;
+                break;
+            }
+            default: {
+                // The word read: the one before optind once getopt_long has moved past it.
+                const int wordIndex = optind > previousIndex ? optind - 1 : previousIndex;
+                return misuse(complaintAbout(arguments[wordIndex], optopt, found == ':'));
+            }
+        }
+    }
+    if (optind < count) {
+        return misuse("extra operand " + quoted(arguments[optind]));
+    }
+    if (!options.recordPath.empty() && !options.replayPath.empty()) {
+        return misuse(
+            "--record and --replay cannot be used together: record a game, then "
+            "replay it");
+    }
+    if (speedGiven && options.replayPath.empty()) {
+        return misuse("--speed is the pace of a replay: give it with --replay FILE");
+    }
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Configures (the first time, or when given -D settings) and builds the game in a build
+# directory, one line per stage: "configuring", then "building" with the build's own progress
+# counting up in place on a terminal. The tools' output goes to logs in the build directory;
+# on a failure the lines that name the fault are shown, with the log's path.
+# Usage: scripts/build.sh DIRECTORY [-DNAME=VALUE]... [TARGET]...
+set -eu
+cd "$(dirname "$0")/.."
+build="$1"
+shift
+settings=""
+targets=""
+for argument in "$@"; do
+    case "$argument" in
+    -D*) settings="$settings $argument" ;;
+    *) targets="$targets --target $argument" ;;
+    esac
+done
+
+mkdir -p "$build"
+first_build=""
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    first_build=" (the first build takes about half a minute)"
+fi
+if [ -n "$first_build" ] || [ -n "$settings" ]; then
+    echo "configuring"
+    # shellcheck disable=SC2086
+    if ! cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $settings \
+        >"$build/configure.log" 2>&1; then
+        echo "configuring failed:" >&2
+        # The lines that name what is missing, without CMake's call stacks.
+        grep -E "No package|Could NOT find|not found|CMake Error|^  [A-Za-z]" \
+            "$build/configure.log" | grep -v "^  *(/|Call Stack)" | head -n 12 >&2 || true
+        echo "the whole output is in $build/configure.log" >&2
+        # A build directory that never configured is not one to build in next time.
+        rm -f "$build/CMakeCache.txt"
+        exit 1
+    fi
+fi
+
+# The build's own progress, "[ 42%]", counts up in place on the stage's line on a terminal.
+status_file="$build/build.status"
+echo 1 >"$status_file"
+: >"$build/build.log"
+printf 'building%s' "$first_build"
+# shellcheck disable=SC2086
+{
+    cmake --build "$build" -j "$(nproc)" $targets 2>&1 && echo 0 >"$status_file"
+} | while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$build/build.log"
+    case "$line" in
+    "["*"%]"*)
+        if [ -t 1 ]; then
+            percent="${line#\[}"
+            percent="${percent%%%*}"
+            printf '\rbuilding%s: %s%%' "$first_build" "${percent##* }"
+        fi
+        ;;
+    esac
+done
+printf '\n'
+status=$(cat "$status_file")
+rm -f "$status_file"
+if [ "$status" != "0" ]; then
+    echo "building failed:" >&2
+    grep -E "error|Error|warning" "$build/build.log" | head -n 20 >&2 || true
+    echo "the whole output is in $build/build.log" >&2
+    exit 1
+fi

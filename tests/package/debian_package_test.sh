@@ -1,0 +1,45 @@
+#!/bin/sh
+# Builds the Debian package with the README's packaging command (scripts/package.sh, which
+# also runs lintian where it is installed), unpacks it with dpkg-deb into a scratch directory
+# and runs the unpacked game's --version: the package holds a game that starts and knows its
+# version and licence, with its man page, and depends on the libraries it links.
+# Usage: debian_package_test.sh SOURCE_DIRECTORY PACKAGE_BUILD_DIRECTORY VERSION
+set -eu
+source="$1"
+build="$2"
+version="$3"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+rm -f "$build"/kazootron_*.deb
+package=$(KAZOOTRON_NO_INSTALL=1 "$source/scripts/package.sh" "$build" | tail -n 1)
+case "$package" in
+*/kazootron_"$version"_*.deb) ;;
+*)
+    echo "no kazootron_${version}_<arch>.deb was made, but: $package" >&2
+    exit 1
+    ;;
+esac
+
+dpkg-deb -x "$package" "$scratch/root"
+answer=$("$scratch/root/usr/games/kazootron" --version)
+printf '%s\n' "$answer"
+printf '%s\n' "$answer" | head -n 1 | grep -qx "kazootron $version"
+printf '%s\n' "$answer" | grep -q "License MIT"
+
+control=$(dpkg-deb -f "$package")
+for wanted in "Section: games" "Depends: .*libncursesw" "Depends: .*libsdl2" \
+    "Description: turn-based"; do
+    if ! printf '%s\n' "$control" | grep -q "^$wanted"; then
+        printf 'the control file lacks "%s":\n%s\n' "$wanted" "$control" >&2
+        exit 1
+    fi
+done
+for file in usr/share/man/man6/kazootron.6.gz usr/share/doc/kazootron/copyright \
+    usr/share/doc/kazootron/changelog.gz; do
+    if [ ! -f "$scratch/root/$file" ]; then
+        echo "the package holds no $file" >&2
+        exit 1
+    fi
+done
