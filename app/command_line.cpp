@@ -23,7 +23,7 @@ constexpr const char* kHelp =
     "  -m, --mute           play without sound\n"
     "      --record FILE    record the game into a new FILE, to replay or share it\n"
     "      --replay FILE    play a recorded game back; Ctrl-C stops it\n"
-    "      --speed N        replay N times as fast, from 1 to 100 (silent above 1)\n"
+    "      --speed N        replay N times as fast (1 to 100; silent above 1)\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -38,18 +38,20 @@ constexpr const char* kVersionText =
     "Copyright (c) 2026 the KAZOOTRON authors\n"
     "License MIT: this is free software; you may change and share it. There is NO WARRANTY.\n";
 
-constexpr int kRecordOption = 256;
-constexpr int kReplayOption = 257;
-constexpr int kSpeedOption = 258;
+// The options with no short form.
+enum LongOnly { kRecord = 256, kReplay, kSpeed };
+
+// The fastest replay the game offers: beyond it the scenes are a blur.
+constexpr int kFastestReplay = 100;
 
 // Every option, long and short; an option with no short form has a value above 255.
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"mute", no_argument, nullptr, 'm'},
-    {"record", required_argument, nullptr, kRecordOption},
-    {"replay", required_argument, nullptr, kReplayOption},
-    {"speed", required_argument, nullptr, kSpeedOption},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"speed", required_argument, nullptr, kSpeed},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -83,15 +85,6 @@ std::string quoted(std::string_view word) {
         }
     }
     return text + "'";
-}
-
-// A whole number of at most nine digits, nothing else.
-std::optional<int> wholeNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string_view::npos) {
-        return std::nullopt;
-    }
-    return std::stoi(std::string(text));
 }
 
 ExitStatus misuse(const std::string& complaint) {
@@ -142,6 +135,18 @@ std::string complaintAbout(std::string_view word, int optionLetter, bool missing
                            : "invalid option -- " + quoted(letter);
 }
 
+// A replay speed: a whole number from 1 to kFastestReplay, written in plain digits.
+std::optional<int> replaySpeedFrom(std::string_view text) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != text.npos) {
+        return std::nullopt;
+    }
+    const int speed = std::stoi(std::string(text));
+    if (speed < 1 || speed > kFastestReplay) {
+        return std::nullopt;
+    }
+    return speed;
+}
+
 }  // namespace
 
 std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[]) {
@@ -176,23 +181,20 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
             case 'm':
                 options.mute = true;
                 break;
-            case kRecordOption:
+            case kRecord:
                 options.recordPath = optarg;
                 break;
-            case kReplayOption:
+            case kReplay:
                 options.replayPath = optarg;
                 break;
-            case kSpeedOption: {
-                const std::optional<int> speed = wholeNumber(optarg);
-                if (!speed || *speed < 1 || *speed > kFastestReplay) {
-                    return misuse("invalid speed " + quoted(optarg) +
-                                  ": give a whole number from 1 to " +
-                                  std::to_string(kFastestReplay));
+            case kSpeed:
+                if (const auto speed = replaySpeedFrom(optarg)) {
+                    options.replaySpeed = *speed;
+                    speedGiven = true;
+                    break;
                 }
-                options.replaySpeed = *speed;
-                speedGiven = true;
-                break;
-            }
+                return misuse("invalid speed " + quoted(optarg) +
+                              ": give a whole number from 1 to 100");
             default: {
                 // The word read: the one before optind once getopt_long has moved past it.
                 const int wordIndex = optind > previousIndex ? optind - 1 : previousIndex;
@@ -205,8 +207,7 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         return misuse(
-            "--record and --replay cannot be used together: record a game, then "
-            "replay it");
+            "--record and --replay cannot be used together: record a game, then replay it");
     }
     if (speedGiven && options.replayPath.empty()) {
         return misuse("--speed is the pace of a replay: give it with --replay FILE");
