@@ -2,10 +2,12 @@
 // memory and replay, each measured by its own part and gathered into one table at the end, beside
 // what a player would put up with. Run it on an otherwise quiet machine: scripts/bench.sh.
 //
-//   kazootron_bench [--binary PATH] [PART...]
+//   kazootron_bench [--binary PATH] [--web-script PATH] [PART...]
 //
-// PART is any of memory, startup, waiting, output, pacing, sound, latency, replay; all by
-// default. The game binary is the kazootron next to this executable unless given.
+// PART is any of memory, startup, waiting, output, pacing, sound, latency, replay, web; all by
+// default. The game binary is the kazootron next to this executable unless given. The web part
+// runs the browser benchmark script (bench/web_bench.mjs) against the built web-dist/, when
+// given one.
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -21,6 +23,7 @@
 #include "bench/sound_quality.h"
 #include "bench/start_up.h"
 #include "bench/terminal_output.h"
+#include "bench/web_edition.h"
 
 namespace {
 
@@ -35,10 +38,13 @@ void printLoad() {
 
 int main(int argc, char** argv) {
     std::set<std::string> parts;
+    std::string webScript;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         if (argument == "--binary" && index + 1 < argc) {
             bench::setGameBinary(argv[++index]);
+        } else if (argument == "--web-script" && index + 1 < argc) {
+            webScript = argv[++index];
         } else {
             parts.insert(argument);
         }
@@ -72,6 +78,9 @@ int main(int argc, char** argv) {
     }
     if (wanted("replay")) {
         bench::measureReplay(table);
+    }
+    if (wanted("web") && !webScript.empty()) {
+        bench::measureWebEdition(table, webScript);
     }
     printLoad();
     table.print();

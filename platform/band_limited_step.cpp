@@ -17,6 +17,21 @@ constexpr int kPointsPerSample = 256;
 constexpr double kCutoffCyclesPerSample = 0.45;
 constexpr double kKaiserBeta = 9.5;
 
+// The modified Bessel function I0, from its power series: sum of ((x/2)^k / k!)^2. Written out
+// because not every standard library has std::cyl_bessel_i (the web edition's has not); for the
+// window's arguments, up to kKaiserBeta, it has converged to double precision well within 60
+// terms.
+double besselI0(double x) {
+    const double half = x / 2.0;
+    double term = 1.0;
+    double sum = 1.0;
+    for (int k = 1; k < 60 && term > sum * 1e-18; ++k) {
+        term *= (half / k) * (half / k);
+        sum += term;
+    }
+    return sum;
+}
+
 double kernel(double offsetSamples) {
     const double halfWidth = BandLimitedStep::kHalfWidthSamples;
     if (std::abs(offsetSamples) >= halfWidth) {
@@ -27,8 +42,8 @@ double kernel(double offsetSamples) {
                             ? 1.0
                             : std::sin(std::numbers::pi * argument) / (std::numbers::pi * argument);
     const double ratio = offsetSamples / halfWidth;
-    const double window = std::cyl_bessel_i(0.0, kKaiserBeta * std::sqrt(1.0 - ratio * ratio)) /
-                          std::cyl_bessel_i(0.0, kKaiserBeta);
+    const double window =
+        besselI0(kKaiserBeta * std::sqrt(1.0 - ratio * ratio)) / besselI0(kKaiserBeta);
     return 2.0 * kCutoffCyclesPerSample * sinc * window;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/random_generator.h"
 
-#include <bit>
+#include <cstring>
 
 namespace platform {
 
@@ -11,7 +11,10 @@ double RandomGenerator::randomFraction() {
 }
 
 void RandomGenerator::reseed(float secondsSinceMidnight) {
-    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(secondsSinceMidnight));
+    // The double's bits, copied rather than bit_cast: not every standard library has that yet.
+    const double widened = static_cast<double>(secondsSinceMidnight);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &widened, sizeof bits);
     const std::uint32_t topWord = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
     const std::uint32_t nextWord = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
     state_ = ((topWord ^ nextWord) << 8) | (state_ & 0xFF);

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Builds the game and its benchmarks (RelWithDebInfo, in build-bench) and runs every benchmark:
 # pacing, CPU, start-up, terminal output, sound quality, sound latency, peak memory and replay,
-# printed as one table beside what a player would accept. Extra arguments go to the bench (part
-# names, see bench/main.cpp). Exits non-zero if any figure falls short. Run it on a quiet machine.
+# and the web edition's figures in headless Chromium beside them, printed as one table beside
+# what a player would accept. Extra arguments go to the bench (part names, see bench/main.cpp).
+# Exits non-zero if any figure falls short. Run it on a quiet machine.
 set -eu
 cd "$(dirname "$0")/.."
 build=build-bench
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target kazootron kazootron_bench
-exec "$build/kazootron_bench" --binary "$build/kazootron" "$@"
+scripts/web.sh --build-only >/dev/null
+exec "$build/kazootron_bench" --binary "$build/kazootron" --web-script bench/web_bench.mjs "$@"

@@ -1,0 +1,67 @@
+# The web edition, built with emscripten (emcmake cmake): the platform core and the game, as
+# every edition builds them, and the browser back end, linked into kazootron.js and
+# kazootron.wasm and laid out with the page and the font in KAZOOTRON_WEB_DIST. No terminal, no
+# SDL, no tests here: the browser tests run from the native build against the folder made here.
+
+set(KAZOOTRON_WEB_DIST "${CMAKE_BINARY_DIR}/web-dist" CACHE PATH "Where the web edition's page is laid out")
+set(KAZOOTRON_FONT "/usr/share/fonts/X11/misc/ter-u16n_ibm437.pcf.gz" CACHE FILEPATH
+    "The code page 437 bitmap font the page draws with (Terminus Font, SIL Open Font License)")
+# The licence asks for its text and the font's copyright notice beside every copy of the font.
+set(KAZOOTRON_FONT_LICENSE "/usr/share/doc/xfonts-terminus-dos/copyright" CACHE FILEPATH
+    "The font's copyright notice and licence")
+find_program(KAZOOTRON_NODE node REQUIRED)
+
+# The game ends through exceptions (endProgram, "Illegal function call"), which emscripten
+# catches only when asked.
+foreach(target kazootron_platform kazootron_game)
+  target_compile_options(${target} PRIVATE -fexceptions)
+endforeach()
+
+file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+kazootron_library(kazootron_web SOURCES ${WEB_BACK_END_SOURCES} LINKS kazootron_platform)
+target_compile_options(kazootron_web PRIVATE -fexceptions)
+
+kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_game kazootron_web)
+target_compile_options(kazootron PRIVATE -fexceptions)
+# The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
+# them up again when the key or the deadline comes. The only page calls that wait are the two
+# declared with EM_ASYNC_JS (a key, a deadline), which emscripten knows to instrument for.
+target_link_options(kazootron PRIVATE
+  -fexceptions
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sINVOKE_RUN=0
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronKeyForNamedKey\",\"_kazootronKeyForCharacter\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\"]")
+set_target_properties(kazootron PROPERTIES SUFFIX ".js")
+
+file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+     platform/web/page/*.html platform/web/page/*.js platform/web/page/*.css)
+set(WEB_DIST_FILES)
+foreach(source ${WEB_PAGE_SOURCES})
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/${source})
+  list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/${name})
+endforeach()
+add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs
+                           ${KAZOOTRON_FONT} ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
+                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs ${KAZOOTRON_FONT})
+list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/cp437-8x16.font)
+add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+                   COMMAND ${CMAKE_COMMAND} -E copy ${KAZOOTRON_FONT_LICENSE} ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt
+                   DEPENDS ${KAZOOTRON_FONT_LICENSE})
+list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt)
+add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIST}/kazootron.wasm
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron>
+                           $<TARGET_FILE_DIR:kazootron>/kazootron.wasm ${KAZOOTRON_WEB_DIST}
+                   DEPENDS kazootron)
+add_custom_target(web_dist ALL DEPENDS ${WEB_DIST_FILES} ${KAZOOTRON_WEB_DIST}/kazootron.js)

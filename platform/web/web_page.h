@@ -1,0 +1,57 @@
+#pragma once
+
+// The calls from the game's side of the web edition into the page script
+// (platform/web/page/kazootron-page.js and its modules), which own the canvas, the keyboard,
+// the page's clock and WebAudio. Only the web back ends include this.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/web/sample_output.h"
+
+namespace platform::web {
+
+// A changed cell for the page: its place (row x 80 + column, from 0), code, foreground and
+// background, packed into one word.
+std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
+                       std::uint8_t background);
+
+// Hands the page the code page 437 table and the palette, so that it draws and reports the
+// screen with the same ones as the terminal.
+void sendGlyphTableAndPalette();
+void drawCells(const std::uint32_t* cells, std::size_t count);
+// Moves rows 1-24 up on the canvas as they stand; the rows brought in are drawn afterwards.
+void scrollTextArea(int rows);
+// The caret, drawn in the colour the next character will be written in.
+void showCursor(int row, int column, bool visible, int foreground);
+
+// A key as the page encodes it: up to two bytes and the length.
+int waitForEncodedKey();
+
+double pageClockMilliseconds();
+void sleepUntilPageClockMilliseconds(double deadline);
+double localSecondsSinceMidnight();
+
+// Sound: the page schedules each buffer at its sample frame on the audio clock, live or into
+// an offline rendering.
+int soundSampleRateHz();
+
+class PageSampleOutput : public SampleOutput {
+  public:
+    enum class Target { live = 0, offline = 1 };
+    explicit PageSampleOutput(Target target) : target_(target) {}
+
+    void beginRun(Nanoseconds originClockTime) override;
+    void play(std::int64_t firstSample, const float* samples, std::size_t count) override;
+    void stopAt(std::int64_t sample) override;
+    void flushAt(Nanoseconds clockTime) override;
+
+  private:
+    Target target_;
+};
+
+// The end of the game, or its failure, shown under the screen.
+void reportEnded();
+void reportFailure(const char* message);
+
+}  // namespace platform::web

@@ -1,0 +1,104 @@
+// The terminal edition's screens that the browser tests compare the page with, as JSON in the
+// page's own shape (text, foreground, background, cursor): the game run on the test back end,
+// whose screen model is what the terminal shows cell for cell.
+//
+//   kazootron_web_expected_screen title
+//   kazootron_web_expected_screen creation SECONDS_SINCE_MIDNIGHT NAME COLOUR
+//
+// With creation, the time of day stands still at the given moment, as the browser's clock does
+// in the test.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/bean_creation.h"
+#include "game/title_screen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/testing/scripted_terminal.h"
+#include "platform/testing/tone_log.h"
+#include "platform/testing/virtual_clock.h"
+
+namespace {
+
+class FixedTimeOfDay : public platform::TimeOfDaySource {
+  public:
+    explicit FixedTimeOfDay(double secondsSinceMidnight) : seconds_(secondsSinceMidnight) {}
+    platform::TimeOfDay now() override { return platform::timeOfDayAt(seconds_); }
+
+  private:
+    double seconds_;
+};
+
+std::string jsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+void printScreen(const platform::ScreenModel& screen) {
+    using platform::ScreenModel;
+    std::string text;
+    std::string foreground;
+    std::string background;
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        std::string line;
+        std::string foregroundRow;
+        std::string backgroundRow;
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            const platform::Cell& cell = screen.cell(row, column);
+            line += platform::utf8Encode(platform::unicodeForCp437(cell.code));
+            foregroundRow += (column > 1 ? "," : "") + std::to_string(cell.foreground);
+            backgroundRow += (column > 1 ? "," : "") + std::to_string(cell.background);
+        }
+        const char* separator = row > 1 ? ",\n" : "";
+        text += separator + jsonString(line);
+        foreground += separator + ("[" + foregroundRow + "]");
+        background += separator + ("[" + backgroundRow + "]");
+    }
+    std::printf(
+        "{\"text\": [\n%s],\n\"foreground\": [\n%s],\n\"background\": [\n%s],\n"
+        "\"cursor\": {\"row\": %d, \"column\": %d, \"visible\": %s}}\n",
+        text.c_str(), foreground.c_str(), background.c_str(), screen.cursorRow(),
+        screen.cursorColumn(), screen.caretShown() ? "true" : "false");
+}
+
+int usage() {
+    std::fputs(
+        "usage: kazootron_web_expected_screen title\n"
+        "       kazootron_web_expected_screen creation SECONDS NAME COLOUR\n",
+        stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode != "title" && !(mode == "creation" && argc == 5)) {
+        return usage();
+    }
+    platform::testing::VirtualClock clock;
+    FixedTimeOfDay timeOfDay(mode == "creation" ? std::atof(argv[2]) : 12 * 3600.0);
+    platform::testing::ScriptedTerminal terminal;
+    platform::testing::ToneLog toneLog;
+    platform::Console console(terminal, clock, toneLog, timeOfDay);
+    game::Context context{console, {}};
+    if (mode == "creation") {
+        terminal.typeLine(platform::cp437FromUtf8(argv[3]));
+        terminal.typeLine(platform::cp437FromUtf8(argv[4]));
+    }
+    try {
+        game::showTitle(context);
+        game::createBean(context);
+    } catch (const platform::testing::ScriptExhausted&) {
+        // The game waits for the next key: the screen the test is after.
+    }
+    printScreen(terminal.lastPresented());
+    return 0;
+}

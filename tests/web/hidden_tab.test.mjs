@@ -1,0 +1,54 @@
+// A hidden tab holds the game as Ctrl-Z does in a terminal: its clock stands still, the title's
+// tune stops where it is, and on return the game goes on from there, its tones still on time.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+
+await requirePrerequisites();
+let session;
+before(async () => { session = await startSession(); });
+after(() => session.close());
+
+const kHiddenMs = 2000;
+// The title's tune, "Mf o2 l16 t200 c o3 c o2 b g a b o3 c p8 o1c": eight sixteenths of 30
+// sub-ticks at 200 a minute, each sounding for 26 and silent for 3, and an eighth's pause of 60.
+const kTuneMs = (8 * 29 + 60) * 2.5;
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+test("a hidden tab holds the game and it resumes where it was", async () => {
+  const game = await session.open();
+  const readings = () => game.page.evaluate(() => ({
+    clock: window.kazootron.gameClockMs(),
+    real: performance.now(),
+    // From the start key the title is drawn and its tune played; the name prompt's key wait
+    // comes as the tune ends.
+    started: { clock: window.kazootron.startedClockMs, real: window.kazootron.startedAt },
+    keyWait: window.kazootron.keyWaitClockMs,
+    disclaimer: window.kazootron.screen().text[6].trim(),
+    late: window.kazootron.lateSoundBuffers,
+  }));
+  await game.press("Enter");
+  await game.page.waitForFunction(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
+  const otherTab = await session.browser.newPage();
+  await otherTab.bringToFront();
+  assert.equal(await game.page.evaluate(() => document.visibilityState), "hidden");
+  const hiddenAt = await readings();
+  await pause(kHiddenMs);
+  const stillHidden = await readings();
+  assert.equal(stillHidden.clock, hiddenAt.clock, "the game's clock stands still while hidden");
+  assert.ok(!stillHidden.disclaimer.includes("harmed"), "the tune has not finished while hidden");
+
+  await game.page.bringToFront();
+  await game.waitForKeyWait(showsNamePrompt);
+  const prompt = await readings();
+  const gameElapsed = prompt.keyWait - prompt.started.clock;
+  const realElapsed = prompt.real - prompt.started.real;
+  assert.ok(realElapsed >= kTuneMs + kHiddenMs, `the hold lengthened the title (${realElapsed} ms)`);
+  // On the game's clock the title took its tune and the drawing around it, never the hold.
+  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + 300,
+            `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms)`);
+  assert.equal(prompt.late, 0, "no tone was handed to the sound device after its time");
+  await otherTab.close();
+});

@@ -1,0 +1,87 @@
+// The page needs no server of its own: Python's plain static server, with no special headers
+// and no compression, serves web-dist/ and the game plays from it.
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { cpSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createServer } from "node:net";
+import { after, before, test } from "node:test";
+
+import { launchBrowser } from "./support/browser.mjs";
+import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
+import { serveFolder } from "./support/static_server.mjs";
+
+await requirePrerequisites();
+
+async function freePort() {
+  const probe = createServer();
+  await new Promise((resolve) => probe.listen(0, "127.0.0.1", resolve));
+  const { port } = probe.address();
+  await new Promise((resolve) => probe.close(resolve));
+  return port;
+}
+
+let server;
+let chromium;
+let url;
+before(async () => {
+  const port = await freePort();
+  server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", kWebDist],
+                 { stdio: "ignore" });
+  url = `http://127.0.0.1:${port}/`;
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      await fetch(url);
+      break;
+    } catch (error) {
+      if (attempt > 100) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+  chromium = await launchBrowser();
+});
+after(async () => {
+  await chromium.close();
+  server.kill();
+});
+
+test("the page plays from a plain static file server", async () => {
+  const game = await GamePage.open({ url, browser: chromium.browser });
+  await game.press("Enter");
+  const screen = await game.waitForKeyWait(showsNamePrompt);
+  assert.match(screen.text[2], /K A Z O O T R O N/);
+  assert.deepEqual(game.pageErrors, []);
+  const loads = await game.page.evaluate(() =>
+    performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
+      .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
+  assert.deepEqual(loads.map(([path]) => path).sort(),
+                   ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
+                    "/keyboard.js", "/page-clock.js", "/sound.js", "/text-screen.js"]);
+  assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
+  // The font's licence is named on the page and served beside the font.
+  const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);
+  assert.equal(licence[0], "SIL Open Font License 1.1");
+  const text = await (await fetch(licence[1])).text();
+  assert.match(text, /SIL OPEN FONT LICENSE Version 1\.1/);
+  assert.match(text, /Copyright \(c\) .* Dimitar Toshkov Zhekov/);
+});
+
+test("a page whose game cannot load says so under the screen", async () => {
+  const broken = mkdtempSync(join(tmpdir(), "kazootron-broken-page-"));
+  cpSync(kWebDist, broken, { recursive: true });
+  rmSync(join(broken, "kazootron.wasm"));
+  const brokenServer = await serveFolder(broken);
+  try {
+    const page = await chromium.browser.newPage();
+    await page.goto(brokenServer.url);
+    await page.waitForFunction(() => window.kazootron.failure !== null, { timeout: 10000 });
+    const status = await page.$eval("#status", (element) => element.textContent);
+    assert.match(status, /stopped: .*wasm/);
+    assert.equal(await page.evaluate(() => window.kazootron.ready), false);
+    await page.close();
+  } finally {
+    await brokenServer.close();
+    rmSync(broken, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,145 @@
+// The web edition in a headless Chromium tab, as the browser tests play it: what the page shows
+// through window.kazootron.screen(), keys pressed as a player would, and the terminal edition's
+// screens to compare with.
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+
+export const kWebDist = process.env.KAZOOTRON_WEB_DIST ?? join(import.meta.dirname, "../../../web-dist");
+export const kNamePrompt = "What is your bean's name? ";
+
+// The tests need the built page, puppeteer-core and the browser; without them they are skipped
+// with the reason, as CTest's skip code.
+export async function requirePrerequisites() {
+  const missing = [];
+  if (!existsSync(join(kWebDist, "index.html"))) missing.push(`the page in ${kWebDist} (scripts/web.sh --build-only)`);
+  try {
+    await import("puppeteer-core");
+  } catch {
+    missing.push("puppeteer-core (npm ci)");
+  }
+  const { kChromium } = await import("./browser.mjs");
+  if (!existsSync(kChromium)) missing.push(`Chromium at ${kChromium}`);
+  if (missing.length > 0) {
+    console.log(`skipped: missing ${missing.join(", ")}`);
+    process.exit(77);
+  }
+}
+
+// The terminal edition's screen, from the same game code on the test back end.
+export function expectedScreen(...args) {
+  const program = process.env.KAZOOTRON_EXPECTED_SCREEN;
+  if (!program) throw new Error("KAZOOTRON_EXPECTED_SCREEN names no program");
+  return JSON.parse(execFileSync(program, args, { encoding: "utf8" }));
+}
+
+// Makes the page's Date stand still at this UTC moment, before any of its scripts run.
+function freezeDateScript(epochMs) {
+  return `(() => {
+    const RealDate = Date;
+    class FixedDate extends RealDate {
+      constructor(...args) { if (args.length === 0) super(${epochMs}); else super(...args); }
+      static now() { return ${epochMs}; }
+    }
+    window.Date = FixedDate;
+  })();`;
+}
+
+export class GamePage {
+  // `prepare` sees the new tab before the page loads.
+  static async open({ url, browser, frozenUtc, prepare } = {}) {
+    const page = await browser.newPage();
+    if (prepare) await prepare(page);
+    const game = new GamePage(page);
+    page.on("pageerror", (error) => game.pageErrors.push(error.message));
+    if (frozenUtc !== undefined) {
+      await page.emulateTimezone("UTC");
+      await page.evaluateOnNewDocument(freezeDateScript(frozenUtc));
+    }
+    await page.goto(url);
+    await page.waitForFunction(() => window.kazootron && window.kazootron.ready, { timeout: 20000 });
+    return game;
+  }
+
+  constructor(page) {
+    this.page = page;
+    this.pageErrors = [];
+  }
+
+  screen() {
+    return this.page.evaluate(() => window.kazootron.screen());
+  }
+
+  state() {
+    return this.page.evaluate(() => ({
+      ended: window.kazootron.ended,
+      failure: window.kazootron.failure,
+      waitingForKey: window.kazootron.waitingForKey,
+      status: document.getElementById("status").textContent,
+    }));
+  }
+
+  // Waits until the game waits for a key with a screen that passes the check.
+  async waitForKeyWait(check = () => true, timeoutMs = 30000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const state = await this.state();
+      if (state.failure) throw new Error(`the game failed: ${state.failure}`);
+      if (state.waitingForKey) {
+        const screen = await this.screen();
+        if (check(screen)) return screen;
+      }
+      if (Date.now() > deadline) {
+        throw new Error(`no such key wait within ${timeoutMs} ms; the screen:\n${(await this.screen()).text.join("\n")}`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+
+  press(key) {
+    return this.page.keyboard.press(key);
+  }
+
+  async typeLine(text) {
+    await this.page.keyboard.type(text);
+    await this.page.keyboard.press("Enter");
+  }
+}
+
+export function showsNamePrompt(screen) {
+  return screen.text[9].startsWith(`██  ${kNamePrompt}`);
+}
+
+// One static server and one browser for a test file, closed after its tests.
+export async function startSession() {
+  const { serveFolder } = await import("./static_server.mjs");
+  const { launchBrowser } = await import("./browser.mjs");
+  const server = await serveFolder(kWebDist);
+  const chromium = await launchBrowser();
+  return {
+    url: server.url,
+    browser: chromium.browser,
+    open: (options = {}) => GamePage.open({ url: server.url, browser: chromium.browser, ...options }),
+    async close() {
+      await chromium.close();
+      await server.close();
+    },
+  };
+}
+
+// The cells where two screens differ, for a failure message.
+export function differences(shown, expected) {
+  const found = [];
+  for (let row = 0; row < expected.text.length; ++row) {
+    const shownGlyphs = [...shown.text[row]];
+    const expectedGlyphs = [...expected.text[row]];
+    for (let column = 0; column < expectedGlyphs.length; ++column) {
+      const cell = (screen, glyphs) =>
+        `${glyphs[column]}/${screen.foreground[row][column]}/${screen.background[row][column]}`;
+      const a = cell(shown, shownGlyphs);
+      const b = cell(expected, expectedGlyphs);
+      if (a !== b) found.push(`row ${row + 1} column ${column + 1}: shown ${a}, expected ${b}`);
+    }
+  }
+  return found;
+}
