@@ -204,6 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "kazootron: unrecognized option '--foo'\n" + kTryHelp},
+        EndCase{"AmbiguousStart",
+                {"--re", "duel.kzr"},
+                2,
+                "",
+                "kazootron: option '--re' is ambiguous; possibilities: '--record' '--replay'\n" +
+                    kTryHelp},
         // A word that would recolour the terminal is shown, not obeyed.
         EndCase{"AmbiguousRe",
                 {"--re", "a.kzr"},
