@@ -210,18 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "kazootron: option '--re' is ambiguous; possibilities: '--record' '--replay'\n" +
                     kTryHelp},
-        // A word that would recolour the terminal is shown, not obeyed.
-        EndCase{"AmbiguousRe",
-                {"--re", "a.kzr"},
-                2,
-                "",
-                "kazootron: option '--re' is ambiguous; possibilities: '--record' '--replay'\n" +
-                    kTryHelp},
         EndCase{"SpeedAsAFraction",
                 {"--replay", "a.kzr", "--speed", "1.5"},
                 2,
                 "",
                 "kazootron: invalid speed '1.5': give a whole number from 1 to 100\n" + kTryHelp},
+        // A word that would recolour the terminal is shown, not obeyed.
         EndCase{
             "EscapeSequenceInASpeed",
             {"--replay", "a.kzr", "--speed", "\x1b[2J"},
