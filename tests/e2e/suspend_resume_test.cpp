@@ -260,6 +260,17 @@ class RecordedSound {
         const std::uintmax_t bytes = std::filesystem::file_size(path_, error);
         return error ? 0 : bytes;
     }
+    // Waits until the file holds at least `bytes`; false if it does not within `timeout`.
+    bool waitForSize(std::uintmax_t bytes, milliseconds timeout) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (size() < bytes) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return true;
+    }
     // Whether anything but silence (all bytes zero, in any sample format SDL writes) was
     // written from `offset` on.
     bool soundedSince(std::uintmax_t offset) const {
@@ -295,6 +306,12 @@ TEST_F(SuspendedWhileTooSmall, TheSoundStaysPausedUntilTheTerminalIsLargeEnough)
     session.pressEnter();
     ASSERT_TRUE(session.waitFor(showsSizeRequest).found) << session.capture().dump();
 
+    // What SDL had rendered before the hold may still have been on its way to the file (it
+    // writes through a stdio buffer); once several buffers more have been written, all that
+    // follows was rendered after the return.
+    const std::uintmax_t returned = sound.size();
+    ASSERT_TRUE(sound.waitForSize(returned + 32 * 1024, milliseconds(3000)))
+        << "the sound device writes nothing";
     const std::uintmax_t held = sound.size();
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_FALSE(sound.soundedSince(held)) << "the tune plays over the size request";
