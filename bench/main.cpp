@@ -1,6 +1,7 @@
 // KAZOOTRON's benchmarks: pacing, CPU, start-up, terminal output, sound quality, sound latency,
-// memory and replay, each measured by its own part and gathered into one table at the end, beside
-// what a player would put up with. Run it on an otherwise quiet machine: scripts/bench.sh.
+// memory and replay, and the web edition's figures, each measured by its own part and gathered
+// into one table at the end, beside what a player would put up with. Run it on an otherwise
+// quiet machine: scripts/bench.sh.
 //
 //   kazootron_bench [--binary PATH] [--web-script PATH] [PART...]
 //

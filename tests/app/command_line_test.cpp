@@ -99,6 +99,40 @@ INSTANTIATE_TEST_SUITE_P(Words, CommandLineForAGame,
                              return testInfo.param.name;
                          });
 
+struct RecordingCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::string recordPath;
+    std::string replayPath;
+    int replaySpeed;
+};
+
+class CommandLineForARecording : public ::testing::TestWithParam<RecordingCase> {};
+
+TEST_P(CommandLineForARecording, GivesTheFileAndTheSpeed) {
+    const RecordingCase& c = GetParam();
+    const Parsed parsed = parse(c.words);
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed.result)) << parsed.standardError;
+    const Options& options = std::get<Options>(parsed.result);
+    EXPECT_EQ(options.recordPath, c.recordPath);
+    EXPECT_EQ(options.replayPath, c.replayPath);
+    EXPECT_EQ(options.replaySpeed, c.replaySpeed);
+    EXPECT_EQ(parsed.standardError, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CommandLineForARecording,
+    ::testing::Values(
+        RecordingCase{"Record", {"--record", "duel.kzr"}, "duel.kzr", "", 1},
+        RecordingCase{"RecordWithEquals", {"--record=duel.kzr", "-m"}, "duel.kzr", "", 1},
+        RecordingCase{"Replay", {"--replay", "duel.kzr"}, "", "duel.kzr", 1},
+        RecordingCase{"ReplayFast", {"--replay", "duel.kzr", "--speed", "8"}, "", "duel.kzr", 8},
+        RecordingCase{"SpeedFirst", {"--speed=100", "--replay=duel.kzr"}, "", "duel.kzr", 100},
+        RecordingCase{"ShortenedOptions", {"--rec", "a.kzr"}, "a.kzr", "", 1},
+        // A file name that begins with a dash is still the option's argument.
+        RecordingCase{"FileNamedLikeAnOption", {"--replay", "--mute"}, "", "--mute", 1}),
+    [](const ::testing::TestParamInfo<RecordingCase>& testInfo) { return testInfo.param.name; });
+
 struct EndCase {
     const char* name;
     std::vector<std::string> words;
@@ -176,7 +210,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "kazootron: option '--re' is ambiguous; possibilities: '--record' '--replay'\n" +
                     kTryHelp},
+        EndCase{"SpeedAsAFraction",
+                {"--replay", "a.kzr", "--speed", "1.5"},
+                2,
+                "",
+                "kazootron: invalid speed '1.5': give a whole number from 1 to 100\n" + kTryHelp},
         // A word that would recolour the terminal is shown, not obeyed.
+        EndCase{
+            "EscapeSequenceInASpeed",
+            {"--replay", "a.kzr", "--speed", "\x1b[2J"},
+            2,
+            "",
+            "kazootron: invalid speed '\\033[2J': give a whole number from 1 to 100\n" + kTryHelp},
         EndCase{"EscapeSequenceInAnOperand",
                 {"\x1b[31mred"},
                 2,
