@@ -138,3 +138,18 @@ test("a picked recording is replayed once; the reload after it plays a game", { 
   assert.match((await game.screen()).text[12], /Press any key or click to play/);
   await game.page.close();
 });
+
+test("a picked file too large to keep for its replay says so and leaves the page as it was",
+     async () => {
+  const folder = mkdtempSync(join(tmpdir(), "kazootron-large-"));
+  writeFileSync(join(folder, "large.kzr"), golden + "time 08:56:27.38\n".repeat(1024 * 1024));
+  const game = await session.open();
+  await (await game.page.$("#replay-file")).uploadFile(join(folder, "large.kzr"));
+  await game.page.waitForFunction(
+    () => document.getElementById("status").textContent.includes("large.kzr"), { timeout: 10000 });
+  assert.match((await game.state()).status,
+               /^kazootron: large\.kzr: cannot keep the recording for its replay \(.+\)$/);
+  assert.equal(await game.page.evaluate(() => window.kazootron.ready), true, "not reloaded");
+  assert.match((await game.screen()).text[12], /Press any key or click to play/);
+  await game.page.close();
+});
