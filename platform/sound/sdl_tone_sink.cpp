@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "platform/signals_blocked.h"
 #include "platform/synthesizer.h"
 
 namespace platform {
@@ -25,28 +26,12 @@ constexpr int kLatencyBuffers = 2;
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
-// Keeps the signals that the terminal and the shell send away from the sound threads started
-// while one lives (a thread starts with its starter's blocked signals): they must reach the
-// game's own thread, which draws, and so is the one that can give the terminal back without
+// The signals that the terminal and the shell send, kept away from the sound threads started
+// while they are blocked (a thread starts with its starter's blocked signals): they must reach
+// the game's own thread, which draws, and so is the one that can give the terminal back without
 // a picture being drawn after it.
-class TerminalSignalsKeptAway {
-  public:
-    TerminalSignalsKeptAway() {
-        sigset_t signals;
-        sigemptyset(&signals);
-        for (const int signalNumber :
-             {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH, SIGTTIN, SIGTTOU}) {
-            sigaddset(&signals, signalNumber);
-        }
-        pthread_sigmask(SIG_BLOCK, &signals, &previous_);
-    }
-    ~TerminalSignalsKeptAway() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    TerminalSignalsKeptAway(const TerminalSignalsKeptAway&) = delete;
-    TerminalSignalsKeptAway& operator=(const TerminalSignalsKeptAway&) = delete;
-
-  private:
-    sigset_t previous_;
-};
+constexpr std::initializer_list<int> kTerminalSignals = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH, SIGTTIN, SIGTTOU};
 
 }  // namespace
 
@@ -91,7 +76,7 @@ struct SdlToneSink::Device {
 };
 
 bool SdlToneSink::openDevice(Device& device, std::string& whyNot) {
-    const TerminalSignalsKeptAway keptAway;
+    const SignalsBlocked keptAway(kTerminalSignals);
     SDL_AudioSpec wanted{};
     wanted.freq = kPreferredSampleRateHz;
     wanted.format = AUDIO_F32SYS;
@@ -121,7 +106,7 @@ bool SdlToneSink::openDevice(Device& device, std::string& whyNot) {
 
 std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot) {
     // The audio system may start threads of its own as it starts, and the sink starts one.
-    const TerminalSignalsKeptAway keptAway;
+    const SignalsBlocked keptAway(kTerminalSignals);
     // SDL must not write on the terminal the game is drawn on, nor take over its signals.
     SDL_LogSetOutputFunction(discardLog, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

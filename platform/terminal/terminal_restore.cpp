@@ -11,6 +11,7 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "platform/signals_blocked.h"
 #include "platform/terminal/terminal_output.h"
 
 namespace platform {
@@ -43,26 +44,11 @@ std::string_view currentReset() {
     return {resets[inUse].bytes, resets[inUse].length};
 }
 
-// While one lives, touching the terminal from the background neither stops the program nor
-// fails: the kernel stops a process for that only when it does not block SIGTTOU.
-class BackgroundStopsBlocked {
-  public:
-    BackgroundStopsBlocked() {
-        sigset_t stops;
-        sigemptyset(&stops);
-        sigaddset(&stops, SIGTTOU);
-        pthread_sigmask(SIG_BLOCK, &stops, &previous_);
-    }
-    ~BackgroundStopsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    BackgroundStopsBlocked(const BackgroundStopsBlocked&) = delete;
-    BackgroundStopsBlocked& operator=(const BackgroundStopsBlocked&) = delete;
-
-  private:
-    sigset_t previous_;
-};
-
+// A give-back blocks SIGTTOU while it runs, so that touching the terminal from the background
+// neither stops the program nor fails: the kernel stops a process for that only when it does
+// not block SIGTTOU.
 void restore(bool placeCursorBelowThePicture) {
-    const BackgroundStopsBlocked blocked;
+    const SignalsBlocked backgroundStopsBlocked({SIGTTOU});
     if (savedStandardError >= 0) {
         dup2(savedStandardError, STDERR_FILENO);
     }
@@ -145,7 +131,7 @@ bool terminalInForeground() {
 }
 
 void giveTerminalBack(const std::function<void()>& leaveScreen) {
-    const BackgroundStopsBlocked blocked;
+    const SignalsBlocked backgroundStopsBlocked({SIGTTOU});
     if (terminalInForeground()) {
         leaveScreen();
     }
@@ -157,16 +143,13 @@ void stopUntilContinued(const std::function<void()>& giveBack) {
     // A wrapper shell stopped by the same Ctrl-Z lets its own shell take the terminal and take
     // a `fg` at once; the continue that `fg` sends then discards the pending stop, where a stop
     // raised after it would leave the game stopped with nobody to continue it.
-    sigset_t suspend;
-    sigemptyset(&suspend);
-    sigaddset(&suspend, SIGTSTP);
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &suspend, &previous);
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    giveBack();
-    // Stops here, if the stop is still pending, until continued.
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    {
+        const SignalsBlocked stopHeld({SIGTSTP});
+        signal(SIGTSTP, SIG_DFL);
+        raise(SIGTSTP);
+        giveBack();
+        // Stops here, as the block lifts, if the stop is still pending, until continued.
+    }
     installSignalHandlers();
 }
 
