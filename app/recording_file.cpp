@@ -88,7 +88,7 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
         status.st_size > kLargestRecordingBytes) {
         close(descriptor);
-        message = name + "too large to be a recording (more than 64 MiB)";
+        message = name + std::string(platform::kTooLargeForARecording);
         return std::nullopt;
     }
     std::string text;
@@ -109,7 +109,7 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
         text.append(buffer, static_cast<std::size_t>(count));
         if (static_cast<off_t>(text.size()) > kLargestRecordingBytes) {
             close(descriptor);
-            message = name + "too large to be a recording (more than 64 MiB)";
+            message = name + std::string(platform::kTooLargeForARecording);
             return std::nullopt;
         }
     }

@@ -162,7 +162,7 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronLoadRecording(const char* name, const 
     if (bytes == nullptr || length < 0 ||
         static_cast<std::size_t>(length) > platform::kLargestRecordingBytes) {
         loadMessage =
-            "kazootron: " + recordingName + ": too large to be a recording (more than 64 MiB)";
+            "kazootron: " + recordingName + ": " + std::string(platform::kTooLargeForARecording);
         return loadMessage.c_str();
     }
     try {

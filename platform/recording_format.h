@@ -76,6 +76,9 @@ class RecordingFormatError : public std::runtime_error {
 
 // A whole game takes a few kilobytes; anything near this is something else.
 inline constexpr std::size_t kLargestRecordingBytes = 64 * 1024 * 1024;
+// What a file larger than that is refused with, after its name.
+inline constexpr std::string_view kTooLargeForARecording =
+    "too large to be a recording (more than 64 MiB)";
 
 // The one line that says which recording, which line of it and what is wrong there; `name` is
 // already fit to show.
