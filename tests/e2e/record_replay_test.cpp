@@ -157,9 +157,7 @@ TEST_F(RecordAndReplay, AWholeGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
     std::vector<CapturedScreen> recorded;
     CapturedScreen recordedLast(25, 80);
     {
-        SessionOptions options;
-        options.program = game();
-        options.arguments = {"--mute", "--record", file.string()};
+        SessionOptions options = gameWith({"--mute", "--record", file.string()});
         TmuxSession session(options);
         ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
         ScriptedPlayer player(session);
@@ -189,9 +187,7 @@ TEST_F(RecordAndReplay, AWholeGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
               << " bytes in " << recording.events.size() + 1 << " lines\n";
 
     // The replay, with a player who keeps typing now and then: it must change nothing.
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--mute", "--replay", file.string()};
+    SessionOptions options = gameWith({"--mute", "--replay", file.string()});
     TmuxSession session(options);
     for (std::size_t key = 0; key < recorded.size(); ++key) {
         const TmuxSession::WaitResult shown =
@@ -240,9 +236,7 @@ TEST_P(InterruptedRecording, KeepsEveryKeyAndReplaysToTheMomentItStopped) {
     const std::filesystem::path file = directory / "cut-short.kzr";
     std::optional<CapturedScreen> lastSeen;
     {
-        SessionOptions options;
-        options.program = game();
-        options.arguments = {"--mute", "--record", file.string()};
+        SessionOptions options = gameWith({"--mute", "--record", file.string()});
         TmuxSession session(options);
         ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
         ScriptedPlayer player(session);
@@ -264,9 +258,7 @@ TEST_P(InterruptedRecording, KeepsEveryKeyAndReplaysToTheMomentItStopped) {
     EXPECT_EQ(keysIn(recording), 10) << "Al, Enter, red, Enter and three turn keys";
 
     // Played back fast, it stops on the picture the player last saw.
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--replay", file.string(), "--speed", "8"};
+    SessionOptions options = gameWith({"--replay", file.string(), "--speed", "8"});
     TmuxSession session(options);
     const TmuxSession::WaitResult ended = session.waitForText(kEndLine + "10 keys", 25, 1);
     ASSERT_TRUE(ended.found) << ended.screen.dump();
@@ -287,9 +279,7 @@ const std::filesystem::path kGoldenGame =
     std::filesystem::path(KAZOOTRON_GOLDEN_DIR) / "whole_game.kzr";
 
 TEST_F(RecordAndReplay, CtrlCEndsAReplayAsItEndsAGame) {
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--mute", "--replay", kGoldenGame.string()};
+    SessionOptions options = gameWith({"--mute", "--replay", kGoldenGame.string()});
     TmuxSession session(options);
     ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found) << session.capture().dump();
     session.sendBytes("\x03");
@@ -298,9 +288,7 @@ TEST_F(RecordAndReplay, CtrlCEndsAReplayAsItEndsAGame) {
 }
 
 TEST_F(RecordAndReplay, AReplayHeldByATooSmallTerminalGoesOnWhereItStood) {
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--replay", kGoldenGame.string(), "--speed", "4"};
+    SessionOptions options = gameWith({"--replay", kGoldenGame.string(), "--speed", "4"});
     TmuxSession session(options);
     ASSERT_TRUE(session.waitForText("Harry has", 0, 1, milliseconds(20000)).found)
         << session.capture().dump();
@@ -333,9 +321,7 @@ TEST_F(RecordAndReplay, AReplayThatGoesAnotherWayStopsAndSaysWhere) {
     const std::filesystem::path file = directory / "other-way.kzr";
     std::ofstream(file, std::ios::binary) << text;
 
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--replay", file.string(), "--speed", "10"};
+    SessionOptions options = gameWith({"--replay", file.string(), "--speed", "10"});
     TmuxSession session(options);
     EXPECT_EQ(session.waitForExit(milliseconds(20000)), 1);
     EXPECT_EQ(session.terminalModesAfter(), session.terminalModesBefore());
@@ -352,9 +338,7 @@ TEST_F(RecordAndReplay, AReplayThatGoesAnotherWayStopsAndSaysWhere) {
 }
 
 TEST_F(RecordAndReplay, CtrlZStopsAReplayAndFgPlaysItToTheEnd) {
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--mute", "--replay", kGoldenGame.string(), "--speed", "2"};
+    SessionOptions options = gameWith({"--mute", "--replay", kGoldenGame.string(), "--speed", "2"});
     options.interactiveShell = true;
     TmuxSession session(options);
     ASSERT_TRUE(session.waitForShellPrompts(1).has_value()) << session.capture().dump();
@@ -381,9 +365,7 @@ TEST_F(RecordAndReplay, CtrlZStopsAReplayAndFgPlaysItToTheEnd) {
 }
 
 TEST_F(RecordAndReplay, InA24RowTerminalTheEndLineTakesTheLastRow) {
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--replay", kGoldenGame.string(), "--speed", "10"};
+    SessionOptions options = gameWith({"--replay", kGoldenGame.string(), "--speed", "10"});
     options.rows = 24;
     TmuxSession session(options);
     const TmuxSession::WaitResult ended = session.waitForText(kEndLine, 24, 1, milliseconds(20000));
@@ -396,9 +378,7 @@ TEST_F(RecordAndReplay, InA24RowTerminalTheEndLineTakesTheLastRow) {
 TEST_F(RecordAndReplay, NoRecordingIsLeftBehindByATerminalTheGameRefuses) {
     const RecordingDirectory directory;
     const std::filesystem::path file = directory / "never.kzr";
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--record", file.string()};
+    SessionOptions options = gameWith({"--record", file.string()});
     options.environment = {"TERM=dumb"};
     TmuxSession session(options);
     EXPECT_EQ(session.waitForExit(), 2);
@@ -408,9 +388,7 @@ TEST_F(RecordAndReplay, NoRecordingIsLeftBehindByATerminalTheGameRefuses) {
 TEST_F(RecordAndReplay, ARecordingThatCannotBeMadeIsRefusedBeforeTheGame) {
     const RecordingDirectory directory;
     const std::filesystem::path file = directory / "no-such-folder" / "game.kzr";
-    SessionOptions options;
-    options.program = game();
-    options.arguments = {"--record", file.string()};
+    SessionOptions options = gameWith({"--record", file.string()});
     TmuxSession session(options);
     EXPECT_EQ(session.waitForExit(), 2);
     EXPECT_EQ(session.terminalModesAfter(), session.terminalModesBefore());

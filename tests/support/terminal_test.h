@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/game_player.h"
 #include "support/tmux_session.h"
@@ -26,6 +28,13 @@ class TerminalTest : public Base {
 
     bool ready() const { return !this->IsSkipped() && !this->HasFatalFailure(); }
     const std::string& game() const { return game_; }
+    // A session of the game started with these arguments; the rest as SessionOptions has it.
+    SessionOptions gameWith(std::vector<std::string> arguments) const {
+        SessionOptions options;
+        options.program = game_;
+        options.arguments = std::move(arguments);
+        return options;
+    }
 
   private:
     std::string game_;
