@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/game_hold.h"
-#include "platform/program_end.h"
-#include "platform/sound/sdl_tone_sink.h"
-#include "platform/terminal/ncurses_terminal.h"
-#include "platform/terminal/system_clock.h"
-#include "platform/terminal/terminal_check.h"
-#include "platform/terminal/terminal_restore.h"
-#include "platform/tone_sink.h"
+#include "platform/base/program_end.h"
+#include "platform/console/game_hold.h"
+#include "platform/ncurses/ncurses_terminal.h"
+#include "platform/ncurses/system_clock.h"
+#include "platform/ncurses/terminal_check.h"
+#include "platform/ncurses/terminal_restore.h"
+#include "platform/sdl/sdl_tone_sink.h"
+#include "platform/sound/tone_sink.h"
 
 namespace app {
 

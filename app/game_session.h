@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/command_line.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace app {
 

@@ -11,10 +11,10 @@
 #include <stdexcept>
 
 #include "app/recording_file.h"
-#include "platform/game_recorder.h"
-#include "platform/game_replayer.h"
-#include "platform/program_end.h"
-#include "platform/scaled_clock.h"
+#include "platform/base/program_end.h"
+#include "platform/recording/game_recorder.h"
+#include "platform/recording/game_replayer.h"
+#include "platform/time/scaled_clock.h"
 
 namespace app {
 namespace {

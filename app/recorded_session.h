@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/game_session.h"
-#include "platform/console.h"
-#include "platform/recording_format.h"
+#include "platform/console/console.h"
+#include "platform/recording/recording_format.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/game_recorder.h"
-#include "platform/recording_format.h"
+#include "platform/recording/game_recorder.h"
+#include "platform/recording/recording_format.h"
 
 namespace app {
 

@@ -7,8 +7,8 @@
 #include "battle/outcome_tables.h"
 #include "game/arena_screen.h"
 #include "game/roll_die.h"
-#include "platform/rounding.h"
-#include "platform/text_colours.h"
+#include "platform/base/rounding.h"
+#include "platform/screen/text_colours.h"
 #include "shows/shows.h"
 
 namespace battle {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/rounding.h"
+#include "platform/base/rounding.h"
 
 namespace battle {
 

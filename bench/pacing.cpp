@@ -19,10 +19,10 @@
 #include "bench/statistics.h"
 #include "game/game_state.h"
 #include "game/title_screen.h"
-#include "platform/console.h"
-#include "platform/terminal/system_clock.h"
+#include "platform/console/console.h"
+#include "platform/ncurses/system_clock.h"
+#include "platform/sound/tone_sink.h"
 #include "platform/testing/scripted_terminal.h"
-#include "platform/tone_sink.h"
 #include "shows/shows.h"
 #include "support/known_show_state.h"
 

@@ -11,7 +11,7 @@
 #include "bench/pty_session.h"
 #include "bench/whole_game.h"
 #include "game/main_cycle.h"
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
 

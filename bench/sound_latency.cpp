@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/statistics.h"
-#include "platform/sound/sdl_tone_sink.h"
-#include "platform/terminal/system_clock.h"
+#include "platform/ncurses/system_clock.h"
+#include "platform/sdl/sdl_tone_sink.h"
 
 namespace bench {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/synthesizer.h"
+#include "platform/sound/synthesizer.h"
 #include "platform/testing/alias_meter.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "bench/whole_game.h"
 #include "game/game_state.h"
 #include "game/main_cycle.h"
-#include "platform/console.h"
-#include "platform/program_end.h"
-#include "platform/terminal/ncurses_terminal.h"
-#include "platform/terminal/system_clock.h"
-#include "platform/tone_sink.h"
+#include "platform/base/program_end.h"
+#include "platform/console/console.h"
+#include "platform/ncurses/ncurses_terminal.h"
+#include "platform/ncurses/system_clock.h"
+#include "platform/sound/tone_sink.h"
 #include "shows/shows.h"
 
 namespace bench {

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 namespace {
 

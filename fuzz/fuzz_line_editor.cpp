@@ -14,9 +14,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/key_decoder.h"
-#include "platform/line_input.h"
-#include "platform/screen_model.h"
+#include "platform/keys/key_decoder.h"
+#include "platform/keys/line_input.h"
+#include "platform/screen/screen_model.h"
 
 namespace {
 

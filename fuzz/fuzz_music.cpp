@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/music.h"
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
+#include "platform/sound/music.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/recording_format.h"
+#include "platform/recording/recording_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/text_colours.h"
+#include "platform/screen/text_colours.h"
 
 namespace game {
 

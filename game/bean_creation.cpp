@@ -3,7 +3,7 @@
 #include "game/bean_colour.h"
 #include "game/roll_die.h"
 #include "game/superpowers.h"
-#include "platform/text_colours.h"
+#include "platform/screen/text_colours.h"
 
 namespace game {
 

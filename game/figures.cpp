@@ -1,8 +1,8 @@
 #include "game/figures.h"
 
 #include "game/bean_colour.h"
-#include "platform/cp437.h"
-#include "platform/text_colours.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text_colours.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/roll_die.h"
 
-#include "platform/rounding.h"
+#include "platform/base/rounding.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/text_colours.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text_colours.h"
 
 namespace game {
 

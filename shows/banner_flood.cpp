@@ -1,6 +1,6 @@
 #include "shows/banner_flood.h"
 
-#include "platform/rounding.h"
+#include "platform/base/rounding.h"
 
 namespace shows {
 

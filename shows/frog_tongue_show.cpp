@@ -2,8 +2,8 @@
 
 #include "game/bean_colour.h"
 #include "game/figures.h"
-#include "platform/cp437.h"
-#include "platform/text_colours.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"

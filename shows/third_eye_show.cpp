@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "game/figures.h"
-#include "platform/cp437.h"
-#include "platform/rounding.h"
-#include "platform/text_colours.h"
+#include "platform/base/rounding.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text_colours.h"
 #include "shows/banner_flood.h"
 #include "shows/shows.h"
 

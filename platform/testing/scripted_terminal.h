@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "platform/console/terminal.h"
 
 namespace platform::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/console.h"
-#include "platform/game_hold.h"
+#include "platform/console/console.h"
+#include "platform/console/game_hold.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/tone_sink.h"
+#include "platform/sound/tone_sink.h"
 
 namespace platform::testing {
 

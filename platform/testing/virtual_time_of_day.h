@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/testing/virtual_clock.h"
-#include "platform/time_of_day.h"
+#include "platform/time/time_of_day.h"
 
 namespace platform::testing {
 

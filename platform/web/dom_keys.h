@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "platform/console/terminal.h"
 
 namespace platform::web {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace platform::web {
 

@@ -13,8 +13,11 @@ find_program(KAZOOTRON_NODE node REQUIRED)
 
 # The game ends through exceptions (endProgram, "Illegal function call"), which emscripten
 # catches only when asked.
-foreach(target kazootron_platform kazootron_game)
-  target_compile_options(${target} PRIVATE -fexceptions)
+foreach(target ${KAZOOTRON_CORE_TARGETS})
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_options(${target} PRIVATE -fexceptions)
+  endif()
 endforeach()
 
 file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/palette.h"
 
 // Every call below goes to the page object that kazootron.js sets up as Module.page.
 

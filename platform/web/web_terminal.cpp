@@ -1,6 +1,6 @@
 #include "platform/web/web_terminal.h"
 
-#include "platform/scroll_detection.h"
+#include "platform/screen/scroll_detection.h"
 #include "platform/web/web_page.h"
 
 namespace platform::web {

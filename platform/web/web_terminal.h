@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/screen_model.h"
-#include "platform/terminal.h"
+#include "platform/console/terminal.h"
+#include "platform/screen/screen_model.h"
 
 namespace platform::web {
 

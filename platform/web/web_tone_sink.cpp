@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/band_limited_step.h"
+#include "platform/sound/band_limited_step.h"
 
 namespace platform::web {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/synthesizer.h"
-#include "platform/tone_sink.h"
+#include "platform/sound/synthesizer.h"
+#include "platform/sound/tone_sink.h"
 #include "platform/web/sample_output.h"
 
 namespace platform::web {

@@ -9,7 +9,7 @@
 #include "battle/mean_power_show.h"
 #include "game/arena_screen.h"
 #include "game/main_cycle.h"
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
 #include "support/battle_player.h"

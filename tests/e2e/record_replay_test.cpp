@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/recording_format.h"
+#include "platform/recording/recording_format.h"
 #include "support/game_screens.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"

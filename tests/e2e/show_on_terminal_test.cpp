@@ -6,8 +6,8 @@
 #include <string>
 
 #include "battle/mean_power_show.h"
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/palette.h"
 #include "platform/testing/test_back_end.h"
 #include "shows/shows.h"
 #include "support/game_player.h"

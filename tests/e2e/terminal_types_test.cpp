@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/screen/palette.h"
 #include "support/game_player.h"
 #include "support/game_screens.h"
 #include "support/terminal_test.h"

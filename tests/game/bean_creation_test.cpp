@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/title_screen.h"
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
 #include "support/case_names.h"

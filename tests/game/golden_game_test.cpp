@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/recording_format.h"
+#include "platform/recording/recording_format.h"
 #include "platform/testing/screen_text.h"
 #include "support/recorded_game.h"
 

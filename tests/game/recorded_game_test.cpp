@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/game_replayer.h"
-#include "platform/recording_format.h"
+#include "platform/recording/game_replayer.h"
+#include "platform/recording/recording_format.h"
 #include "platform/testing/screen_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/game_hold.h"
+#include "platform/console/game_hold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The replay's own pieces: keys handed over at their recorded moments on the game's clock,
 // the end of the recording, the line left below the last picture, and the faster clock.
 
-#include "platform/game_replayer.h"
+#include "platform/recording/game_replayer.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/scaled_clock.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/virtual_clock.h"
+#include "platform/time/scaled_clock.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/typed_key.h"
+#include "platform/keys/typed_key.h"
+#include "platform/screen/cp437.h"
 #include "support/case_names.h"
 
 namespace platform {

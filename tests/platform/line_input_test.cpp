@@ -1,10 +1,10 @@
-#include "platform/line_input.h"
+#include "platform/keys/line_input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
 

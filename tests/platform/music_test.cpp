@@ -1,11 +1,11 @@
-#include "platform/music.h"
+#include "platform/sound/music.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
 #include "platform/testing/test_back_end.h"
 #include "support/case_names.h"
 

@@ -1,4 +1,4 @@
-#include "platform/palette.h"
+#include "platform/screen/palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/rounding.h"
+#include "platform/base/rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
 #include "support/case_names.h"
 
 namespace platform {

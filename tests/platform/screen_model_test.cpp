@@ -1,11 +1,11 @@
-#include "platform/screen_model.h"
+#include "platform/screen/screen_model.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
+#include "platform/console/console.h"
 #include "platform/testing/screen_text.h"
 
 namespace platform {

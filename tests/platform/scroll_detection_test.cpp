@@ -1,4 +1,4 @@
-#include "platform/scroll_detection.h"
+#include "platform/screen/scroll_detection.h"
 
 #include <gtest/gtest.h>
 

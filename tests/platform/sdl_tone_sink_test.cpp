@@ -1,4 +1,4 @@
-#include "platform/sound/sdl_tone_sink.h"
+#include "platform/sdl/sdl_tone_sink.h"
 
 #include <gtest/gtest.h>
 

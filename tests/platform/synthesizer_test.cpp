@@ -1,4 +1,4 @@
-#include "platform/synthesizer.h"
+#include "platform/sound/synthesizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/time_of_day.h"
+#include "platform/time/time_of_day.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/tone_queue.h"
+#include "platform/sound/tone_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
 #include "platform/testing/test_back_end.h"
 #include "support/case_names.h"
 

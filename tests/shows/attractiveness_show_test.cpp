@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
 #include "shows/shows.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 #include "platform/testing/screen_text.h"
 #include "shows/shows.h"
 #include "support/show_harness.h"

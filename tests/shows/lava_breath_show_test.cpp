@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/random_generator.h"
-#include "platform/rounding.h"
+#include "platform/base/rounding.h"
+#include "platform/chance/random_generator.h"
 #include "platform/testing/screen_text.h"
 #include "shows/shows.h"
 #include "support/show_harness.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/testing/screen_text.h"
 #include "shows/shows.h"
 #include "support/show_harness.h"

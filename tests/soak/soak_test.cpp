@@ -21,9 +21,9 @@
 
 #include "game/game_state.h"
 #include "game/main_cycle.h"
-#include "platform/cp437.h"
-#include "platform/program_end.h"
-#include "platform/screen_model.h"
+#include "platform/base/program_end.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/screen_model.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 #include "platform/testing/screen_text.h"
 
 namespace testsupport {

@@ -4,7 +4,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/palette.h"
+#include "platform/screen/palette.h"
 
 namespace testsupport {
 namespace {

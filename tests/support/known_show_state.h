@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/game_state.h"
-#include "platform/console.h"
-#include "platform/rounding.h"
+#include "platform/base/rounding.h"
+#include "platform/console/console.h"
 
 namespace testsupport {
 

@@ -5,9 +5,9 @@
 
 #include "game/game_state.h"
 #include "game/main_cycle.h"
-#include "platform/console.h"
-#include "platform/game_replayer.h"
-#include "platform/program_end.h"
+#include "platform/base/program_end.h"
+#include "platform/console/console.h"
+#include "platform/recording/game_replayer.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/game_recorder.h"
-#include "platform/recording_format.h"
-#include "platform/screen_model.h"
-#include "platform/terminal.h"
+#include "platform/console/terminal.h"
+#include "platform/recording/game_recorder.h"
+#include "platform/recording/recording_format.h"
+#include "platform/screen/screen_model.h"
 #include "platform/testing/tone_log.h"
+#include "platform/time/clock.h"
 
 namespace testsupport {
 

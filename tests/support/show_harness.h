@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "platform/screen_model.h"
+#include "platform/screen/screen_model.h"
 #include "platform/testing/tone_log.h"
 
 namespace testsupport {

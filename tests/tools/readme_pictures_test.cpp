@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/screen_model.h"
+#include "platform/screen/screen_model.h"
 #include "tools/pictures/svg_picture.h"
 
 namespace pictures {

@@ -16,9 +16,9 @@
 
 #include "game/bean_creation.h"
 #include "game/title_screen.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/recording_format.h"
+#include "platform/console/console.h"
+#include "platform/recording/recording_format.h"
+#include "platform/screen/cp437.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"

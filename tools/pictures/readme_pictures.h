@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_model.h"
+#include "platform/screen/screen_model.h"
 
 namespace pictures {
 

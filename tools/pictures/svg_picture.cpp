@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/palette.h"
 
 namespace pictures {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/screen_model.h"
+#include "platform/screen/screen_model.h"
 
 namespace pictures {
 

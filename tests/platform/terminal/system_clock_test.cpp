@@ -1,4 +1,4 @@
-#include "platform/terminal/system_clock.h"
+#include "platform/ncurses/system_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_size.h"
+#include "platform/ncurses/terminal_size.h"
 
 #include <gtest/gtest.h>
 

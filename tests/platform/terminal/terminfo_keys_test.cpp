@@ -1,14 +1,14 @@
 // The keys of real terminal descriptions (the Linux console's F1 is ESC [ [ A, rxvt's Home is
 // ESC [ 7 ~): each is one key to the decoder, and none leaves a byte in a typed name.
 
-#include "platform/terminal/terminfo_keys.h"
+#include "platform/ncurses/terminfo_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/line_input.h"
+#include "platform/keys/line_input.h"
 #include "platform/testing/test_back_end.h"
 #include "support/terminfo_strings.h"
 

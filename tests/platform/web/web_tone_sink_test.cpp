@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/synthesizer.h"
+#include "platform/sound/synthesizer.h"
 
 namespace platform::web {
 namespace {

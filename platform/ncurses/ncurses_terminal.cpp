@@ -1,0 +1,430 @@
+#include "platform/ncurses/ncurses_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <initializer_list>
+#include <string>
+
+#include "platform/base/program_end.h"
+#include "platform/ncurses/terminal_output.h"
+#include "platform/ncurses/terminal_restore.h"
+#include "platform/ncurses/terminal_size.h"
+#include "platform/ncurses/terminfo_keys.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/palette.h"
+#include "platform/screen/scroll_detection.h"
+
+namespace platform {
+namespace {
+
+// How long the terminal may take between the bytes of one escape sequence before a lone
+// Escape is taken to be the Escape key, unless the player sets ESCDELAY as for any ncurses
+// program: long enough for a sequence over a slow link, short enough not to be felt.
+constexpr int kEscapeDelayMilliseconds = 100;
+// At most this many reads of typeahead at once, so a key held down cannot keep the game reading.
+constexpr int kMostTypeaheadReads = 64;
+
+int escapeDelayMilliseconds() {
+    // initscr has read the variable into ESCDELAY.
+    return std::getenv("ESCDELAY") != nullptr ? std::max(ESCDELAY, 1) : kEscapeDelayMilliseconds;
+}
+
+void useUtf8Characters() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        // The glyphs are sent as UTF-8 whatever the locale says: the terminals the game is
+        // played in speak it, and a non-UTF-8 locale would turn every block into "?".
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+// A terminfo string, or `fallback` where the terminal's description has none.
+std::string capabilityOr(const char* name, const char* fallback) {
+    const char* sequence = tigetstr(name);
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) {
+        return fallback;
+    }
+    return sequence;
+}
+
+// What undoes everything the game may have left set, in this terminal's own words. The scroll
+// region goes back to the whole screen whatever size the terminal has now, with the ANSI form
+// that names no rows where the terminal speaks ANSI, and the cursor is kept where it is around
+// it, since setting a region homes the cursor.
+std::string resetForThisTerminal() {
+    std::string reset;
+    if (const std::string region = capabilityOr("csr", ""); !region.empty()) {
+        const bool ansi = region.starts_with("\x1b[");
+        reset += capabilityOr("sc", "\0337");  // ESC 7
+        reset += ansi ? std::string("\x1b[r") : tparm(region.c_str(), 0, std::max(LINES, 1) - 1);
+        reset += capabilityOr("rc", "\0338");  // ESC 8
+    }
+    reset += capabilityOr("sgr0", "\x1b[0m");
+    reset += capabilityOr("cnorm", "\x1b[?25h");
+    return reset;
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal() {
+    useUtf8Characters();
+    saveTerminalModes();
+    takeOwnTerminalOutput();
+    // Before initscr, so that ncurses leaves these signals to us.
+    installSignalHandlers();
+    initscr();
+    open_ = true;
+    // Leave the alternate screen that initscr entered (its own switch is sent first), and
+    // empty the strings ncurses would use to go back to it, so the game's last picture is
+    // what the terminal shows after it ends.
+    if (exit_ca_mode != nullptr) {
+        refresh();
+        putp(exit_ca_mode);
+        putp(clear_screen);
+        std::fflush(stdout);
+    }
+    for (const char* capability : {"smcup", "rmcup"}) {
+        char* sequence = tigetstr(capability);
+        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) {
+            sequence[0] = '\0';
+        }
+    }
+
+    cbreak();
+    noecho();
+    nonl();
+    turnOffFlowControl();
+    // These are the modes ncurses gives back on every return from a suspend.
+    def_prog_mode();
+    setTerminalReset(resetForThisTerminal());
+    intrflush(stdscr, FALSE);
+    curs_set(0);
+    if (has_colors()) {
+        start_color();
+    }
+    colourDepth_ = colourDepthFor(has_colors(), COLORS);
+    decoder_ = KeyDecoder(keyTableOfCurrentTerminal());
+    escapeDelayMilliseconds_ = escapeDelayMilliseconds();
+
+    for (int code = 0; code < 256; ++code) {
+        const char32_t glyph = unicodeForCp437(static_cast<std::uint8_t>(code));
+        // A glyph the terminal's locale would draw wider or narrower than one cell would
+        // shift the rest of the row; such a glyph is shown as a blank instead.
+        glyphs_[code] = wcwidth(static_cast<wchar_t>(glyph)) == 1 ? static_cast<int>(glyph) : ' ';
+    }
+}
+
+NcursesTerminal::~NcursesTerminal() {
+    close();
+}
+
+void NcursesTerminal::close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    giveTerminalBack([] {
+        // The shell's prompt goes to the row under the picture, which the game never writes.
+        move(std::min(LINES, ScreenModel::kRows) - 1, 0);
+        refresh();
+        endwin();
+    });
+}
+
+void NcursesTerminal::setHoldCallbacks(std::function<void()> hold, std::function<void()> release) {
+    hold_ = std::move(hold);
+    release_ = std::move(release);
+}
+
+void NcursesTerminal::drawCell(int row, int column, const Cell& cell) {
+    const TerminalPen pen = terminalPenFor(cell.foreground & 15, cell.background & 7, colourDepth_);
+    attr_t attributes = A_NORMAL;
+    if (cell.foreground >= 16) {
+        attributes |= A_BLINK;
+    }
+    if (pen.bold) {
+        attributes |= A_BOLD;
+    }
+    // Pairs are made as the screen needs them, within the number the terminal has; the game
+    // uses far fewer combinations than even an 8-colour terminal's 64 pairs.
+    int pair = 0;
+    if (colourDepth_ != ColourDepth::monochrome) {
+        pair = std::max(alloc_pair(pen.foreground, pen.background), 0);
+    }
+    const int glyph = pen.blank ? ' ' : glyphs_[cell.code];
+    const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+    cchar_t character;
+    setcchar(&character, text, attributes, 0, &pair);
+    mvadd_wch(row - 1, column - 1, &character);
+}
+
+void NcursesTerminal::drawChanges(bool everything) {
+    if (!wanted_) {
+        return;
+    }
+    const ScreenModel& screen = *wanted_;
+    bool changed = everything;
+    // Rows that must be drawn whatever the last picture held there.
+    int firstRowToRedraw = ScreenModel::kRows + 1;
+    if (!everything && shown_) {
+        if (const int rows = rowsScrolledUp(*shown_, screen); rows > 0) {
+            scrollTextArea(rows);
+            firstRowToRedraw = ScreenModel::kTextAreaRows - rows + 1;
+            changed = true;
+        }
+    }
+    everything = everything || !shown_;
+    // A terminal of 24 rows has no row 25, which the game never writes.
+    const int rowsShown = std::min(LINES, ScreenModel::kRows);
+    if (!screen.caretShown() && (everything || caretShown_)) {
+        showCaret(false);
+    }
+    for (int row = 1; row <= rowsShown; ++row) {
+        const bool redrawRow = everything || row >= firstRowToRedraw;
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            if (!redrawRow && shown_ && shown_->cell(row, column) == cell) {
+                continue;
+            }
+            drawCell(row, column, cell);
+            changed = true;
+        }
+    }
+    const int cursorRow = screen.cursorRow();
+    const int cursorColumn = std::min(screen.cursorColumn(), ScreenModel::kColumns);
+    if (everything || cursorRow != shownCursorRow_ || cursorColumn != shownCursorColumn_) {
+        move(cursorRow - 1, cursorColumn - 1);
+        shownCursorRow_ = cursorRow;
+        shownCursorColumn_ = cursorColumn;
+        changed = true;
+    }
+    shown_ = screen;
+    if (changed) {
+        refresh();
+    }
+    // Shown once the picture is complete, so it never flickers through the drawing.
+    if (screen.caretShown() && (everything || !caretShown_)) {
+        showCaret(true);
+    }
+}
+
+void NcursesTerminal::showCaret(bool shown) {
+    curs_set(shown ? 1 : 0);
+    caretShown_ = shown;
+}
+
+namespace {
+
+void scrollWindowUp(WINDOW* window, int rows) {
+    wsetscrreg(window, 0, ScreenModel::kTextAreaRows - 1);
+    scrollok(window, TRUE);
+    wscrl(window, rows);
+    scrollok(window, FALSE);
+    wsetscrreg(window, 0, getmaxy(window) - 1);
+}
+
+}  // namespace
+
+void NcursesTerminal::scrollTextArea(int rows) {
+    // ncurses would repaint every row of a flood: its rows repeat, so it cannot tell where they
+    // moved. The terminal is scrolled here instead, within rows 1-24 so that row 25 stays, and
+    // ncurses' record of the terminal and of the picture are moved to match; only the rows
+    // brought in are drawn afresh.
+    ScreenModel moved = *shown_;
+    moved.shiftTextAreaUp(rows);
+    shown_ = moved;
+    if (change_scroll_region == nullptr || scroll_forward == nullptr || cursor_address == nullptr ||
+        LINES < ScreenModel::kTextAreaRows) {
+        shown_.reset();
+        return;
+    }
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    getyx(curscr, cursorRow, cursorColumn);
+    // One write, so that no end of the game (a signal, a hang-up) can come between the region
+    // being set and its reset, and leave the shell a terminal that no longer scrolls.
+    std::string scroll = tparm(change_scroll_region, 0, ScreenModel::kTextAreaRows - 1);
+    scroll += tparm(cursor_address, ScreenModel::kTextAreaRows - 1, 0);
+    for (int row = 0; row < rows; ++row) {
+        scroll += scroll_forward;
+    }
+    scroll += tparm(change_scroll_region, 0, LINES - 1);
+    scroll += tparm(cursor_address, cursorRow, cursorColumn);
+    // Out now, ahead of whatever ncurses sends for this picture; the last presentation has
+    // left nothing of its own waiting.
+    writeToTerminal(scroll);
+    scrollWindowUp(curscr, rows);
+    scrollWindowUp(stdscr, rows);
+}
+
+void NcursesTerminal::present(const ScreenModel& screen) {
+    wanted_ = screen;
+    if (!shown_) {
+        // The first picture: the terminal may be too small to show it at all.
+        fitToTerminal();
+        return;
+    }
+    handlePendingSignals();
+    drawChanges(false);
+}
+
+void NcursesTerminal::handlePendingSignals() {
+    const PendingSignals pending = takePendingSignals();
+    if (pending.suspend) {
+        suspend();
+    }
+    if (pending.resize || pending.suspend) {
+        fitToTerminal();
+    }
+}
+
+void NcursesTerminal::suspend() {
+    holdGame();
+    stopUntilContinued([] { giveTerminalBack([] { endwin(); }); });
+    reset_prog_mode();
+    // The give-back may have shown the cursor behind ncurses' back (when the shell had already
+    // taken the terminal), so ncurses is told so before the caret is set again.
+    curs_set(1);
+    showCaret(false);
+    releaseGame();
+}
+
+bool NcursesTerminal::terminalIsLargeEnough() {
+    winsize reported{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported) != 0) {
+        reported = {};
+    }
+    size_ = chooseTerminalSize({reported.ws_row, reported.ws_col}, std::getenv("LINES"),
+                               std::getenv("COLUMNS"), {tigetnum("lines"), tigetnum("cols")});
+    if (size_.known()) {
+        resizeterm(size_.heightRows, size_.widthColumns);
+    }
+    // A terminal of 24 rows shows the whole text area; row 25 is never written.
+    return size_.heightRows >= ScreenModel::kTextAreaRows &&
+           size_.widthColumns >= ScreenModel::kColumns;
+}
+
+void NcursesTerminal::showSizeRequest() {
+    const std::string request =
+        "Please make this terminal 80x24 or larger to play (" + describeSize(size_) + ").";
+    attrset(A_NORMAL);
+    erase();
+    // Wrapped to the width there is, so that even a very narrow terminal shows all it can; the
+    // bottom right cell stays empty, since writing there would scroll many terminals.
+    const int width = std::max(COLS, 1);
+    const int room = std::max(LINES, 1) * width - 1;
+    const std::string shown = request.substr(0, static_cast<std::size_t>(std::max(room, 0)));
+    for (int row = 0; row < LINES && row * width < static_cast<int>(shown.size()); ++row) {
+        mvaddnstr(row, 0, shown.c_str() + row * width, width);
+    }
+    refresh();
+}
+
+void NcursesTerminal::fitToTerminal() {
+    const bool tooSmall = !terminalIsLargeEnough();
+    if (tooSmall) {
+        holdGame();
+        showCaret(false);
+        do {
+            showSizeRequest();
+            pollfd wake{signalWakeDescriptor(), POLLIN, 0};
+            poll(&wake, 1, -1);
+            if (takePendingSignals().suspend) {
+                suspend();
+            }
+        } while (!terminalIsLargeEnough());
+    }
+    erase();
+    clearok(curscr, TRUE);
+    drawChanges(true);
+    if (tooSmall) {
+        releaseGame();
+    }
+}
+
+void NcursesTerminal::holdGame() {
+    if (hold_) {
+        hold_();
+    }
+}
+
+void NcursesTerminal::releaseGame() {
+    if (release_) {
+        release_();
+    }
+}
+
+bool NcursesTerminal::readInput(int timeoutMilliseconds) {
+    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
+    const int ready = poll(sources, 2, timeoutMilliseconds);
+    if (ready < 0) {
+        if (errno == EINTR) {
+            handlePendingSignals();
+            return true;
+        }
+        throw ProgramEnd();
+    }
+    if (ready == 0) {
+        return false;
+    }
+    if (sources[1].revents & POLLIN) {
+        handlePendingSignals();
+    }
+    if ((sources[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+        return true;
+    }
+    unsigned char bytes[256];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return true;
+    }
+    if (count <= 0) {
+        // Standard input has ended, or its terminal has gone: nobody is left to play.
+        throw ProgramEnd();
+    }
+    for (ssize_t i = 0; i < count; ++i) {
+        decoder_.feed(bytes[i]);
+    }
+    return true;
+}
+
+void NcursesTerminal::takeInTypeahead() {
+    // What the player typed while the game was busy has waited in the terminal. It is read in
+    // now, and of it only the first keys are kept, as many as the PC's keyboard buffer held,
+    // so that a key held through a scene does not play the turns after it unseen.
+    for (int reads = 0; reads < kMostTypeaheadReads && readInput(0); ++reads) {
+    }
+    decoder_.keepTypeahead();
+}
+
+Key NcursesTerminal::waitForKey() {
+    // A line takes its keys as they come and echoes each one; any other wait, and the first
+    // key of a line, begins with the typeahead.
+    const bool forALine = wanted_ && wanted_->caretShown();
+    if (!(forALine && lineUnderWay_)) {
+        takeInTypeahead();
+    }
+    lineUnderWay_ = forALine;
+    while (!decoder_.hasKey()) {
+        const bool sequenceUnderWay = decoder_.waitsForEscapeDelay();
+        if (!readInput(sequenceUnderWay ? escapeDelayMilliseconds_ : -1) && sequenceUnderWay) {
+            decoder_.escapeDelayPassed();
+        }
+    }
+    return decoder_.takeKey();
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "platform/console/terminal.h"
+#include "platform/keys/key_decoder.h"
+#include "platform/ncurses/terminal_size.h"
+#include "platform/screen/palette.h"
+
+namespace platform {
+
+// The player's terminal, drawn through ncursesw. The screen model is the truth: each
+// presentation copies only the cells that changed since the last one. Colours are chosen by
+// what the terminal's description offers (8, 16, 256 or direct colours, or none), in colour
+// pairs allocated within its limit. Keys are read from standard input as raw bytes and decoded
+// by KeyDecoder with the description's own key strings, so typed bytes never reach the
+// terminal; keys typed while the game is busy wait for it, the first 15 of them. The cursor
+// shows only while a line is typed. The terminal's palette is never
+// redefined, and no alternate screen is used, so the last picture stays in the terminal when
+// the game ends.
+//
+// Suspending (Ctrl-Z) gives the terminal back and redraws it on return; a terminal smaller
+// than 80x24 shows a request to enlarge it in place of the game (row 25, which the game never
+// writes, is drawn only where there is one). In both cases the game is held where it stands:
+// the hold and release callbacks stop and restart its time.
+class NcursesTerminal : public Terminal {
+  public:
+    NcursesTerminal();
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+    void present(const ScreenModel& screen) override;
+    Key waitForKey() override;
+
+    void setHoldCallbacks(std::function<void()> hold, std::function<void()> release);
+    // Acts on a suspend or resize that has arrived; returns once the game may go on.
+    void handlePendingSignals();
+
+    // Gives the terminal back as it was found; the last screen stays visible. Safe to call
+    // more than once.
+    void close();
+
+  private:
+    void drawCell(int row, int column, const Cell& cell);
+    void drawChanges(bool everything);
+    void showCaret(bool shown);
+    void scrollTextArea(int rows);
+    // Reads what the terminal has sent, waiting up to the timeout (-1: for ever) for it to
+    // send something; false only if the timeout passed with nothing.
+    bool readInput(int timeoutMilliseconds);
+    void takeInTypeahead();
+    void suspend();
+    void holdGame();
+    void releaseGame();
+    // Follows the terminal's size; while it is too small, shows the request and holds.
+    void fitToTerminal();
+    bool terminalIsLargeEnough();
+    void showSizeRequest();
+
+    bool open_ = false;
+    ColourDepth colourDepth_ = ColourDepth::monochrome;
+    int escapeDelayMilliseconds_ = 0;
+    bool caretShown_ = false;
+    bool lineUnderWay_ = false;          // the last key was taken for a typed line
+    std::optional<ScreenModel> wanted_;  // what the game last presented
+    std::optional<ScreenModel> shown_;   // what the terminal shows of it
+    int shownCursorRow_ = 0;
+    int shownCursorColumn_ = 0;
+    TerminalSize size_;  // as last measured
+    std::array<int, 256> glyphs_{};
+    KeyDecoder decoder_;
+    std::function<void()> hold_;
+    std::function<void()> release_;
+};
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#include "platform/ncurses/terminal_restore.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
+
+#include "platform/ncurses/terminal_output.h"
+#include "platform/posix/signals_blocked.h"
+
+namespace platform {
+namespace {
+
+termios savedModes{};
+volatile sig_atomic_t haveSavedModes = 0;
+int savedStandardError = -1;
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t suspendPending = 0;
+volatile sig_atomic_t resizePending = 0;
+
+// The reset in use and the one being prepared: a signal handler reads only the one in use,
+// and the switch from one to the other is a single store.
+struct ResetSequence {
+    char bytes[256];
+    std::size_t length;
+};
+// The cursor kept where it is across the scroll region's reset (which homes it), colours and
+// attributes off, cursor shown.
+constexpr char kAnsiReset[] = "\0337\033[r\0338\033[0m\033[?25h";
+ResetSequence resets[2] = {{{}, 0}, {{}, 0}};
+volatile sig_atomic_t resetInUse = -1;
+
+std::string_view currentReset() {
+    const int inUse = resetInUse;
+    if (inUse < 0) {
+        return {kAnsiReset, sizeof kAnsiReset - 1};
+    }
+    return {resets[inUse].bytes, resets[inUse].length};
+}
+
+// A give-back blocks SIGTTOU while it runs, so that touching the terminal from the background
+// neither stops the program nor fails: the kernel stops a process for that only when it does
+// not block SIGTTOU.
+void restore(bool placeCursorBelowThePicture) {
+    const SignalsBlocked backgroundStopsBlocked({SIGTTOU});
+    if (savedStandardError >= 0) {
+        dup2(savedStandardError, STDERR_FILENO);
+    }
+    const bool inForeground = terminalInForeground();
+    if (inForeground && haveSavedModes) {
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    }
+    writeToTerminal(currentReset());
+    // In the background the cursor is the shell's, wherever it has put it.
+    if (inForeground && placeCursorBelowThePicture) {
+        // The cursor may be anywhere in the picture: what the shell says next goes on the row
+        // below it, which the game never writes.
+        writeToTerminal("\x1b[25;1H");
+    }
+}
+
+void onFatalSignal(int signalNumber) {
+    restore(true);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void wakeTheGame() {
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void onSuspend(int) {
+    suspendPending = 1;
+    wakeTheGame();
+}
+
+void onResize(int) {
+    resizePending = 1;
+    wakeTheGame();
+}
+
+void install(int signalNumber, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void saveTerminalModes() {
+    if (tcgetattr(STDIN_FILENO, &savedModes) == 0) {
+        haveSavedModes = 1;
+    }
+}
+
+void turnOffFlowControl() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+        return;
+    }
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void setTerminalReset(std::string_view resetSequence) {
+    const int next = resetInUse == 0 ? 1 : 0;
+    ResetSequence& prepared = resets[next];
+    prepared.length = std::min(resetSequence.size(), sizeof prepared.bytes);
+    std::copy_n(resetSequence.data(), prepared.length, prepared.bytes);
+    resetInUse = next;
+}
+
+void restoreTerminalModes() {
+    restore(false);
+}
+
+bool terminalInForeground() {
+    const pid_t owner = tcgetpgrp(STDIN_FILENO);
+    return owner < 0 || owner == getpgrp();
+}
+
+void giveTerminalBack(const std::function<void()>& leaveScreen) {
+    const SignalsBlocked backgroundStopsBlocked({SIGTTOU});
+    if (terminalInForeground()) {
+        leaveScreen();
+    }
+    restoreTerminalModes();
+}
+
+void stopUntilContinued(const std::function<void()>& giveBack) {
+    // The stop is made pending first, while blocked, and only then is the terminal given back.
+    // A wrapper shell stopped by the same Ctrl-Z lets its own shell take the terminal and take
+    // a `fg` at once; the continue that `fg` sends then discards the pending stop, where a stop
+    // raised after it would leave the game stopped with nobody to continue it.
+    {
+        const SignalsBlocked stopHeld({SIGTSTP});
+        signal(SIGTSTP, SIG_DFL);
+        raise(SIGTSTP);
+        giveBack();
+        // Stops here, as the block lifts, if the stop is still pending, until continued.
+    }
+    installSignalHandlers();
+}
+
+void silenceStandardError() {
+    if (savedStandardError >= 0) {
+        return;
+    }
+    savedStandardError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (savedStandardError >= 0 && nowhere >= 0) {
+        dup2(nowhere, STDERR_FILENO);
+    }
+    if (nowhere >= 0) {
+        close(nowhere);
+    }
+}
+
+void installSignalHandlers() {
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wakePipe[0] = wakePipe[1] = -1;
+    }
+    for (const int signalNumber :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+        install(signalNumber, onFatalSignal, SA_RESETHAND);
+    }
+    // No SA_RESTART: a wait in progress returns, so the game acts on the signal at once.
+    install(SIGTSTP, onSuspend, 0);
+    install(SIGWINCH, onResize, 0);
+    install(SIGCONT, onResize, 0);
+}
+
+int signalWakeDescriptor() {
+    return wakePipe[0];
+}
+
+PendingSignals takePendingSignals() {
+    char drain[64];
+    while (wakePipe[0] >= 0 && read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+    PendingSignals pending;
+    pending.suspend = suspendPending != 0;
+    pending.resize = resizePending != 0;
+    suspendPending = 0;
+    resizePending = 0;
+    return pending;
+}
+
+}  // namespace platform

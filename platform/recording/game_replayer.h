@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/console/terminal.h"
+#include "platform/recording/recording_format.h"
+#include "platform/time/clock.h"
+#include "platform/time/time_of_day.h"
+
+namespace platform {
+
+// Thrown when the game asks for a key or a time of day past the end of the recording: the
+// replay is over, with the game standing where the recorded one stopped.
+class RecordingEnded {};
+
+// Thrown when the game asks for a key where the recording holds a time of day, or the other
+// way round: this game went another way than the recorded one (another version made it).
+class ReplayDiverged : public std::runtime_error {
+  public:
+    ReplayDiverged(int lineNumber, const std::string& problem)
+        : std::runtime_error(problem), lineNumber_(lineNumber) {}
+    int lineNumber() const { return lineNumber_; }
+
+  private:
+    int lineNumber_;
+};
+
+// Hands a recorded game's keys and time-of-day readings back in their order, each key at its
+// moment on the game's clock, counted from when the replayer was made.
+class GameReplayer {
+  public:
+    GameReplayer(const Recording& recording, Clock& clock);
+
+    // Waits until the next key's moment and returns it.
+    Key nextKey();
+    TimeOfDay nextTimeOfDay();
+
+    int keysReplayed() const { return keysReplayed_; }
+    // The clock's time since the start at the recording's last key.
+    Nanoseconds lastKeyTime() const { return lastKeyTime_; }
+
+  private:
+    const RecordedEvent& take(bool wantKey);
+
+    const Recording& recording_;
+    Clock& clock_;
+    Nanoseconds start_;
+    std::size_t nextEvent_ = 0;
+    int keysReplayed_ = 0;
+    Nanoseconds lastKeyTime_ = 0;
+};
+
+// The game's screen goes to the display as usual; its keys come from the recording. The
+// player's own keys are put aside by `ignorePlayersKeys` before each recorded key is given.
+class ReplayTerminal : public Terminal {
+  public:
+    ReplayTerminal(Terminal& display, GameReplayer& replayer,
+                   std::function<void()> ignorePlayersKeys = {})
+        : display_(display),
+          replayer_(replayer),
+          ignorePlayersKeys_(std::move(ignorePlayersKeys)) {}
+
+    void present(const ScreenModel& screen) override { display_.present(screen); }
+    Key waitForKey() override;
+
+    // The end of the replay: the last picture stays, a line on `row` says the recording is
+    // over, and the player's next key leaves. Row 25 is below the picture; a display that
+    // shows only 24 rows has the line over the picture's last row instead.
+    void stopAtEnd(const ScreenModel& lastPicture, int row = ScreenModel::kRows);
+
+  private:
+    Terminal& display_;
+    GameReplayer& replayer_;
+    std::function<void()> ignorePlayersKeys_;
+};
+
+// The line that stands below the last picture when a replay is over.
+std::string endOfRecordingLine(int keys, Nanoseconds playTime);
+// Its first sentence, how many keys in how long, for an edition that leaves in its own way.
+std::string endOfRecordingSummary(int keys, Nanoseconds playTime);
+
+class ReplayTimeOfDay : public TimeOfDaySource {
+  public:
+    explicit ReplayTimeOfDay(GameReplayer& replayer) : replayer_(replayer) {}
+    TimeOfDay now() override { return replayer_.nextTimeOfDay(); }
+
+  private:
+    GameReplayer& replayer_;
+};
+
+}  // namespace platform

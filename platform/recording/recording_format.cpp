@@ -1,0 +1,314 @@
+#include "platform/recording/recording_format.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace platform {
+
+std::string recordingFaultLine(std::string_view name, int lineNumber, std::string_view problem) {
+    return "kazootron: " + std::string(name) + ":" + std::to_string(lineNumber) + ": " +
+           std::string(problem);
+}
+
+namespace {
+
+constexpr int kLargestTerminalSide = 9999;
+
+std::string twoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+std::string hexOf(const Key& key) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        std::size_t end = line.find(' ', start);
+        if (end == std::string_view::npos) {
+            end = line.size();
+        }
+        words.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// A whole decimal number with no sign, no leading zeros (but 0 itself) and nothing else around.
+template <typename Number>
+std::optional<Number> decimal(std::string_view text) {
+    if (text.empty() || (text.size() > 1 && text[0] == '0')) {
+        return std::nullopt;
+    }
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text[0] == '-' ||
+        text[0] == '+') {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return std::nullopt;
+}
+
+// Exactly two decimal digits.
+std::optional<int> twoDigitField(std::string_view text) {
+    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') {
+        return std::nullopt;
+    }
+    return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+bool isPrintableText(std::string_view line) {
+    for (const char c : line) {
+        if (c < 0x20 || c > 0x7e) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isVersionText(std::string_view text) {
+    if (text.empty() || text.size() > 32) {
+        return false;
+    }
+    for (const char c : text) {
+        const bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                             (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class Reader {
+  public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    Recording read() {
+        Recording recording;
+        if (text_.empty()) {
+            throw RecordingFormatError(1, "the file is empty: it is not a KAZOOTRON recording");
+        }
+        // Told apart before anything else, so that a file of another kind is called so even
+        // when it holds no newline.
+        const std::string formatWord = std::string(kRecordingFormatName) + " ";
+        if (!text_.starts_with(formatWord) && !formatWord.starts_with(text_)) {
+            refuseAsForeign();
+        }
+        std::string_view line;
+        nextLine(line);
+        recording.header = readHeader(line);
+        while (nextLine(line)) {
+            recording.events.push_back({readRecord(line), lineNumber_});
+        }
+        recording.endLineNumber = lineNumber_ + 1;
+        return recording;
+    }
+
+  private:
+    bool nextLine(std::string_view& line) {
+        if (position_ >= text_.size()) {
+            return false;
+        }
+        ++lineNumber_;
+        const std::size_t end = text_.find('\n', position_);
+        if (end == std::string_view::npos) {
+            fail("the line is cut short (no newline at its end): the file is truncated");
+        }
+        line = text_.substr(position_, end - position_);
+        position_ = end + 1;
+        // A recording that went through a mail program or an editor on another system may have
+        // gained a carriage return at each line's end.
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        return true;
+    }
+
+    [[noreturn]] void fail(const std::string& problem) const {
+        throw RecordingFormatError(lineNumber_, problem);
+    }
+
+    [[noreturn]] void refuseAsForeign() const {
+        throw RecordingFormatError(
+            1, "this is not a KAZOOTRON recording (its first line should begin with \"" +
+                   std::string(kRecordingFormatName) + "\")");
+    }
+
+    RecordingHeader readHeader(std::string_view line) {
+        const std::vector<std::string_view> words = wordsOf(line);
+        if (words[0] != kRecordingFormatName) {
+            refuseAsForeign();
+        }
+        if (words.size() < 2) {
+            fail("the first line is corrupted: the format version is missing");
+        }
+        const auto version = decimal<int>(words[1]);
+        if (!version) {
+            fail("the first line is corrupted: the format version should be a whole number");
+        }
+        if (*version > kRecordingFormatVersion) {
+            fail("the recording is in format version " + std::to_string(*version) +
+                 ", newer than the version " + std::to_string(kRecordingFormatVersion) +
+                 " this kazootron reads: replay it with a newer kazootron");
+        }
+        if (*version < 1) {
+            fail("impossible format version 0");
+        }
+        if (words.size() != 6 || words[2] != "game" || words[4] != "terminal") {
+            fail("the first line is corrupted: it should read \"" +
+                 std::string(kRecordingFormatName) + " 1 game VERSION terminal COLUMNSxROWS\"");
+        }
+        RecordingHeader header;
+        if (!isVersionText(words[3])) {
+            fail("the first line is corrupted: the game's version is not a version number");
+        }
+        header.gameVersion = words[3];
+        const std::string_view size = words[5];
+        const std::size_t by = size.find('x');
+        const auto columns =
+            by == std::string_view::npos ? std::nullopt : decimal<int>(size.substr(0, by));
+        const auto rows =
+            by == std::string_view::npos ? std::nullopt : decimal<int>(size.substr(by + 1));
+        if (!columns || !rows) {
+            fail("the first line is corrupted: the terminal size should read COLUMNSxROWS");
+        }
+        if (*columns < 1 || *rows < 1 || *columns > kLargestTerminalSide ||
+            *rows > kLargestTerminalSide) {
+            fail("impossible terminal size " + std::string(size));
+        }
+        header.terminalColumns = *columns;
+        header.terminalRows = *rows;
+        return header;
+    }
+
+    std::variant<TimeOfDay, RecordedKey> readRecord(std::string_view line) {
+        if (!isPrintableText(line)) {
+            fail("the line is corrupted: it holds a byte that is not printable text");
+        }
+        const std::vector<std::string_view> words = wordsOf(line);
+        if (words[0] == "time") {
+            return readTimeOfDay(words);
+        }
+        if (words[0] == "key") {
+            return readKey(words);
+        }
+        const std::string_view record = words[0].substr(0, 20);
+        fail("the line is corrupted: \"" + std::string(record) + "\" is no kind of record");
+    }
+
+    TimeOfDay readTimeOfDay(const std::vector<std::string_view>& words) {
+        const std::string_view text = words.size() == 2 ? words[1] : std::string_view();
+        std::optional<int> hours, minutes, seconds, hundredths;
+        if (text.size() == 11 && text[2] == ':' && text[5] == ':' && text[8] == '.') {
+            hours = twoDigitField(text.substr(0, 2));
+            minutes = twoDigitField(text.substr(3, 2));
+            seconds = twoDigitField(text.substr(6, 2));
+            hundredths = twoDigitField(text.substr(9, 2));
+        }
+        if (!hours || !minutes || !seconds || !hundredths) {
+            fail("the line is corrupted: a time of day should read \"time HH:MM:SS.hh\"");
+        }
+        if (*hours > 23 || *minutes > 59 || *seconds > 59) {
+            fail("impossible time of day " + std::string(text));
+        }
+        return TimeOfDay{*hours, *minutes, *seconds, *hundredths};
+    }
+
+    RecordedKey readKey(const std::vector<std::string_view>& words) {
+        if (words.size() != 4) {
+            fail("the line is corrupted: a key should read \"key HEX SUB-TICKS NANOSECONDS\"");
+        }
+        const std::string_view hex = words[1];
+        RecordedKey recorded;
+        if (hex.size() != 2 && hex.size() != 4) {
+            fail("impossible key \"" + std::string(hex.substr(0, 20)) +
+                 "\": a key is one byte, or 00 and a scan code");
+        }
+        for (std::size_t i = 0; i < hex.size(); i += 2) {
+            const auto high = hexDigit(hex[i]);
+            const auto low = hexDigit(hex[i + 1]);
+            if (!high || !low) {
+                fail("impossible key \"" + std::string(hex) +
+                     "\": a key is written in lower-case hex digits");
+            }
+            recorded.key += static_cast<char>(*high * 16 + *low);
+        }
+        if (recorded.key == std::string(1, '\0')) {
+            fail("impossible key \"00\": a typed key is a code from 01 to ff");
+        }
+        if (recorded.key.size() == 2 && recorded.key[0] != '\0') {
+            fail("impossible key \"" + std::string(hex) +
+                 "\": a two-byte key is 00 and a scan code");
+        }
+        const auto subTicks = decimal<std::int64_t>(words[2]);
+        const auto sinceStart = decimal<std::int64_t>(words[3]);
+        if (!subTicks || !sinceStart) {
+            fail(
+                "the line is corrupted: a key's sub-ticks and nanoseconds should be whole "
+                "numbers");
+        }
+        if (*subTicks != *sinceStart / kNanosecondsPerSubTick) {
+            fail("impossible key time: " + std::string(words[2]) + " sub-ticks is not " +
+                 std::string(words[3]) + " nanoseconds");
+        }
+        if (*sinceStart < lastKeyTime_) {
+            fail("impossible key time: it comes before the key before it");
+        }
+        lastKeyTime_ = *sinceStart;
+        recorded.sinceStart = *sinceStart;
+        return recorded;
+    }
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+    int lineNumber_ = 0;
+    Nanoseconds lastKeyTime_ = 0;
+};
+
+}  // namespace
+
+std::string headerLine(const RecordingHeader& header) {
+    return std::string(kRecordingFormatName) + " " + std::to_string(kRecordingFormatVersion) +
+           " game " + header.gameVersion + " terminal " + std::to_string(header.terminalColumns) +
+           "x" + std::to_string(header.terminalRows) + "\n";
+}
+
+std::string timeOfDayLine(const TimeOfDay& reading) {
+    return "time " + twoDigits(reading.hours) + ":" + twoDigits(reading.minutes) + ":" +
+           twoDigits(reading.seconds) + "." + twoDigits(reading.hundredths) + "\n";
+}
+
+std::string keyLine(const RecordedKey& key) {
+    return "key " + hexOf(key.key) + " " + std::to_string(key.sinceStart / kNanosecondsPerSubTick) +
+           " " + std::to_string(key.sinceStart) + "\n";
+}
+
+Recording parseRecording(std::string_view text) {
+    return Reader(text).read();
+}
+
+}  // namespace platform

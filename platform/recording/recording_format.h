@@ -1,0 +1,95 @@
+#pragma once
+
+// The text form of a recorded game: everything a game reads from outside, in the order it read
+// it, so that the game can be played again exactly. Plain, small and line-based, so a recording
+// can be mailed, attached to a bug report or looked at in an editor:
+//
+//   kazootron-recording 1 game 1.0.0 terminal 120x40
+//   time 21:04:17.30
+//   key 42 3120 7800412345
+//
+// The first line names the format, its version, the game that wrote it and the size of the
+// terminal it was played in. Then one record a line: a `time` line for each reading of the time
+// of day (hours, minutes, seconds, hundredths), and a `key` line for each key the game took:
+// the key's bytes in hex (a typed character's code page 437 code, 01 to ff, or 00 and a scan
+// code for any other key: Enter is 001c), its place on the game's timeline in sub-ticks, and
+// the clock's exact time since the start in nanoseconds. Every line ends with a newline, so a
+// last line without one was cut short.
+//
+// Nothing here knows of terminals or files: any edition can read and write this text.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/keys/key.h"
+#include "platform/time/clock.h"
+#include "platform/time/time_of_day.h"
+
+namespace platform {
+
+inline constexpr std::string_view kRecordingFormatName = "kazootron-recording";
+inline constexpr int kRecordingFormatVersion = 1;
+
+struct RecordingHeader {
+    std::string gameVersion;  // digits, letters, dots, dashes, plus signs
+    int terminalColumns = 0;  // 1-9999
+    int terminalRows = 0;
+
+    bool operator==(const RecordingHeader&) const = default;
+};
+
+// A key as the game took it, with the clock's time since the start of the game.
+struct RecordedKey {
+    Key key;
+    Nanoseconds sinceStart = 0;
+
+    bool operator==(const RecordedKey&) const = default;
+};
+
+struct RecordedEvent {
+    std::variant<TimeOfDay, RecordedKey> what;
+    int lineNumber = 0;  // where it stands in the text, for messages
+};
+
+struct Recording {
+    RecordingHeader header;
+    std::vector<RecordedEvent> events;
+    // The line after the last one, where a game that asks for more runs past the end.
+    int endLineNumber = 0;
+};
+
+// What is wrong with a recording's text, and on which line (counted from 1).
+class RecordingFormatError : public std::runtime_error {
+  public:
+    RecordingFormatError(int lineNumber, const std::string& problem)
+        : std::runtime_error(problem), lineNumber_(lineNumber) {}
+    int lineNumber() const { return lineNumber_; }
+
+  private:
+    int lineNumber_;
+};
+
+// A whole game takes a few kilobytes; anything near this is something else.
+inline constexpr std::size_t kLargestRecordingBytes = 64 * 1024 * 1024;
+// What a file larger than that is refused with, after its name.
+inline constexpr std::string_view kTooLargeForARecording =
+    "too large to be a recording (more than 64 MiB)";
+
+// The one line that says which recording, which line of it and what is wrong there; `name` is
+// already fit to show.
+std::string recordingFaultLine(std::string_view name, int lineNumber, std::string_view problem);
+
+// Each line with its newline.
+std::string headerLine(const RecordingHeader& header);
+std::string timeOfDayLine(const TimeOfDay& reading);
+std::string keyLine(const RecordedKey& key);
+
+// Reads a whole recording; throws RecordingFormatError at the first fault.
+Recording parseRecording(std::string_view text);
+
+}  // namespace platform
