@@ -10,8 +10,10 @@ namespace {
 // A run's first sample lies this long before its first tone, so that the tone's first edge
 // rises in full.
 constexpr Nanoseconds kRunLead = 2'000'000;
-// The flush comes this long after the last tone's end; the page's latency covers it.
-constexpr Nanoseconds kFlushDelay = 20'000'000;
+// The flush comes this long after the last tone's end: just past the tone queue's 5 ms in which
+// a next tone still joins it back to back, and well inside the page's lead of 20 ms, so that
+// the last edges reach the output before their time.
+constexpr Nanoseconds kFlushDelay = 6'000'000;
 // A band-limited edge rings this far either side of its place, so the next tone's first edge
 // reaches back this far into the tone before it.
 constexpr int kTailSamples = BandLimitedStep::kHalfWidthSamples;
