@@ -6,6 +6,9 @@
 export const kGameKey = "game";
 export const kPageKey = "page";
 
+// Keys that only change another: Shift+Tab must not leave a control at the Shift.
+const kModifiers = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock",
+                            "ScrollLock", "Fn", "OS"]);
 const kFocusable = "button:not([disabled]), input:not([disabled]), a[href], [data-focus-stop]";
 
 export class FocusRouter {
@@ -59,7 +62,9 @@ export class FocusRouter {
       this.giveBackToGame();
       return kPageKey;
     }
-    if (!plain || FocusRouter.isControlsOwnKey(focused, event.key)) return kPageKey;
+    if (!plain || kModifiers.has(event.key) || FocusRouter.isControlsOwnKey(focused, event.key)) {
+      return kPageKey;
+    }
     this.giveBackToGame();
     return kGameKey;
   }

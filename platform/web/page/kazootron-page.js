@@ -173,6 +173,8 @@ function promptChanged(typed) {
   if (!kTouchScreen) return;
   textArea.inputMode = typed ? "text" : "none";
   if (!typed && document.activeElement === textArea) frame.focus({ preventScroll: true });
+  // The phone's keyboard for the prompt, where the browser allows it without a tap.
+  if (typed && focus.ownsKeys(document.activeElement)) textArea.focus({ preventScroll: true });
 }
 promptChanged(false);
 
