@@ -21,7 +21,11 @@ constexpr int kTailSamples = BandLimitedStep::kHalfWidthSamples;
 }  // namespace
 
 WebToneSink::WebToneSink(SampleOutput& output, int sampleRateHz, std::size_t largestBufferSamples)
-    : output_(output), sampleRateHz_(sampleRateHz), largestBufferSamples_(largestBufferSamples) {}
+    : output_(output), sampleRateHz_(sampleRateHz), largestBufferSamples_(largestBufferSamples) {
+    // The edges' table takes tens of milliseconds to build in the browser: built now, not
+    // between the first tone's place on the timeline and its run's place on the output.
+    BandLimitedStep::shared();
+}
 
 void WebToneSink::play(const ScheduledTone& tone) {
     const bool quietBefore =
