@@ -4,6 +4,7 @@
 // rows out as text to read at leisure. The pictures' blocks and frames are left out.
 const kSettleMs = 200;
 const kAnnouncementsKept = 8;
+const kHistoryKept = 500;
 const kRows = 25;
 
 // Block elements, shades and box drawing: the pictures, not the words.
@@ -38,6 +39,8 @@ export class Announcer {
     this.lastCaretRow = null;
     this.timer = null;
     this.lastSeen = null;
+    // Everything said, for tools and tests; the live region keeps only the last few.
+    this.history = [];
 
     this.live = document.createElement("div");
     this.live.id = "announcements";
@@ -103,6 +106,8 @@ export class Announcer {
     const line = document.createElement("p");
     line.textContent = message;
     this.live.append(line);
+    this.history.push(message);
+    if (this.history.length > kHistoryKept) this.history.shift();
     while (this.live.childElementCount > kAnnouncementsKept) this.live.firstElementChild.remove();
   }
 

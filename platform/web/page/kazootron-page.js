@@ -61,7 +61,7 @@ const view = {
   gameClockMs: () => clock.now(),
   screen: () => screen.view(),
   // What the live region has said, oldest first.
-  announcements: () => [...document.getElementById("announcements").children].map((line) => line.textContent),
+  announcements: () => [...announcer.history],
 };
 window.kazootron = view;
 
