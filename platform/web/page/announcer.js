@@ -20,7 +20,8 @@ export function wordsOf(row) {
   if (spelled && parts.some((part) => part.length > 1)) {
     return parts.map((part) => part.replace(/\s+/g, "")).join(" ");
   }
-  return plain.replace(/\s+/g, " ");
+  // A phrase said over and over across the row (a banner) is said once.
+  return plain.replace(/\s+/g, " ").replace(/(\p{L}.*?)(?: \1){2,}(?= |$)/gu, "$1");
 }
 
 function hiddenFromSight(element) {
@@ -95,10 +96,12 @@ export class Announcer {
       if (words === this.said[row]) continue;
       this.said[row] = words;
       const typingOn = caretRow === row + 1 && this.lastCaretRow === caretRow;
-      if (words !== "" && !typingOn) lines.push(words);
+      if (words !== "" && !typingOn && !lines.includes(words)) lines.push(words);
     }
     this.lastCaretRow = caretRow;
-    if (lines.length > 0) this.say(lines.join(". "));
+    if (lines.length > 0) {
+      this.say(lines.map((line) => (/[.!?:]$/.test(line) ? line : `${line}.`)).join(" "));
+    }
   }
 
   // Something of the page's own, beside the game's screen.
