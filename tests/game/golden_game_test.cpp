@@ -45,6 +45,11 @@ struct GoldenGame {
     std::string stem;  // <stem>.kzr, <stem>_waits.txt and <stem>_final_screen.txt
 };
 
+// Named by its recording in a failure's message.
+void PrintTo(const GoldenGame& game, std::ostream* out) {
+    *out << game.stem << ".kzr";
+}
+
 const std::vector<GoldenGame> kGoldenGames = {
     // Played in a terminal: ATTRACTIVENESS, Harry's mean power, a loss.
     {"PlayedInATerminal", "whole_game"},
@@ -121,6 +126,77 @@ std::string message(const KeyWait& wait) {
     return trimmed(platform::testing::glyphsAt(wait.screen, 18, 2, 78));
 }
 
+std::string superpowerName(int power) {
+    const std::string_view message = game::kSuperpowerMessages[static_cast<std::size_t>(power)];
+    return std::string(message.substr(5, message.size() - 6));
+}
+
+// What a game reaches, as read off its replay.
+struct Reached {
+    std::set<std::pair<bool, int>> outcomes;  // (the bean's turn, the roll) whose message showed
+    std::set<int> shows;                      // the bean's superpowers whose show played
+    bool meanPower = false;
+    bool victory = false;
+    bool defeat = false;
+};
+
+bool isTurnPrompt(const KeyWait& wait) {
+    return message(wait).find("'s turn.  Press any key to view results.") != std::string::npos;
+}
+
+// Reads the turns off the waits: what each wait comes after, in a few words (empty where that
+// says nothing more than the screen), and what the game reaches. A turn runs from the key on
+// its prompt to the wait on its outcome's message, then for a roll of 8 on to the wait after
+// the show, whose last picture is the turn's result.
+std::vector<std::string> readTheTurns(const std::vector<KeyWait>& waits, Reached& reached) {
+    std::vector<std::string> comesAfter(waits.size());
+    for (std::size_t prompt = 0; prompt + 1 < waits.size(); ++prompt) {
+        if (!isTurnPrompt(waits[prompt])) {
+            continue;
+        }
+        const game::GameState& before = waits[prompt].state;
+        const bool beansTurn = before.turnName == before.beanName;
+        const KeyWait& outcome = waits[prompt + 1];
+        const int roll = outcome.state.roll;
+        comesAfter[prompt + 1] =
+            (beansTurn ? "the bean's roll " : "Harry's roll ") + std::to_string(roll);
+        const battle::Outcome& row =
+            (beansTurn ? battle::kBeanOutcomes
+                       : battle::kHarryOutcomes)[static_cast<std::size_t>(roll)];
+        if (message(outcome) != trimmed(std::string(row.message))) {
+            continue;
+        }
+        reached.outcomes.insert({beansTurn, roll});
+        std::size_t result = prompt + 1;
+        if (row.superpower && prompt + 2 < waits.size()) {
+            result = prompt + 2;
+            comesAfter[result] = "after the " +
+                                 (beansTurn ? superpowerName(waits[result].state.beanPower)
+                                            : std::string("mean power")) +
+                                 " show";
+            if (waits[result].framesShown > 0) {
+                if (beansTurn) {
+                    reached.shows.insert(waits[result].state.beanPower);
+                } else {
+                    reached.meanPower = true;
+                }
+            }
+        }
+        // After the result, the arena and then an end screen, with frames of their own.
+        if (result + 1 < waits.size() && waits[result + 1].framesShown > 0) {
+            const game::GameState& after = waits[result].state;
+            if (after.harryHitPoints < 1) {
+                reached.victory = true;
+                comesAfter[result + 1] = "after the victory screen";
+            } else if (after.beanHitPoints < 1) {
+                reached.defeat = true;
+                comesAfter[result + 1] = "after the defeat screen";
+            }
+        }
+    }
+    return comesAfter;
+}
+
 // What the replay showed and sounded, as text, one line for each wait for a key.
 std::string transcript(const ReplayedGame& game) {
     std::vector<int> keyLines;
@@ -130,6 +206,8 @@ std::string transcript(const ReplayedGame& game) {
         }
     }
     const PlayedGame& played = game.played;
+    Reached reached;
+    const std::vector<std::string> comesAfter = readTheTurns(played.waits, reached);
     std::ostringstream text;
     std::size_t tonesBefore = 0;
     for (std::size_t i = 0; i < played.waits.size(); ++i) {
@@ -137,9 +215,9 @@ std::string transcript(const ReplayedGame& game) {
         text << "wait " << i + 1 << " ("
              << (i < keyLines.size() ? "key on line " + std::to_string(keyLines[i])
                                      : std::string("the recording ends"))
-             << "): row 18 \"" << messageRow(wait) << "\"; screen "
-             << testsupport::screenDigest(wait.screen) << "; " << wait.framesShown << " frames "
-             << wait.frames.hex() << "; "
+             << (comesAfter[i].empty() ? "" : ", " + comesAfter[i]) << "): row 18 \""
+             << messageRow(wait) << "\"; screen " << testsupport::screenDigest(wait.screen) << "; "
+             << wait.framesShown << " frames " << wait.frames.hex() << "; "
              << toneSummary(played.tones, tonesBefore, wait.tonesPlaced) << "\n";
         tonesBefore = wait.tonesPlaced;
     }
@@ -163,6 +241,42 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t to = line.find("; ", from);
+        fields.push_back(line.substr(from, to - from));
+        if (to == std::string::npos) {
+            return fields;
+        }
+        from = to + 2;
+    }
+}
+
+// Which parts of a line of a transcript differ, in words: "the screen, the tones".
+std::string whatDiffers(const std::string& wanted, const std::string& gotten) {
+    const std::vector<std::string> want = fieldsOf(wanted);
+    const std::vector<std::string> got = fieldsOf(gotten);
+    if (want.size() != got.size() || want.size() < 2) {
+        return "";
+    }
+    std::string parts;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        if (want[i] == got[i]) {
+            continue;
+        }
+        const std::string& field = want[i];
+        const std::string part = field.find("row 18 \"") != std::string::npos ? "the message row"
+                                 : field.rfind("screen ", 0) == 0 ? "the screen at the key"
+                                 : field.find(" frames ") != std::string::npos
+                                     ? "the frames shown before it"
+                                 : field.find(" tones, ") != std::string::npos ? "the tones"
+                                                                               : field;
+        parts += (parts.empty() ? ": " : ", ") + part;
+    }
+    return parts + (parts.empty() ? "" : " differ");
+}
+
 // The first line that differs, and how many do: where the game first went another way is what
 // tells what changed.
 std::string differences(const std::string& name, const std::string& expected,
@@ -175,8 +289,8 @@ std::string differences(const std::string& name, const std::string& expected,
         const std::string wanted = i < want.size() ? want[i] : "(no line)";
         const std::string gotten = i < got.size() ? got[i] : "(no line)";
         if (wanted != gotten && differing++ == 0) {
-            first << name << " line " << i + 1 << "\n  expected: " << wanted
-                  << "\n  replayed: " << gotten << "\n";
+            first << name << " line " << i + 1 << whatDiffers(wanted, gotten)
+                  << "\n  expected: " << wanted << "\n  replayed: " << gotten << "\n";
         }
     }
     return first.str() + "(" + std::to_string(differing) + " lines differ in all)";
@@ -209,69 +323,10 @@ INSTANTIATE_TEST_SUITE_P(GoldenGames, GoldenGameTest, testing::ValuesIn(kGoldenG
                              return game.param.caseName;
                          });
 
-// What the golden games reach between them, as read off their replays.
-struct Reached {
-    std::set<std::pair<bool, int>> outcomes;  // (the bean's turn, the roll) whose message showed
-    std::set<int> shows;                      // the bean's superpowers whose show played
-    bool meanPower = false;
-    bool victory = false;
-    bool defeat = false;
-};
-
-bool isTurnPrompt(const KeyWait& wait) {
-    return message(wait).find("'s turn.  Press any key to view results.") != std::string::npos;
-}
-
-// A turn runs from the key on its prompt to the wait on its outcome's message, then for a roll
-// of 8 on to the wait after the show, whose last picture is the turn's result.
-void noteWhatIsReached(const std::vector<KeyWait>& waits, Reached& reached) {
-    for (std::size_t prompt = 0; prompt + 2 < waits.size(); ++prompt) {
-        if (!isTurnPrompt(waits[prompt])) {
-            continue;
-        }
-        const game::GameState& before = waits[prompt].state;
-        const bool beansTurn = before.turnName == before.beanName;
-        const KeyWait& outcome = waits[prompt + 1];
-        const int roll = outcome.state.roll;
-        const battle::Outcome& row =
-            (beansTurn ? battle::kBeanOutcomes
-                       : battle::kHarryOutcomes)[static_cast<std::size_t>(roll)];
-        if (message(outcome) != trimmed(std::string(row.message))) {
-            continue;
-        }
-        reached.outcomes.insert({beansTurn, roll});
-        std::size_t result = prompt + 1;
-        if (row.superpower) {
-            result = prompt + 2;
-            if (waits[result].framesShown > 0) {
-                if (beansTurn) {
-                    reached.shows.insert(waits[result].state.beanPower);
-                } else {
-                    reached.meanPower = true;
-                }
-            }
-        }
-        // After the result, the arena and then an end screen, with frames of their own.
-        if (result + 1 < waits.size() && waits[result + 1].framesShown > 0) {
-            const game::GameState& after = waits[result].state;
-            if (after.harryHitPoints < 1) {
-                reached.victory = true;
-            } else if (after.beanHitPoints < 1) {
-                reached.defeat = true;
-            }
-        }
-    }
-}
-
-std::string superpowerName(int power) {
-    const std::string_view message = game::kSuperpowerMessages[static_cast<std::size_t>(power)];
-    return std::string(message.substr(5, message.size() - 6));
-}
-
 TEST(GoldenGames, TogetherTheyReachEveryShowBothEndsAndEveryTurnOutcome) {
     Reached reached;
     for (const GoldenGame& golden : kGoldenGames) {
-        noteWhatIsReached(replayed(golden.stem).played.waits, reached);
+        readTheTurns(replayed(golden.stem).played.waits, reached);
     }
     std::vector<std::string> missing;
     for (int power = 0; power < 10; ++power) {
