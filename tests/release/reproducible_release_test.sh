@@ -54,7 +54,9 @@ dpkg-deb -x "$work"/dist-first/kazootron_*.deb "$work/contents/deb"
 tar -xzf "$work"/dist-first/kazootron-*.tar.gz -C "$work/contents/tar"
 python3 -m zipfile -e "$work"/dist-first/kazootron-web-*.zip "$work/contents/zip"
 cp "$work"/dist-first/kazootron-*.html "$work/contents/"
-if grep -rl -e "$work" -e "kazootron-release\." "$work/contents"; then
+# (release.sh builds in a directory made from the template kazootron-release.XXXXXX.)
+if grep -rl -e "$work" "$work/contents" ||
+    grep -rhoaE "kazootron-release\.[A-Za-z0-9]{6}" "$work/contents" | grep -v XXXXXX; then
     echo "the files above name a build directory"
     status=1
 fi
