@@ -277,6 +277,19 @@ std::string whatDiffers(const std::string& wanted, const std::string& gotten) {
     return parts + (parts.empty() ? "" : " differ");
 }
 
+// Where a line of a last picture stands: "colours, row 12". Empty for other lines.
+std::string pictureRow(const std::vector<std::string>& lines, std::size_t index) {
+    for (std::size_t header = index + 1; header-- > 0;) {
+        const std::string& line = lines[header];
+        if (line == "glyphs:" || line == "colours:" || line == "backgrounds:") {
+            return header == index ? ""
+                                   : " (" + line.substr(0, line.size() - 1) + ", row " +
+                                         std::to_string(index - header) + ")";
+        }
+    }
+    return "";
+}
+
 // The first line that differs, and how many do: where the game first went another way is what
 // tells what changed.
 std::string differences(const std::string& name, const std::string& expected,
@@ -289,8 +302,9 @@ std::string differences(const std::string& name, const std::string& expected,
         const std::string wanted = i < want.size() ? want[i] : "(no line)";
         const std::string gotten = i < got.size() ? got[i] : "(no line)";
         if (wanted != gotten && differing++ == 0) {
-            first << name << " line " << i + 1 << whatDiffers(wanted, gotten)
-                  << "\n  expected: " << wanted << "\n  replayed: " << gotten << "\n";
+            first << name << " line " << i + 1 << (i < want.size() ? pictureRow(want, i) : "")
+                  << whatDiffers(wanted, gotten) << "\n  expected: " << wanted
+                  << "\n  replayed: " << gotten << "\n";
         }
     }
     return first.str() + "(" + std::to_string(differing) + " lines differ in all)";
