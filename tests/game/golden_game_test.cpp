@@ -52,7 +52,7 @@ void PrintTo(const GoldenGame& game, std::ostream* out) {
 
 const std::vector<GoldenGame> kGoldenGames = {
     // Played in a terminal: ATTRACTIVENESS, Harry's mean power, a loss.
-    {"PlayedInATerminal", "whole_game"},
+    {"AttractivenessAndMeanPowerPlayedInATerminal", "whole_game"},
     // SUGARLIPS, WATERNOSE, FLATULENCE, THIRD EYE; the mean power; both critical misses.
     {"SugarlipsToThirdEye", "sugarlips_to_third_eye"},
     // VAMPIRISM, LAVA BREATH, ATTRACTIVENESS and its second turn, FROG TONGUE.
