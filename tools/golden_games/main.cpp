@@ -47,12 +47,13 @@ const PlannedRecording kVampirismToFrogTongue{
     }};
 
 // The last two shows, one won and one lost.
-const PlannedRecording kBirthmarkAndGlasses{"birthmark_and_glasses.kzr",
-                                            21 * 3600.0 + 3 * 60.0 + 44.1,
-                                            {
-                                                {"Spot", "gray", 8, 7, 8, {8, 6}, {2}, true},
-                                                {"Specs", "purple", 1, 9, 9, {9, 8}, {1, 7}, false},
-                                            }};
+const PlannedRecording kBirthmarkAndGlasses{
+    "birthmark_and_glasses.kzr",
+    21 * 3600.0 + 3 * 60.0 + 44.1,
+    {
+        {"Spot", "gray", 8, 7, 8, {8, 6}, {2}, true},
+        {"Goggles", "purple", 1, 9, 9, {9, 8}, {1, 7}, false},
+    }};
 
 }  // namespace
 
