@@ -63,8 +63,8 @@ export async function readUpTo(response, largestBytes) {
 }
 
 // What to replay, if anything: { name, picked, bytes } once it is at hand (bytes null for a
-// file larger than `largestBytes`, which the game's reader refuses as such), or { name,
-// message } when it cannot be had. A picked file is taken once: the next reload plays a game
+// file larger than `largestBytes`, a number or a promise of one, which the game's reader
+// refuses as such), or { name, message } when it cannot be had. A picked file is taken once: the next reload plays a game
 // again.
 export async function recordingToReplay(location, storage, largestBytes) {
   const kept = storage.getItem(kPickedKey);
@@ -99,7 +99,7 @@ export async function recordingToReplay(location, storage, largestBytes) {
   if (response.url && new URL(response.url).origin !== location.origin) return refused(ownSite);
   if (!response.ok) return refused(`cannot fetch the recording (HTTP ${response.status})`);
   try {
-    return { name: address, picked: false, bytes: await readUpTo(response, largestBytes) };
+    return { name: address, picked: false, bytes: await readUpTo(response, await largestBytes) };
   } catch (error) {
     return refused(`cannot fetch the recording (${error.message})`);
   }
