@@ -11,8 +11,10 @@ import { downloadRecording, keepPickedRecording, recordingToReplay } from "./rec
 import { kSampleRateHz, PageSound } from "./sound.js";
 import { TextScreen } from "./text-screen.js";
 
-// A phone or a tablet: taps in place of keys, and its own keyboard only for typing.
-const kTouchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
+// A phone or a tablet, whose main pointer is a finger: taps in place of keys, and its own
+// keyboard only for typing. (A laptop with a touch screen keeps its keyboard's ways; its taps
+// are keys all the same.)
+const kTouchScreen = window.matchMedia("(pointer: coarse)").matches;
 const kStartText = kTouchScreen ? "Tap the screen to play" : "Press any key or click to play";
 const kReplayStartText = kTouchScreen ? "Tap the screen to watch the recording"
                                       : "Press any key or click to watch the recording";
