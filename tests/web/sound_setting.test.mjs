@@ -27,6 +27,9 @@ test("sound turned on during the title's tune plays the rest of the tune", async
   assert.equal((await playing.jsonValue()).waiting, false, "the tune was still playing");
   await game.waitForKeyWait(showsNamePrompt);
   assert.equal(await game.page.evaluate(() => window.kazootron.lateSoundBuffers), 0);
+  // Once the tune has played, the output rests while the game waits for the name.
+  await game.page.waitForFunction(() => window.Module.page.sound.context.state === "suspended",
+                                  { timeout: 3000 });
   assert.deepEqual(game.pageErrors, []);
   await game.page.close();
 });

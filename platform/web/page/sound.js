@@ -75,7 +75,7 @@ export class PageSound {
   // A key or a tap: the moment a browser lets a silent output start.
   gesture() {
     if (this.context && this.enabled && !this.held && this.context.state !== "running" &&
-        this.live && this.live.anchor === null) {
+        this.live && this.live.anchor === null && this.soundToCome(this.live)) {
       this.placeWhenRunning(this.live);
     }
   }
@@ -115,6 +115,8 @@ export class PageSound {
     this.runsPlaced.push({ originMs: run.originMs, frame: run.anchor, sampleRateHz: kSampleRateHz });
     if (this.runsPlaced.length > 64) this.runsPlaced.shift();
     for (const { first, samples } of run.buffers) this.schedule(run, first, samples, true);
+    // A run placed again after its flush (the tab back, the sound back on) rests after itself.
+    if (this.flushTimer === null && run.buffers.length > 0) this.restWhenPlayed();
   }
 
   playSamples(target, firstSample, samples) {
@@ -203,16 +205,33 @@ export class PageSound {
     }, left * 1000);
   }
 
+  // The run stops where the game's clock stops, and on release takes a new place on the output,
+  // from where the clock stood: the output's waking never eats into the lead.
   hold() {
     this.held = true;
+    this.silence();
     if (this.context) this.suspendOutput();
   }
 
   release() {
     this.held = false;
-    if (!this.context || !this.enabled) return;
-    if (this.live && this.live.anchor === null) this.placeWhenRunning(this.live);
-    else if (this.lastEndTime > this.context.currentTime) this.resumeOutput();
+    if (this.context && this.enabled && this.live && this.soundToCome(this.live)) {
+      this.placeWhenRunning(this.live);
+    }
+  }
+
+  // Whether any of the run is still to be heard, on the game's clock.
+  soundToCome(run) {
+    const last = run.buffers[run.buffers.length - 1];
+    if (!last) return false;
+    const endMs = run.originMs + ((last.first + last.samples.length) / kSampleRateHz) * 1000;
+    return endMs > this.clock.now();
+  }
+
+  silence() {
+    for (const source of this.sources) source.stop();
+    this.sources.clear();
+    if (this.live) this.live.anchor = null;
   }
 
   // Sound off stops what is playing and opens nothing; sound on mid-run plays the rest of the
@@ -221,13 +240,13 @@ export class PageSound {
     this.enabled = enabled;
     localStorage.setItem(kSetting, enabled ? "on" : "off");
     if (!enabled) {
-      for (const source of this.sources) source.stop();
-      this.sources.clear();
-      if (this.live) this.live.anchor = null;
+      this.silence();
       if (this.context) this.suspendOutput();
     } else if (gameStarted) {
       this.openContext();
-      if (this.live && this.live.anchor === null) this.placeWhenRunning(this.live);
+      if (this.live && this.live.anchor === null && this.soundToCome(this.live)) {
+        this.placeWhenRunning(this.live);
+      }
     }
   }
 
