@@ -227,6 +227,8 @@ frame.addEventListener("pointerup", (event) => {
     keyboard.push(keyRules.namedKey("Enter"));
   }
 });
+// Some browsers let sound start only on the touch's own end, after the pointer's.
+frame.addEventListener("touchend", () => sound.gesture(), { passive: true });
 soundButton.addEventListener("click", (event) => {
   event.stopPropagation();
   sound.setEnabled(!sound.enabled, view.started);
