@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { kNamePrompt, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { catchDownloads } from "./support/recordings.mjs";
 
 await requirePrerequisites();
 let session;
@@ -22,6 +23,12 @@ const kMouseActions = [
   { name: "a click on Sound", act: (game) => game.page.click("#sound"), soundChanged: true },
   { name: "a click on Sound and back on", soundChanged: false,
     act: async (game) => { await game.page.click("#sound"); await game.page.click("#sound"); } },
+  { name: "a click on Download", soundChanged: false,
+    act: async (game) => {
+      const downloads = await catchDownloads(game.page);
+      await game.page.click("#download");
+      await downloads.next();
+    } },
   { name: "the Replay picker put away without a file", soundChanged: false,
     act: async (game) => {
       const [chooser] = await Promise.all([game.page.waitForFileChooser(), game.page.click("#replay-file")]);
