@@ -94,7 +94,12 @@ void restore(bool placeCursorBelowThePicture) {
 
 void onFatalSignal(int signalNumber) {
     restore(true);
-    sayLastWords();
+    {
+        // Said from the background too (a stopped game killed), where the terminal may stop a
+        // writer that does not block SIGTTOU: the program is on its way out.
+        const SignalsBlocked backgroundStopsBlocked({SIGTTOU});
+        sayLastWords();
+    }
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
