@@ -18,8 +18,6 @@ const kTouchScreen = window.matchMedia("(pointer: coarse)").matches;
 const kStartText = kTouchScreen ? "Tap the screen to play" : "Press any key or click to play";
 const kReplayStartText = kTouchScreen ? "Tap the screen to watch the recording"
                                       : "Press any key or click to watch the recording";
-// The reader refuses anything larger; the page does not even read it, nor fetch past it.
-const kLargestRecordingBytes = 64 * 1024 * 1024;
 const kStartRow = 13;
 // Room under the screen for the buttons and the status line below them.
 const kSpareHeight = 120;
@@ -44,6 +42,10 @@ const view = {
   replayEnded: null,
   // The message of a recording the page could not replay.
   replayRefused: null,
+  // As the game hands them over with its tables: how it packs a cell (each field's shift and
+  // mask), and the largest recording its reader takes, which the page does not even read.
+  cellLayout: null,
+  largestRecordingBytes: null,
   startShownAt: null,
   startedAt: null,
   startedClockMs: null,
@@ -259,7 +261,7 @@ replayPicker.addEventListener("change", async () => {
   focus.giveBackToGame();
   const file = replayPicker.files[0];
   if (!file) return;
-  if (file.size > kLargestRecordingBytes) {
+  if (view.largestRecordingBytes !== null && file.size > view.largestRecordingBytes) {
     setStatus(loadRecording(file.name, null));
     return;
   }
@@ -289,7 +291,11 @@ window.Module = {
       announcer.keyWait();
       return keyboard.nextKey();
     },
-    setTables: (unicodeOfCode, palette) => screen.setTables(unicodeOfCode, palette),
+    setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes) {
+      screen.setTables(unicodeOfCode, palette, cellLayout);
+      view.cellLayout = cellLayout;
+      view.largestRecordingBytes = largestRecordingBytes;
+    },
     drawCells(cells) {
       screen.drawCells(cells);
       announcer.drawn();
@@ -316,7 +322,7 @@ function loadRecording(name, bytes) {
   const nameSize = module.lengthBytesUTF8(name) + 1;
   const namePointer = module._malloc(nameSize);
   module.stringToUTF8(name, namePointer, nameSize);
-  const length = bytes ? bytes.length : kLargestRecordingBytes + 1;
+  const length = bytes ? bytes.length : view.largestRecordingBytes + 1;
   const bytesPointer = bytes ? module._malloc(Math.max(1, length)) : 0;
   if (bytesPointer) module.HEAPU8.set(bytes, bytesPointer);
   const message = module.UTF8ToString(module._kazootronLoadRecording(namePointer, bytesPointer, length));
@@ -325,11 +331,16 @@ function loadRecording(name, bytes) {
   return message;
 }
 
-const replaySource = recordingToReplay(window.location, window.sessionStorage, kLargestRecordingBytes);
+// The largest recording the game's reader takes, as the game tells it with its tables once it
+// has loaded: a recording by address is fetched meanwhile, and no further than that.
+const largestRecording = runtimeLoaded.then(() => {
+  window.Module._kazootronSendTables();
+  return view.largestRecordingBytes;
+});
+const replaySource = recordingToReplay(window.location, window.sessionStorage, largestRecording);
 
-Promise.all([fontLoaded, runtimeLoaded, replaySource])
+Promise.all([fontLoaded, largestRecording, replaySource])
   .then(([glyphBits, , recording]) => {
-    window.Module._kazootronSendTables();
     screen.setFont(glyphBits);
     let startText = kStartText;
     let status = "";
