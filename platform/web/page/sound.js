@@ -6,9 +6,12 @@
 export const kSampleRateHz = 48000;
 // How far ahead of the output a run is scheduled: enough for the game's wake-ups between two
 // tones and for the flush of a tone's last edges just after its end. A buffer that still comes
-// after its time makes the next runs lead by a step more, up to the longest lead.
+// after its time makes the next runs lead by a step more, up to the longest lead; each run
+// that goes by with every buffer on time takes a little of it back, down to the first lead, so
+// that a moment of a busy machine does not slow every key's tone after it.
 const kFirstLeadSeconds = 0.02;
 const kLeadStepSeconds = 0.01;
+const kLeadBackSeconds = 0.002;
 const kLongestLeadSeconds = 0.08;
 const kSetting = "kazootron.sound";
 const kLive = 0;
@@ -86,7 +89,10 @@ export class PageSound {
       return;
     }
     clearTimeout(this.restTimer);
-    this.live = { originMs, anchor: null, buffers: [] };
+    if (this.live && !this.live.late && this.live.anchor !== null) {
+      this.leadSeconds = Math.max(kFirstLeadSeconds, this.leadSeconds - kLeadBackSeconds);
+    }
+    this.live = { originMs, anchor: null, buffers: [], late: false };
     this.placeWhenRunning(this.live);
   }
 
@@ -162,7 +168,10 @@ export class PageSound {
         if (offset >= samples.length) return;
       } else {
         ++this.lateBuffers;
-        this.leadSeconds = Math.min(kLongestLeadSeconds, this.leadSeconds + kLeadStepSeconds);
+        if (!run.late) {
+          this.leadSeconds = Math.min(kLongestLeadSeconds, this.leadSeconds + kLeadStepSeconds);
+        }
+        run.late = true;
       }
     }
     const source = context.createBufferSource();
