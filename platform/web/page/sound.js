@@ -92,7 +92,8 @@ export class PageSound {
     if (this.live && !this.live.late && this.live.anchor !== null) {
       this.leadSeconds = Math.max(kFirstLeadSeconds, this.leadSeconds - kLeadBackSeconds);
     }
-    this.live = { originMs, anchor: null, buffers: [], late: false };
+    // A run that begins with the sound on is heard whole, even if the output wakes late.
+    this.live = { originMs, anchor: null, buffers: [], late: false, whole: this.enabled };
     this.placeWhenRunning(this.live);
   }
 
@@ -118,6 +119,10 @@ export class PageSound {
     const context = this.context;
     const lead = (run.originMs - this.clock.now()) / 1000;
     run.anchor = Math.round((context.currentTime + this.leadSeconds + lead) * kSampleRateHz);
+    if (run.whole) {
+      run.anchor = Math.max(run.anchor, Math.ceil(context.currentTime * kSampleRateHz));
+      run.whole = false;
+    }
     this.runsPlaced.push({ originMs: run.originMs, frame: run.anchor, sampleRateHz: kSampleRateHz });
     if (this.runsPlaced.length > 64) this.runsPlaced.shift();
     for (const { first, samples } of run.buffers) this.schedule(run, first, samples, true);
