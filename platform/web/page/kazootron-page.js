@@ -80,17 +80,17 @@ function replayEnded(line) {
 }
 let replayHint = "";
 
-// The game's own key rules, straight through its exports: they are called while the game
-// sleeps, which ccall would take for the sleeping game's return.
+// The game's own key rules and typeahead, straight through its exports: they are called while
+// the game sleeps, which ccall would take for the sleeping game's return.
 const keyRules = {
-  character: (codePoint) => window.Module._kazootronKeyForCharacter(codePoint),
-  namedKey(name) {
+  typeCharacter: (codePoint) => window.Module._kazootronTypeCharacter(codePoint),
+  pressNamedKey(name, press) {
     const size = window.Module.lengthBytesUTF8(name) + 1;
     const text = window.Module._malloc(size);
     window.Module.stringToUTF8(name, text, size);
-    const key = window.Module._kazootronKeyForNamedKey(text);
+    const outcome = window.Module._kazootronPressNamedKey(text, press ? 1 : 0);
     window.Module._free(text);
-    return key;
+    return outcome;
   },
 };
 // A replay takes its keys from the recording, none from the player.
@@ -155,10 +155,7 @@ document.addEventListener("paste", (event) => {
   event.preventDefault();
   keyboard.typeText(event.clipboardData.getData("text/plain"));
 });
-textArea.addEventListener("input", (event) => {
-  keyboard.input(event);
-  textArea.value = "";
-});
+keyboard.listenTo(textArea);
 // A tap on the screen brings up a phone's keyboard, and starts the game like a key.
 document.getElementById("frame").addEventListener("pointerdown", (event) => {
   textArea.focus({ preventScroll: true });
@@ -212,9 +209,9 @@ window.Module = {
   page: {
     clock,
     sound,
-    nextKey() {
+    keyTyped() {
       view.keyWaitClockMs = clock.now();
-      return keyboard.nextKey();
+      return keyboard.keyTyped();
     },
     setTables: (unicodeOfCode, palette) => screen.setTables(unicodeOfCode, palette),
     drawCells(cells) {

@@ -1,0 +1,31 @@
+// The page's keyboard as the page script reaches it: the calls it makes for each key, while
+// the game runs or sleeps, and the game's wait for a key.
+
+#include "platform/web/web_keyboard.h"
+
+#include <emscripten.h>
+
+#include "platform/web/page_keyboard.h"
+
+namespace platform::web {
+
+PageKeyboard& pageKeyboard() {
+    static PageKeyboard keyboard;
+    return keyboard;
+}
+
+}  // namespace platform::web
+
+extern "C" {
+
+// A character the player typed, pasted or composed: PageKeyboard's bits.
+EMSCRIPTEN_KEEPALIVE int kazootronTypeCharacter(int codePoint) {
+    return platform::web::pageKeyboard().typeCharacter(static_cast<char32_t>(codePoint));
+}
+
+// A key the browser names, such as "Enter" or "ArrowUp": -1 if it is the browser's own, else
+// PageKeyboard's bits; typed only if `press`.
+EMSCRIPTEN_KEEPALIVE int kazootronPressNamedKey(const char* name, int press) {
+    return platform::web::pageKeyboard().pressNamedKey(name, press != 0);
+}
+}
