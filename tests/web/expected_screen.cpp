@@ -5,9 +5,11 @@
 //   kazootron_web_expected_screen title
 //   kazootron_web_expected_screen creation SECONDS_SINCE_MIDNIGHT NAME COLOUR
 //   kazootron_web_expected_screen replay RECORDING_FILE
+//   kazootron_web_expected_screen typing CASE_NAME
 //
 // With creation, the time of day stands still at the given moment, as the browser's clock does
-// in the test. With replay, the screen the recording's replay ends on.
+// in the test. With replay, the screen the recording's replay ends on. With typing, the screen
+// at the next prompt of that case of the shared table of typing (tests/support).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
 #include "support/recorded_game.h"
+#include "support/typing_cases.h"
 
 namespace {
 
@@ -77,7 +80,8 @@ int usage() {
     std::fputs(
         "usage: kazootron_web_expected_screen title\n"
         "       kazootron_web_expected_screen creation SECONDS NAME COLOUR\n"
-        "       kazootron_web_expected_screen replay RECORDING_FILE\n",
+        "       kazootron_web_expected_screen replay RECORDING_FILE\n"
+        "       kazootron_web_expected_screen typing CASE_NAME\n",
         stderr);
     return 2;
 }
@@ -99,6 +103,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         return 0;
+    }
+    if (mode == "typing" && argc == 3) {
+        for (const testsupport::TypingCase& typingCase : testsupport::loadTypingCases()) {
+            if (typingCase.name == argv[2]) {
+                printScreen(testsupport::screenAfterTyping(typingCase));
+                return 0;
+            }
+        }
+        std::fprintf(stderr, "no typing case named %s\n", argv[2]);
+        return 1;
     }
     if (mode != "title" && !(mode == "creation" && argc == 5)) {
         return usage();
