@@ -111,21 +111,32 @@ std::vector<platform::Key> keysOfStep(const TypingStep& step) {
     return keys;
 }
 
-std::string terminalBytesOf(const TypingStep& step) {
-    std::string bytes;
+std::vector<std::string> terminalKeysOf(const TypingStep& step) {
+    std::vector<std::string> keys;
     for (int copy = 0; copy < step.times; ++copy) {
         if (step.key == "Backspace") {
-            bytes += '\x7F';
+            keys.emplace_back("\x7F");
         } else if (step.key == "Enter") {
-            bytes += '\r';
+            keys.emplace_back("\r");
+        } else if (step.how == TypingStep::How::paste) {
+            keys.push_back(step.text);
         } else {
-            for (const char c : step.text) {
-                // A paste keeps its line feeds; a typed Enter is a carriage return.
-                bytes += c == '\n' && step.how != TypingStep::How::paste ? '\r' : c;
+            for (std::size_t at = 0; at < step.text.size();) {
+                const std::size_t length = utf8Length(static_cast<unsigned char>(step.text[at]));
+                const std::string character = step.text.substr(at, length);
+                keys.push_back(character == "\n" ? "\r" : character);
+                at += length;
             }
         }
     }
-    return bytes;
+    if (step.how == TypingStep::How::paste) {
+        std::string paste;
+        for (const std::string& copy : keys) {
+            paste += copy;
+        }
+        return {paste};
+    }
+    return keys;
 }
 
 platform::ScreenModel screenAfterTyping(const TypingCase& typingCase) {

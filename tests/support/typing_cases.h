@@ -48,8 +48,9 @@ std::vector<TypingCase> loadTypingCases(const std::string& path = typingCasesPat
 platform::Key namedKey(const std::string& name);
 // The keys one step gives as the game's rules make them, before any are lost.
 std::vector<platform::Key> keysOfStep(const TypingStep& step);
-// The bytes a terminal sends for a step: characters as UTF-8, Enter as CR, Backspace as DEL.
-std::string terminalBytesOf(const TypingStep& step);
+// The bytes a terminal sends for a step, key by key (a paste all in one): characters as
+// UTF-8, the Enter key as CR (a paste keeps its line feeds), Backspace as DEL.
+std::vector<std::string> terminalKeysOf(const TypingStep& step);
 
 // The case played on the test back end: the screen at the prompt where the game waits once
 // every key typed has been taken.
