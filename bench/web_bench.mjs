@@ -115,6 +115,23 @@ try {
            taskMsPerSecond <= 1);
     figure("waiting: audio output", after.audio === "running" ? "running" : `at rest (${after.audio})`,
            "at rest", after.audio !== "running");
+
+    // A paste of a megabyte at the name prompt: the main thread is held from the paste until
+    // the page can run its next task, the game's echo of the 15 keys kept included. Characters
+    // outside the code page make no key, so every one of them is looked at.
+    const pasteMs = (text) => game.page.evaluate((kind) => {
+      const data = new DataTransfer();
+      data.setData("text/plain", kind === "letters" ? "a".repeat(1 << 20) : "\u4e2d".repeat(1 << 20));
+      const start = performance.now();
+      document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+      return new Promise((resolve) => setTimeout(() => resolve(performance.now() - start), 0));
+    }, text);
+    const lettersMs = await pasteMs("letters");
+    figure("paste of 1 MB of letters, main thread held", `${lettersMs.toFixed(1)} ms`, "<= 50 ms",
+           lettersMs <= 50);
+    const otherMs = await pasteMs("other");
+    figure("paste of 1 MB outside the code page, main thread held", `${otherMs.toFixed(1)} ms`,
+           "<= 250 ms", otherMs <= 250);
   } else {
     figure("waiting: the page did not load", "-", "0", false);
   }
