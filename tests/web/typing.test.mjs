@@ -168,3 +168,29 @@ for (const composition of kCompositions) {
     await game.page.close();
   });
 }
+
+// The same through Chromium's own input method path, which makes the composition's events
+// itself: the word grows letter by letter, then is committed.
+test("a word composed through the browser's input method types exactly once", async (t) => {
+  const game = await session.open();
+  let inputMethod;
+  try {
+    inputMethod = await game.page.createCDPSession();
+  } catch {
+    t.skip("only Chromium lets a test drive its input method");
+    await game.page.close();
+    return;
+  }
+  await game.press("Enter");
+  await game.waitForKeyWait(showsNamePrompt);
+  await game.page.evaluate(() => document.getElementById("keyboard").focus());
+  for (const word of ["B", "Bo", "Bon", "Bo", "Bob"]) {
+    await inputMethod.send("Input.imeSetComposition", { text: word, selectionStart: word.length, selectionEnd: word.length });
+  }
+  await inputMethod.send("Input.insertText", { text: "Bob" });
+  await game.page.waitForFunction((row) => window.kazootron.waitingForKey &&
+                                  window.kazootron.screen().text[9] === row, { timeout: 10000 }, nameRow("Bob"))
+    .catch(() => {});
+  assert.equal((await game.screen()).text[9], nameRow("Bob"));
+  await game.page.close();
+});
