@@ -27,7 +27,6 @@ class Typeahead {
     std::size_t size() const { return count_; }
     // The oldest waiting key; there must be one.
     Key take();
-    void clear() { count_ = 0; }
 
   private:
     std::array<Key, kKeys> keys_{};

@@ -21,27 +21,27 @@ std::vector<Key> takeAll(PageKeyboard& keyboard) {
 
 // What the page is told of each key it hands over, in the order a player hands them.
 TEST(PageKeyboardTest, TellsThePageWhatBecameOfEachKey) {
+    // A key the browser names (pressed, or only looked at), or a typed character.
     struct Step {
-        const char* what;
+        const char* name;
+        char32_t character;
+        bool press;
         int outcome;
-        bool named = false;
-        bool press = true;
     };
     const Step steps[] = {
-        {"F5", PageKeyboard::kBrowsersOwn, true},
-        {"Shift", PageKeyboard::kBrowsersOwn, true},
-        {"Enter", 0, true, false},  // the game's key, while the game takes none
-        {"B", kQueued},
-        {"\xF0\x9F\x98\x80", 0},  // outside the code page: no key, no room taken
-        {"Backspace", kQueued, true},
-        {"ArrowLeft", kQueued, true},
+        {"F5", 0, true, PageKeyboard::kBrowsersOwn},
+        {"Shift", 0, true, PageKeyboard::kBrowsersOwn},
+        {"Enter", 0, false, 0},  // the game's key, while the game takes none
+        {nullptr, U'B', true, kQueued},
+        {nullptr, U'\U0001F600', true, 0},  // outside the code page: no key, no room taken
+        {"Backspace", 0, true, kQueued},
+        {"ArrowLeft", 0, true, kQueued},
     };
     PageKeyboard keyboard;
     for (const Step& step : steps) {
-        const int outcome =
-            step.named ? keyboard.pressNamedKey(step.what, step.press)
-                       : keyboard.typeCharacter(step.what[0] == 'B' ? U'B' : U'\U0001F600');
-        EXPECT_EQ(outcome, step.outcome) << step.what;
+        const int outcome = step.name ? keyboard.pressNamedKey(step.name, step.press)
+                                      : keyboard.typeCharacter(step.character);
+        EXPECT_EQ(outcome, step.outcome) << (step.name ? step.name : "a character");
     }
     EXPECT_EQ(takeAll(keyboard), (std::vector<Key>{"B", kBackspaceKey, Key{'\0', 'K'}}));
 }
