@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/keys/typeahead.h"
@@ -18,6 +19,11 @@ class PageKeyboard {
     static constexpr int kBrowsersOwn = -1;
 
     int typeCharacter(char32_t codePoint);
+    // A piece of typed or pasted text as the page holds it, in UTF-16, character by character
+    // until no more keys fit: kQueued if any of it waits for the game, kFull once nothing more
+    // fits (the rest of the text need not be handed over). A surrogate pair split between two
+    // pieces, or a lone surrogate, is no character.
+    int typeText(const char16_t* units, std::size_t count);
     // A key the browser names (KeyboardEvent.key). kBrowsersOwn for one the game has no use for
     // (F5, Shift, ...); otherwise the key is the game's, and with `press` it is typed.
     int pressNamedKey(std::string_view name, bool press);

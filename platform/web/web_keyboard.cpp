@@ -23,6 +23,12 @@ EMSCRIPTEN_KEEPALIVE int kazootronTypeCharacter(int codePoint) {
     return platform::web::pageKeyboard().typeCharacter(static_cast<char32_t>(codePoint));
 }
 
+// A piece of typed or pasted text, `count` UTF-16 units at `units`: PageKeyboard's bits.
+EMSCRIPTEN_KEEPALIVE int kazootronTypeText(const char16_t* units, int count) {
+    return platform::web::pageKeyboard().typeText(units,
+                                                  count < 0 ? 0 : static_cast<std::size_t>(count));
+}
+
 // A key the browser names, such as "Enter" or "ArrowUp": -1 if it is the browser's own, else
 // PageKeyboard's bits; typed only if `press`.
 EMSCRIPTEN_KEEPALIVE int kazootronPressNamedKey(const char* name, int press) {

@@ -90,28 +90,46 @@ for (const typingCase of kTable.cases) {
 // The name prompt's row with this name typed, inside the title's frame.
 const nameRow = (name) => `██  ${kNamePrompt}${name}`.padEnd(78, " ") + "██";
 
-test("a paste far larger than the typeahead is looked at only while keys fit", async () => {
+// Pastes at the name prompt, with what the page handed the game of them counted where it calls
+// the game. The runtime's first call of an export would put the export itself in the
+// counter's place, so that is not let through.
+async function pasteCounted(game, text) {
+  return game.page.evaluate((pasted) => {
+    const typeText = window.Module._kazootronTypeText;
+    const handed = { calls: 0, units: 0 };
+    const counting = (pointer, units) => { ++handed.calls; handed.units += units; return typeText(pointer, units); };
+    Object.defineProperty(window.Module, "_kazootronTypeText", { configurable: true, get: () => counting, set: () => {} });
+    const data = new DataTransfer();
+    data.setData("text/plain", pasted);
+    document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    Object.defineProperty(window.Module, "_kazootronTypeText", { configurable: true, writable: true, value: typeText });
+    return handed;
+  }, text);
+}
+
+test("a paste far larger than the typeahead is handed over only while keys fit", async () => {
   const game = await session.open();
   await game.press("Enter");
   await game.waitForKeyWait(showsNamePrompt);
-  const handed = await game.page.evaluate(() => {
-    // Counted where the page calls the game; the runtime's first call would put the export
-    // itself in the counter's place, so that is not let through.
-    const typeCharacter = window.Module._kazootronTypeCharacter;
-    let calls = 0;
-    const counting = (codePoint) => { ++calls; return typeCharacter(codePoint); };
-    Object.defineProperty(window.Module, "_kazootronTypeCharacter",
-                          { configurable: true, get: () => counting, set: () => {} });
-    const data = new DataTransfer();
-    data.setData("text/plain", "abc".repeat(100000));
-    document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-    Object.defineProperty(window.Module, "_kazootronTypeCharacter",
-                          { configurable: true, writable: true, value: typeCharacter });
-    return calls;
-  });
-  assert.equal(handed, 15, "each character handed over became one of the 15 keys");
+  const handed = await pasteCounted(game, "abc".repeat(100000));
+  assert.equal(handed.calls, 1, "the first piece of the paste filled the typeahead");
+  assert.ok(handed.units <= 4096, `${handed.units} units of 300000 handed over`);
   const shown = await game.waitForKeyWait();
   assert.equal(shown.text[9], nameRow("abcabcabcabcabc"));
+  await game.page.close();
+});
+
+test("a paste is handed over piece by piece, surrogate pairs whole, until keys fill the typeahead", async () => {
+  const game = await session.open();
+  await game.press("Enter");
+  await game.waitForKeyWait(showsNamePrompt);
+  // One letter, then emoji outside the code page in pairs of UTF-16 units that an even split
+  // would cut in two, then letters.
+  const handed = await pasteCounted(game, `a${"😀".repeat(3000)}${"xyz".repeat(1000)}`);
+  assert.ok(handed.calls > 1, "more than one piece");
+  assert.ok(handed.units < 6001 + 3000, "not the whole paste");
+  const shown = await game.waitForKeyWait();
+  assert.equal(shown.text[9], nameRow("axyzxyzxyzxyzxy"));
   await game.page.close();
 });
 

@@ -2,7 +2,7 @@
 // and the sound that the game's back ends (platform/web/*.cpp) call through Module.page, shows
 // the start screen, and starts the game (kazootron.js and kazootron.wasm) once the player has
 // pressed a key or clicked, since browsers allow sound only after that.
-import { Keyboard } from "./keyboard.js";
+import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
 import { PageClock } from "./page-clock.js";
 import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
@@ -81,21 +81,8 @@ function replayEnded(line) {
 }
 let replayHint = "";
 
-// The game's own key rules and typeahead, straight through its exports: they are called while
-// the game sleeps, which ccall would take for the sleeping game's return.
-const keyRules = {
-  typeCharacter: (codePoint) => window.Module._kazootronTypeCharacter(codePoint),
-  pressNamedKey(name, press) {
-    const size = window.Module.lengthBytesUTF8(name) + 1;
-    const text = window.Module._malloc(size);
-    window.Module.stringToUTF8(name, text, size);
-    const outcome = window.Module._kazootronPressNamedKey(text, press ? 1 : 0);
-    window.Module._free(text);
-    return outcome;
-  },
-};
 // A replay takes its keys from the recording, none from the player.
-const keyboard = new Keyboard(keyRules,
+const keyboard = new Keyboard(gameKeyRules(() => window.Module),
                               () => view.started && !view.ended && view.replaying === null);
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
 

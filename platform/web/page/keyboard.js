@@ -7,9 +7,38 @@
 // What became of a key handed over (platform/web/page_keyboard.h).
 const kQueued = 1;
 const kFull = 2;
+// Text is handed over in pieces of this many UTF-16 units, so that a paste of a megabyte costs
+// a thousand calls where no key of it fits, and one where the first piece fills the typeahead.
+const kTextPieceUnits = 1024;
+
+// The game's own key rules and typeahead, straight through its exports (`module()` is the
+// runtime): they are called while the game sleeps, which ccall would take for the sleeping
+// game's return.
+export function gameKeyRules(module) {
+  let textBuffer = 0;
+  return {
+    typeCharacter: (codePoint) => module()._kazootronTypeCharacter(codePoint),
+    typeText(text, start, end) {
+      const runtime = module();
+      if (textBuffer === 0) textBuffer = runtime._malloc(kTextPieceUnits * 2);
+      const units = new Uint16Array(runtime.HEAPU8.buffer, textBuffer, end - start);
+      for (let at = start; at < end; ++at) units[at - start] = text.charCodeAt(at);
+      return runtime._kazootronTypeText(textBuffer, end - start);
+    },
+    pressNamedKey(name, press) {
+      const runtime = module();
+      const size = runtime.lengthBytesUTF8(name) + 1;
+      const text = runtime._malloc(size);
+      runtime.stringToUTF8(name, text, size);
+      const outcome = runtime._kazootronPressNamedKey(text, press ? 1 : 0);
+      runtime._free(text);
+      return outcome;
+    },
+  };
+}
 
 export class Keyboard {
-  // `rules` hands a character (typeCharacter) or a key the browser names (pressNamedKey) to
+  // `rules` (gameKeyRules) hands a character, a piece of text or a key the browser names to
   // the game's side; `accepting` says whether the game takes keys now.
   constructor(rules, accepting) {
     this.rules = rules;
@@ -52,14 +81,19 @@ export class Keyboard {
     return true;
   }
 
-  // Typed or pasted text, character by character, until the typeahead is full: the rest of a
-  // long paste would be lost, so it is not even looked at.
+  // Typed or pasted text, piece by piece, until the typeahead is full: the rest of a long
+  // paste would be lost, so it is not even handed over.
   typeText(text) {
     let queued = false;
-    for (const character of text) {
-      const outcome = this.handCharacter(character);
+    for (let start = 0; start < text.length && this.accepting();) {
+      let end = Math.min(text.length, start + kTextPieceUnits);
+      // A surrogate pair is not split between two pieces.
+      const last = text.charCodeAt(end - 1);
+      if (end < text.length && end - start > 1 && last >= 0xd800 && last <= 0xdbff) --end;
+      const outcome = this.rules.typeText(text, start, end);
       queued ||= (outcome & kQueued) !== 0;
-      if ((outcome & kFull) !== 0 || !this.accepting()) break;
+      if ((outcome & kFull) !== 0) break;
+      start = end;
     }
     this.wakeGame(queued);
   }

@@ -61,5 +61,44 @@ TEST(PageKeyboardTest, SaysFullOnceFifteenWaitAndLosesWhatFollows) {
     EXPECT_EQ(keyboard.typeCharacter(U'c'), kQueued) << "room again once the keys are taken";
 }
 
+struct PieceCase {
+    const char* name;
+    std::vector<std::u16string> pieces;  // as the page hands them over, one after the other
+    std::vector<Key> keys;
+};
+
+TEST(PageKeyboardTest, TextInPiecesOfUtf16GivesItsCharactersKeys) {
+    const PieceCase cases[] = {
+        {"letters and a glyph", {u"Bo", u"b\u263A"}, {"B", "o", "b", "\x01"}},
+        {"a pair outside the code page", {u"a\U0001F600b"}, {"a", "b"}},
+        {"a pair split between pieces",
+         {u"a\xD83D",
+          u"\xDE00"
+          u"b"},
+         {"a", "b"}},
+        {"lone surrogates",
+         {u"\xDE00"
+          u"a\xD83D"},
+         {"a"}},
+        {"CR LF split between pieces", {u"a\r", u"\nb"}, {"a", kEnterKey, "b"}},
+    };
+    for (const PieceCase& c : cases) {
+        PageKeyboard keyboard;
+        for (const std::u16string& piece : c.pieces) {
+            keyboard.typeText(piece.data(), piece.size());
+        }
+        EXPECT_EQ(takeAll(keyboard), c.keys) << c.name;
+    }
+}
+
+TEST(PageKeyboardTest, TextStopsBeingLookedAtOnceFifteenKeysWait) {
+    PageKeyboard keyboard;
+    const std::u16string piece(1000, u'a');
+    EXPECT_EQ(keyboard.typeText(piece.data(), 10), kQueued);
+    EXPECT_EQ(keyboard.typeText(piece.data(), piece.size()), kQueued | kFull);
+    EXPECT_EQ(keyboard.typeText(piece.data(), piece.size()), kFull) << "nothing more fits";
+    EXPECT_EQ(takeAll(keyboard).size(), 15u);
+}
+
 }  // namespace
 }  // namespace platform::web
