@@ -41,7 +41,7 @@ class ScriptedTerminal : public Terminal {
                 pressKey(std::move(*key));
             }
         }
-        if (typeahead_.empty() && !bursts_.empty()) {
+        while (typeahead_.empty() && !bursts_.empty()) {
             for (Key& key : bursts_.front()) {
                 typeahead_.offer(std::move(key));
             }
