@@ -22,6 +22,7 @@
 
 #include "platform/recording/recording_format.h"
 #include "support/game_screens.h"
+#include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
@@ -58,9 +59,15 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The picture once it has stopped changing; nothing if it never did.
+// The picture once it has stopped changing with the game waiting for a key; nothing if it
+// never did. A still picture alone may be a pause in a show, with the game yet to take the key
+// typed next.
 std::optional<CapturedScreen> settledScreen(const TmuxSession& session,
                                             milliseconds timeout = milliseconds(60000)) {
+    const std::optional<pid_t> game = session.programPid();
+    if (!game) {
+        return std::nullopt;
+    }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     CapturedScreen last = session.capture();
     auto since = std::chrono::steady_clock::now();
@@ -70,7 +77,7 @@ std::optional<CapturedScreen> settledScreen(const TmuxSession& session,
         if (!(now == last)) {
             last = now;
             since = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - since >= kSettle) {
+        } else if (std::chrono::steady_clock::now() - since >= kSettle && waitsForInput(*game)) {
             return last;
         }
     }
