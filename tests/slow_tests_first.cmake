@@ -5,10 +5,10 @@
 # passed over.
 set_tests_properties(WholeGame.FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle
                      PROPERTIES COST 24)
-set_tests_properties(RecordAndReplay.AReplayHeldByATooSmallTerminalGoesOnWhereItStood
-                     PROPERTIES COST 17)
 set_tests_properties(RecordAndReplay.AGameReplaysWithEveryScreenTheRecordedPlayerSaw
                      PROPERTIES COST 12)
-set_tests_properties(RecordAndReplay.CtrlZStopsAReplayAndFgPlaysItToTheEnd PROPERTIES COST 9)
+set_tests_properties(RecordAndReplay.CtrlZStopsAReplayAndFgPlaysItToTheEnd
+                     RecordAndReplay.AReplayHeldByATooSmallTerminalGoesOnWhereItStood
+                     PROPERTIES COST 9)
 set_tests_properties(WholeGame.PlaysTheSameInAnEightyByTwentyFourTerminal
                      SoakTest.ThousandWholeGamesKeepTheRules PROPERTIES COST 8)

@@ -277,7 +277,7 @@ TEST_F(RecordAndReplay, CtrlCEndsAReplayAsItEndsAGame) {
 }
 
 TEST_F(RecordAndReplay, AReplayHeldByATooSmallTerminalGoesOnWhereItStood) {
-    SessionOptions options = gameWith({"--replay", kGoldenGame.string(), "--speed", "4"});
+    SessionOptions options = gameWith({"--replay", kGoldenGame.string(), "--speed", "8"});
     TmuxSession session(options);
     ASSERT_TRUE(session.waitForText("Harry has", 0, 1, milliseconds(20000)).found)
         << session.capture().dump();
