@@ -3,12 +3,12 @@
 # a first run, before CTest has timed any of them, starts them first and the rest fill in
 # around them. Later runs go by the times CTest keeps. A name that is no longer a test is
 # passed over.
+# A whole game at its own pace: from 8 to 24 seconds, as the rolls go.
 set_tests_properties(WholeGame.FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle
-                     PROPERTIES COST 24)
+                     WholeGame.PlaysTheSameInAnEightyByTwentyFourTerminal PROPERTIES COST 24)
 set_tests_properties(RecordAndReplay.AGameReplaysWithEveryScreenTheRecordedPlayerSaw
                      PROPERTIES COST 12)
 set_tests_properties(RecordAndReplay.CtrlZStopsAReplayAndFgPlaysItToTheEnd
                      RecordAndReplay.AReplayHeldByATooSmallTerminalGoesOnWhereItStood
                      PROPERTIES COST 9)
-set_tests_properties(WholeGame.PlaysTheSameInAnEightyByTwentyFourTerminal
-                     SoakTest.ThousandWholeGamesKeepTheRules PROPERTIES COST 8)
+set_tests_properties(SoakTest.ThousandWholeGamesKeepTheRules PROPERTIES COST 8)
