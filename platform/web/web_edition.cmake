@@ -24,7 +24,7 @@ file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 kazootron_library(kazootron_web SOURCES ${WEB_BACK_END_SOURCES} LINKS kazootron_platform)
 target_compile_options(kazootron_web PRIVATE -fexceptions)
 
-kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_game kazootron_web)
+kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_session kazootron_web)
 target_compile_options(kazootron PRIVATE -fexceptions)
 # A recording made in the page names the game that made it, as the terminal's do.
 target_compile_definitions(kazootron PRIVATE KAZOOTRON_VERSION="${PROJECT_VERSION}")

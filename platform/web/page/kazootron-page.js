@@ -11,8 +11,6 @@ import { TextScreen } from "./text-screen.js";
 
 const kStartText = "Press any key or click to play";
 const kReplayStartText = "Press any key or click to watch the recording";
-// The reader refuses anything larger; the page does not even read it.
-const kLargestRecordingBytes = 64 * 1024 * 1024;
 const kStartRow = 13;
 // Room under the screen for the buttons and the status line below them.
 const kSpareHeight = 120;
@@ -36,6 +34,10 @@ const view = {
   replayEnded: null,
   // The message of a recording the page could not replay.
   replayRefused: null,
+  // As the game hands them over with its tables: how it packs a cell (each field's shift and
+  // mask), and the largest recording its reader takes, which the page does not even read.
+  cellLayout: null,
+  largestRecordingBytes: null,
   startShownAt: null,
   startedAt: null,
   startedClockMs: null,
@@ -186,7 +188,7 @@ replayPicker.addEventListener("keydown", (event) => event.stopPropagation());
 replayPicker.addEventListener("change", async () => {
   const file = replayPicker.files[0];
   if (!file) return;
-  if (file.size > kLargestRecordingBytes) {
+  if (view.largestRecordingBytes !== null && file.size > view.largestRecordingBytes) {
     setStatus(loadRecording(file.name, null));
     return;
   }
@@ -214,7 +216,11 @@ window.Module = {
       view.keyWaitClockMs = clock.now();
       return keyboard.nextKey();
     },
-    setTables: (unicodeOfCode, palette) => screen.setTables(unicodeOfCode, palette),
+    setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes) {
+      screen.setTables(unicodeOfCode, palette, cellLayout);
+      view.cellLayout = cellLayout;
+      view.largestRecordingBytes = largestRecordingBytes;
+    },
     drawCells(cells) {
       screen.drawCells(cells);
       ++view.framesDrawn;
@@ -240,7 +246,7 @@ function loadRecording(name, bytes) {
   const nameSize = module.lengthBytesUTF8(name) + 1;
   const namePointer = module._malloc(nameSize);
   module.stringToUTF8(name, namePointer, nameSize);
-  const length = bytes ? bytes.length : kLargestRecordingBytes + 1;
+  const length = bytes ? bytes.length : view.largestRecordingBytes + 1;
   const bytesPointer = bytes ? module._malloc(Math.max(1, length)) : 0;
   if (bytesPointer) module.HEAPU8.set(bytes, bytesPointer);
   const message = module.UTF8ToString(module._kazootronLoadRecording(namePointer, bytesPointer, length));
