@@ -4,7 +4,7 @@
 // pressed a key or clicked, since browsers allow sound only after that.
 import { Announcer } from "./announcer.js";
 import { FocusRouter, kGameKey } from "./focus.js";
-import { Keyboard } from "./keyboard.js";
+import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
 import { PageClock } from "./page-clock.js";
 import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
@@ -101,21 +101,8 @@ function replayEnded(line) {
 }
 let replayHint = "";
 
-// The game's own key rules, straight through its exports: they are called while the game
-// sleeps, which ccall would take for the sleeping game's return.
-const keyRules = {
-  character: (codePoint) => window.Module._kazootronKeyForCharacter(codePoint),
-  namedKey(name) {
-    const size = window.Module.lengthBytesUTF8(name) + 1;
-    const text = window.Module._malloc(size);
-    window.Module.stringToUTF8(name, text, size);
-    const key = window.Module._kazootronKeyForNamedKey(text);
-    window.Module._free(text);
-    return key;
-  },
-};
 // A replay takes its keys from the recording, none from the player.
-const keyboard = new Keyboard(keyRules,
+const keyboard = new Keyboard(gameKeyRules(() => window.Module),
                               () => view.started && !view.ended && view.replaying === null);
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
 
@@ -200,10 +187,7 @@ document.addEventListener("paste", (event) => {
   event.preventDefault();
   keyboard.typeText(event.clipboardData.getData("text/plain"));
 });
-textArea.addEventListener("input", (event) => {
-  keyboard.input(event);
-  textArea.value = "";
-});
+keyboard.listenTo(textArea);
 // A click on the screen gives the keyboard back to the game and starts it like a key. A tap is
 // a key at every key wait and brings up the phone's keyboard at the typed prompts; the browser
 // lets sound start only once the finger is lifted, so the game starts then.
@@ -226,7 +210,7 @@ frame.addEventListener("pointerup", (event) => {
     textArea.focus({ preventScroll: true });
   } else if (keyboard.waiting) {
     view.lastKeyAt = event.timeStamp;
-    keyboard.push(keyRules.namedKey("Enter"));
+    keyboard.pressNamedKey("Enter");
   }
 });
 // Some browsers let sound start only on the touch's own end, after the pointer's.
@@ -285,11 +269,11 @@ window.Module = {
   page: {
     clock,
     sound,
-    nextKey() {
+    keyTyped() {
       view.keyWaitClockMs = clock.now();
       promptChanged(screen.cursor.visible);
       announcer.keyWait();
-      return keyboard.nextKey();
+      return keyboard.keyTyped();
     },
     setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes) {
       screen.setTables(unicodeOfCode, palette, cellLayout);
