@@ -23,7 +23,7 @@ async function freePort() {
 }
 
 let server;
-let chromium;
+let browser;
 let url;
 before(async () => {
   const port = await freePort();
@@ -39,15 +39,15 @@ before(async () => {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   }
-  chromium = await launchBrowser();
+  browser = await launchBrowser();
 });
 after(async () => {
-  await chromium.close();
+  await browser.close();
   server.kill();
 });
 
 test("the page plays from a plain static file server", async () => {
-  const game = await GamePage.open({ url, browser: chromium.browser });
+  const game = await GamePage.open({ url, browser: browser.browser });
   await game.press("Enter");
   const screen = await game.waitForKeyWait(showsNamePrompt);
   assert.match(screen.text[2], /K A Z O O T R O N/);
@@ -73,7 +73,7 @@ test("a page whose game cannot load says so under the screen", async () => {
   rmSync(join(broken, "kazootron.wasm"));
   const brokenServer = await serveFolder(broken);
   try {
-    const page = await chromium.browser.newPage();
+    const page = await browser.browser.newPage();
     await page.goto(brokenServer.url);
     await page.waitForFunction(() => window.kazootron.failure !== null, { timeout: 10000 });
     const status = await page.$eval("#status", (element) => element.textContent);

@@ -29,17 +29,31 @@ export async function serveRecordings(page, files) {
   return requested;
 }
 
-// The page's downloads go into a new folder; `next` waits for the one file to be whole there.
+// The page's downloads go into a folder; `next` waits for the one file to be whole there.
+// Chromium is told the folder for this page; Firefox saves into its browser's download folder,
+// set when it started; WebKit's driver saves what the page hands to its download link.
 export async function catchDownloads(page) {
-  const folder = mkdtempSync(join(tmpdir(), "kazootron-downloads-"));
-  const cdp = await page.createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  let folder;
+  if ((page.kazootronEngine ?? "chromium") === "chromium") {
+    folder = mkdtempSync(join(tmpdir(), "kazootron-downloads-"));
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  } else if (page.catchDownloads) {
+    folder = await page.catchDownloads();
+  } else {
+    folder = page.kazootronDownloads;
+  }
+  const seen = new Set(readdirSync(folder));
+  // A download still being written: Chromium's .crdownload, Firefox's .part.
+  const partial = (name) => name.endsWith(".crdownload") || name.endsWith(".part");
   return {
     folder,
     async next(timeoutMs = 10000) {
       const deadline = Date.now() + timeoutMs;
       for (;;) {
-        const done = readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));
+        const names = readdirSync(folder);
+        const done = names.filter((name) => !seen.has(name) && !partial(name) &&
+                                            !names.includes(`${name}.part`));
         if (done.length > 0) return join(folder, done[0]);
         if (Date.now() > deadline) throw new Error(`no download in ${folder} within ${timeoutMs} ms`);
         await new Promise((resolve) => setTimeout(resolve, 50));

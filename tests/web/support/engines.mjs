@@ -1,0 +1,65 @@
+// The three browser engines the web edition is played in: Chromium and Firefox driven by
+// puppeteer-core (Chromium over its DevTools protocol, Firefox over WebDriver BiDi), and
+// WebKit's MiniBrowser driven over plain W3C WebDriver on a virtual X display. All come from
+// Debian's packages; nothing here downloads a browser.
+//
+// A test file runs in the engine KAZOOTRON_BROWSER names (CTest sets it for each engine's
+// copy of the test), Chromium where nothing does.
+import { existsSync } from "node:fs";
+
+export const kEngineNames = ["chromium", "firefox", "webkit"];
+
+const kWebKitDirectory = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1";
+
+export const kEngines = {
+  chromium: {
+    name: "chromium",
+    executable: process.env.KAZOOTRON_CHROMIUM ?? "/usr/bin/chromium",
+    needs: "Chromium (Debian: chromium)",
+    lacks: {},
+  },
+  firefox: {
+    name: "firefox",
+    executable: process.env.KAZOOTRON_FIREFOX ?? "/usr/bin/firefox-esr",
+    needs: "Firefox (Debian: firefox-esr)",
+    lacks: {},
+  },
+  webkit: {
+    name: "webkit",
+    executable: process.env.KAZOOTRON_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver",
+    browser: process.env.KAZOOTRON_MINIBROWSER ?? `${kWebKitDirectory}/MiniBrowser`,
+    display: process.env.KAZOOTRON_XVFB ?? "/usr/bin/Xvfb",
+    needs: "WebKit's WebDriver, its MiniBrowser and Xvfb (Debian: webkit2gtk-driver xvfb)",
+    // What plain WebDriver cannot ask of the browser; a test that needs one of these skips
+    // that case here and says why.
+    lacks: {
+      touch: "WebDriver has no touch screen to emulate for WebKitGTK's MiniBrowser",
+      hiddenTab: "the MiniBrowser opens each page in a window of its own, which stays visible",
+      offline: "WebDriver has no way to take WebKit off the network",
+    },
+  },
+};
+
+export function engineNamed(name) {
+  const engine = kEngines[name];
+  if (!engine) throw new Error(`no browser engine "${name}" (one of ${kEngineNames.join(", ")})`);
+  return engine;
+}
+
+// The engine this test file runs in.
+export const kEngine = engineNamed(process.env.KAZOOTRON_BROWSER ?? "chromium");
+
+// What is missing on this machine to run the engine, as words for a skip message.
+export function missingFor(engine = kEngine) {
+  const files = [engine.executable, engine.browser, engine.display].filter(Boolean);
+  return files.every((file) => existsSync(file)) ? [] : [`${engine.needs} at ${files.join(", ")}`];
+}
+
+// For node:test's skip option: the reason this engine cannot do the named thing, or false.
+//   test("a tap ...", { skip: engineLacks("touch") }, async () => { ... });
+export function engineLacks(feature, engine = kEngine) {
+  const reason = engine.lacks[feature];
+  if (!reason) return false;
+  console.log(`skipped in ${engine.name}: ${reason}`);
+  return `${engine.name}: ${reason}`;
+}
