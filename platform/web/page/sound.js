@@ -68,7 +68,10 @@ export class PageSound {
     source.buffer = buffer;
     source.connect(context.destination);
     const frame = anchor + firstSample;
-    source.start(frame / kSampleRateHz);
+    // A run begun behind the audio clock has its first tones due before time zero, which the
+    // audio output refuses (WebKit's clock stands at zero until the output runs): they start
+    // at once, counted late below.
+    source.start(Math.max(0, frame / kSampleRateHz));
     if (target === kLive) {
       if (frame / kSampleRateHz < context.currentTime) ++this.lateBuffers;
       this.sources.add(source);

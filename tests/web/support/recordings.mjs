@@ -7,6 +7,8 @@ import { join } from "node:path";
 
 export const kGoldenDirectory = join(import.meta.dirname, "../../golden");
 
+const kNewTabDocument = "data:,";
+
 // Answers the page's requests for /recordings/NAME with these files (name to text); a name not
 // there is a 404. Every address the page asked for is kept in `requested`.
 export async function serveRecordings(page, files) {
@@ -14,7 +16,8 @@ export async function serveRecordings(page, files) {
   await page.setRequestInterception(true);
   page.on("request", (request) => {
     const url = new URL(request.url());
-    requested.push(url.href);
+    // Firefox's new tab begins with an empty document of its own, which is no fetch of the page's.
+    if (url.href !== kNewTabDocument) requested.push(url.href);
     if (!url.pathname.startsWith("/recordings/")) {
       request.continue();
       return;
