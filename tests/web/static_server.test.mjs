@@ -25,10 +25,13 @@ async function freePort() {
 let server;
 let browser;
 let url;
+// The server's access log: a line a request, with the status it answered.
+let serverLog = "";
 before(async () => {
   const port = await freePort();
   server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", kWebDist],
-                 { stdio: "ignore" });
+                 { stdio: ["ignore", "ignore", "pipe"] });
+  server.stderr.on("data", (chunk) => { serverLog += chunk; });
   url = `http://127.0.0.1:${port}/`;
   for (let attempt = 0; ; ++attempt) {
     try {
@@ -58,7 +61,11 @@ test("the page plays from a plain static file server", async () => {
   assert.deepEqual(loads.map(([path]) => path).sort(),
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
                     "/keyboard.js", "/page-clock.js", "/recordings.js", "/sound.js", "/text-screen.js"]);
-  assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
+  // Not every engine gives a resource's status (WebKit does not); the server's log has them all.
+  assert.deepEqual(loads.filter(([, status]) => status !== undefined && status !== null && status !== 200), []);
+  const answered = [...serverLog.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(([, path, status]) => [path, Number(status)]);
+  const statusOf = new Map(answered);
+  assert.deepEqual(loads.filter(([path]) => statusOf.get(path) !== 200), [], serverLog);
   // The font's licence is named on the page and served beside the font.
   const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);
   assert.equal(licence[0], "SIL Open Font License 1.1");

@@ -33,7 +33,6 @@ export const kEngines = {
     // What plain WebDriver cannot ask of the browser; a test that needs one of these skips
     // that case here and says why.
     lacks: {
-      hiddenTab: "the MiniBrowser opens each page in a window of its own, which stays visible",
       offline: "WebDriver has no way to take WebKit off the network",
     },
   },

@@ -307,8 +307,14 @@ export class WebDriverPage {
     return this.run("GET", "/url");
   }
 
+  // As a browser shows one tab of a window: the browser's other pages are minimized, hidden
+  // to their scripts as a tab behind another is, and this one is restored.
   async bringToFront() {
-    await this.run("GET", "/window");
+    for (const page of this.browserOfPage.pages.values()) {
+      if (page !== this && !page.closed) await page.run("POST", "/window/minimize", {});
+    }
+    await this.run("POST", "/window/rect", {});
+    await this.waitForFunction(() => document.visibilityState === "visible", { timeout: 5000 });
   }
 
   async close() {
