@@ -22,7 +22,13 @@ export const kEngines = {
     name: "firefox",
     executable: process.env.KAZOOTRON_FIREFOX ?? "/usr/bin/firefox-esr",
     needs: "Firefox (Debian: firefox-esr)",
-    lacks: {},
+    // What puppeteer does only over Chromium's DevTools protocol; a test that needs one of
+    // these skips that case here and says why.
+    lacks: {
+      cdp: "Firefox speaks WebDriver BiDi, not Chromium's DevTools protocol",
+      mediaFeatures: "puppeteer emulates media features only over Chromium's DevTools protocol",
+      touchPoints: "WebDriver BiDi taps, but cannot give Firefox a touch screen (navigator.maxTouchPoints stays 0)",
+    },
   },
   webkit: {
     name: "webkit",
@@ -30,10 +36,13 @@ export const kEngines = {
     browser: process.env.KAZOOTRON_MINIBROWSER ?? `${kWebKitDirectory}/MiniBrowser`,
     display: process.env.KAZOOTRON_XVFB ?? "/usr/bin/Xvfb",
     needs: "WebKit's WebDriver, its MiniBrowser and Xvfb (Debian: webkit2gtk-driver xvfb)",
-    // What plain WebDriver cannot ask of the browser; a test that needs one of these skips
-    // that case here and says why.
+    // What plain WebDriver cannot ask of the browser.
     lacks: {
-      offline: "WebDriver has no way to take WebKit off the network",
+      cdp: "WebKit speaks W3C WebDriver, not Chromium's DevTools protocol",
+      mediaFeatures: "W3C WebDriver cannot emulate media features",
+      touchPoints: "W3C WebDriver taps, but cannot give WebKit a touch screen (navigator.maxTouchPoints stays 0)",
+      deviceScale: "W3C WebDriver cannot change the device pixel ratio of WebKit's pages",
+      onLineFlag: "W3C WebDriver cannot tell WebKit the network is gone; offline, its requests fail at the tests' proxy but navigator.onLine stays true",
     },
   },
 };

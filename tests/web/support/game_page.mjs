@@ -14,8 +14,15 @@ export const kNamePrompt = "What is your bean's name? ";
 
 // The tests need the built page, the engine's browser and, for Chromium and Firefox,
 // puppeteer-core; without them they are skipped with the reason, as CTest's skip code. Only
-// what this file's engine needs counts: a machine without WebKit still runs the others.
-export async function requirePrerequisites(engine = kEngine) {
+// what this file's engine needs counts: a machine without WebKit still runs the others. A file
+// whose every case needs something an engine lacks (engines.mjs) names it in `needs`:
+//   await requirePrerequisites({ needs: ["cdp"] });
+export async function requirePrerequisites({ engine = kEngine, needs = [] } = {}) {
+  const lacking = needs.map((feature) => engine.lacks[feature]).filter(Boolean);
+  if (lacking.length > 0) {
+    console.log(`skipped in ${engine.name}: ${lacking.join("; ")}`);
+    process.exit(77);
+  }
   const missing = [];
   if (!existsSync(join(kWebDist, "index.html"))) missing.push(`the page in ${kWebDist} (scripts/web.sh --build-only)`);
   if (engine.name !== "webkit") {

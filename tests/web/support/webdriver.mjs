@@ -259,6 +259,7 @@ export class WebDriverPage {
     this.listeners = { pageerror: [], request: [] };
     this.earlyScripts = [];
     this.intercepting = false;
+    this.offline = false;
     this.closed = false;
   }
 
@@ -292,6 +293,11 @@ export class WebDriverPage {
 
   async setRequestInterception(on) {
     this.intercepting = on;
+  }
+
+  // Offline, every request of the page fails as with no network, at the proxy.
+  async setOfflineMode(on) {
+    this.offline = on;
   }
 
   // Where the tests' server is asked through the proxy, the address is left as it is.
@@ -505,6 +511,7 @@ async function startProxy(browser) {
         outgoing.destroy();
       },
     };
+    if (page && page.offline) return request.abort();
     const listeners = page && page.intercepting ? page.listeners.request : [];
     if (listeners.length === 0) return request.continue();
     for (const listener of listeners) listener(request);
