@@ -70,6 +70,7 @@ export async function startXvfb(executable = "/usr/bin/Xvfb") {
   });
   return {
     display,
+    kill: () => server.kill(),
     close: () => new Promise((resolve) => {
       if (server.exitCode !== null) return resolve();
       server.on("exit", resolve);
@@ -88,6 +89,19 @@ export async function launchWebKit(engine) {
   const driver = spawn(engine.executable, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
   let driverErrors = "";
   driver.stderr.on("data", (chunk) => { driverErrors += chunk; });
+  // A test stopped from outside (CTest's timeout, Ctrl-C) takes its browser and display with it:
+  // the MiniBrowser ends with its X server.
+  const leftBehind = () => {
+    driver.kill();
+    xvfb.kill();
+  };
+  const stopped = (signal) => {
+    leftBehind();
+    process.exit(128 + (signal === "SIGINT" ? 2 : 15));
+  };
+  process.on("exit", leftBehind);
+  process.once("SIGTERM", stopped);
+  process.once("SIGINT", stopped);
   const browser = new WebDriverBrowser(`http://127.0.0.1:${port}`);
   try {
     await browser.start(engine.browser, () => driverErrors);
@@ -107,6 +121,9 @@ export async function launchWebKit(engine) {
         driver.kill();
       });
       await xvfb.close();
+      process.off("exit", leftBehind);
+      process.off("SIGTERM", stopped);
+      process.off("SIGINT", stopped);
       rmSync(home, { recursive: true, force: true });
     },
   };
