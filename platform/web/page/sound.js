@@ -36,6 +36,10 @@ export class PageSound {
     if (this.context || !this.enabled) return;
     try {
       this.context = new AudioContext({ sampleRate: kSampleRateHz, latencyHint: "interactive" });
+      // WebKit makes the context suspended and opens the output on its first resume, which holds
+      // the page for most of a tenth of a second: done here, before the game has a tone due, it
+      // cannot make the title's first notes late.
+      this.context.resume();
     } catch (error) {
       this.onTrouble(`No sound: ${error.message}`);
     }
