@@ -44,6 +44,10 @@ const kErrorCatcher = `(() => {
   window.addEventListener("unhandledrejection", (event) => caught(event.reason?.message ?? event.reason));
 })();`;
 
+// Names a caller may look up on a page to see whether it is something else (a promise, JSON).
+const kNotMethods = new Set(["then", "catch", "finally", "toJSON", "inspect", "constructor", "asymmetricMatch",
+                             "nodeType", "$$typeof"]);
+
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function freePort() {
@@ -85,7 +89,9 @@ export async function launchWebKit(engine) {
   const home = mkdtempSync(join(tmpdir(), "kazootron-webkit-"));
   const env = { ...process.env, DISPLAY: xvfb.display, TZ: "UTC", HOME: home,
                 XDG_CACHE_HOME: join(home, "cache"), XDG_DATA_HOME: join(home, "data"),
-                XDG_CONFIG_HOME: join(home, "config") };
+                XDG_CONFIG_HOME: join(home, "config"),
+                // Its processes would go on writing compiled shaders as they end.
+                MESA_SHADER_CACHE_DISABLE: "true", MESA_GLSL_CACHE_DISABLE: "true" };
   const driver = spawn(engine.executable, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
   let driverErrors = "";
   driver.stderr.on("data", (chunk) => { driverErrors += chunk; });
@@ -124,7 +130,12 @@ export async function launchWebKit(engine) {
       process.off("exit", leftBehind);
       process.off("SIGTERM", stopped);
       process.off("SIGINT", stopped);
-      rmSync(home, { recursive: true, force: true });
+      // The browser's last processes may still be writing their caches as they end.
+      try {
+        rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch (error) {
+        console.log(`left behind: ${home} (${error.message})`);
+      }
     },
   };
 }
@@ -205,7 +216,18 @@ export class WebDriverBrowser {
   // held back.
   async newPage() {
     const { handle } = await this.command(this.home, "POST", "/window/new", { type: "window" });
-    const page = new WebDriverPage(this, handle);
+    // A puppeteer method the page lacks fails saying so, not as "not a function".
+    const page = new Proxy(new WebDriverPage(this, handle), {
+      get(target, property, receiver) {
+        if (typeof property !== "string" || property in target || kNotMethods.has(property) ||
+            property.startsWith("kazootron") || property.startsWith("_")) {
+          return Reflect.get(target, property, receiver);
+        }
+        return () => {
+          throw new Error(`page.${property}() is puppeteer's, which WebKit's WebDriver page here does not give`);
+        };
+      },
+    });
     this.pages.set(handle, page);
     return page;
   }
@@ -272,7 +294,14 @@ export class WebDriverPage {
     this.kazootronDownloads = browser.downloads;
     this.keyboard = new WebDriverKeyboard(this);
     this.touchscreen = { tap: (x, y) => this.pointer("touch", x, y) };
-    this.mouse = { click: (x, y) => this.pointer("mouse", x, y) };
+    this.mouse = {
+      click: (x, y) => this.pointer("mouse", x, y),
+      move: (x, y) => this.pointerActions("mouse", [{ type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" }]),
+      down: () => this.pointerActions("mouse", [{ type: "pointerDown", button: 0 }]),
+      up: () => this.pointerActions("mouse", [{ type: "pointerUp", button: 0 }]),
+    };
+    this.lastUrl = "about:blank";
+    this.lastViewport = null;
     this.listeners = { pageerror: [], request: [] };
     this.earlyScripts = [];
     this.intercepting = false;
@@ -320,14 +349,24 @@ export class WebDriverPage {
   // Where the tests' server is asked through the proxy, the address is left as it is.
   async goto(url) {
     await this.run("POST", "/url", { url });
+    this.lastUrl = url;
   }
 
   async reload() {
     await this.run("POST", "/refresh", {});
   }
 
+  // As puppeteer's, at once: the address the page was last seen at.
   url() {
-    return this.run("GET", "/url");
+    return this.lastUrl;
+  }
+
+  title() {
+    return this.evaluate(() => document.title);
+  }
+
+  content() {
+    return this.evaluate(() => document.documentElement.outerHTML);
   }
 
   // As a browser shows one tab of a window: the browser's other pages are minimized, hidden
@@ -363,9 +402,10 @@ export class WebDriverPage {
       const args = Array.prototype.slice.call(arguments, 0, -1);
       const drained = () => { const errors = window.__kazootronPageErrors || []; window.__kazootronPageErrors = []; return errors; };
       Promise.resolve().then(() => ${body}.apply(null, args)).then(
-        (value) => done({ value: value === undefined ? null : value, errors: drained() }),
-        (error) => done({ thrown: String((error && error.stack) || error), errors: drained() }));`;
+        (value) => done({ value: value === undefined ? null : value, errors: drained(), url: location.href }),
+        (error) => done({ thrown: String((error && error.stack) || error), errors: drained(), url: location.href }));`;
     const answer = await this.run("POST", "/execute/async", { script, args });
+    if (answer.url) this.lastUrl = answer.url;
     for (const message of answer.errors ?? []) {
       for (const listener of this.listeners.pageerror) listener(new Error(message));
     }
@@ -433,16 +473,33 @@ export class WebDriverPage {
     return this.run("POST", "/actions", { actions: sources });
   }
 
+  pointerActions(pointerType, actions) {
+    return this.actions([{ type: "pointer", id: pointerType, parameters: { pointerType }, actions }]);
+  }
+
   pointer(pointerType, x, y) {
-    return this.actions([{
-      type: "pointer", id: pointerType, parameters: { pointerType },
-      actions: [{ type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
-                { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }],
-    }]);
+    return this.pointerActions(pointerType, [
+      { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
+      { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }]);
+  }
+
+  async waitForSelector(selector, { timeout = 30000 } = {}) {
+    await this.waitForFunction((wanted) => document.querySelector(wanted) !== null, { timeout }, selector);
+    return this.$(selector);
+  }
+
+  async focus(selector) {
+    await this.$eval(selector, (element) => element.focus());
+  }
+
+  async type(selector, text) {
+    await this.focus(selector);
+    await this.keyboard.type(text);
   }
 
   // The window's content area to this size; WebDriver sets the whole window's.
   async setViewport({ width, height }) {
+    this.lastViewport = { width, height };
     for (let attempt = 0; attempt < 3; ++attempt) {
       const inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
       if (inner[0] === width && inner[1] === height) return;
@@ -452,9 +509,9 @@ export class WebDriverPage {
     }
   }
 
-  async viewport() {
-    const [width, height] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
-    return { width, height };
+  // As puppeteer's, at once: the size last set, or null.
+  viewport() {
+    return this.lastViewport;
   }
 
   async screenshot({ path } = {}) {
