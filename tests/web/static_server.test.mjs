@@ -60,7 +60,7 @@ test("the page plays from a plain static file server", async () => {
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
   assert.deepEqual(loads.map(([path]) => path).sort(),
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
-                    "/keyboard.js", "/page-clock.js", "/recordings.js", "/sound.js", "/text-screen.js"]);
+                    "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js", "/sound.js", "/text-screen.js"]);
   // Not every engine gives a resource's status (WebKit does not); the server's log has them all.
   assert.deepEqual(loads.filter(([, status]) => status !== undefined && status !== null && status !== 200), []);
   const answered = [...serverLog.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(([, path, status]) => [path, Number(status)]);
