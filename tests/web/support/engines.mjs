@@ -15,13 +15,13 @@ export const kEngines = {
   chromium: {
     name: "chromium",
     executable: process.env.KAZOOTRON_CHROMIUM ?? "/usr/bin/chromium",
-    needs: "Chromium (Debian: chromium)",
+    parts: { Chromium: "chromium" },
     lacks: {},
   },
   firefox: {
     name: "firefox",
     executable: process.env.KAZOOTRON_FIREFOX ?? "/usr/bin/firefox-esr",
-    needs: "Firefox (Debian: firefox-esr)",
+    parts: { Firefox: "firefox-esr" },
     // What puppeteer does only over Chromium's DevTools protocol; a test that needs one of
     // these skips that case here and says why.
     lacks: {
@@ -35,7 +35,7 @@ export const kEngines = {
     executable: process.env.KAZOOTRON_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver",
     browser: process.env.KAZOOTRON_MINIBROWSER ?? `${kWebKitDirectory}/MiniBrowser`,
     display: process.env.KAZOOTRON_XVFB ?? "/usr/bin/Xvfb",
-    needs: "WebKit's WebDriver, its MiniBrowser and Xvfb (Debian: webkit2gtk-driver xvfb)",
+    parts: { "WebKit's WebDriver": "webkit2gtk-driver", "WebKit's MiniBrowser": "webkit2gtk-driver", Xvfb: "xvfb" },
     // What plain WebDriver cannot ask of the browser.
     lacks: {
       cdp: "WebKit speaks W3C WebDriver, not Chromium's DevTools protocol",
@@ -59,7 +59,9 @@ export const kEngine = engineNamed(process.env.KAZOOTRON_BROWSER ?? "chromium");
 // What is missing on this machine to run the engine, as words for a skip message.
 export function missingFor(engine = kEngine) {
   const files = [engine.executable, engine.browser, engine.display].filter(Boolean);
-  return files.every((file) => existsSync(file)) ? [] : [`${engine.needs} at ${files.join(", ")}`];
+  const names = Object.entries(engine.parts);
+  return files.flatMap((file, index) =>
+    existsSync(file) ? [] : [`${names[index][0]} at ${file} (Debian: ${names[index][1]})`]);
 }
 
 // For node:test's skip option: the reason this engine cannot do the named thing, or false.
