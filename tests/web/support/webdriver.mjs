@@ -85,36 +85,52 @@ export async function startXvfb(executable = "/usr/bin/Xvfb") {
 
 export async function launchWebKit(engine) {
   const xvfb = await startXvfb(engine.display);
-  const port = await freePort();
   const home = mkdtempSync(join(tmpdir(), "kazootron-webkit-"));
   const env = { ...process.env, DISPLAY: xvfb.display, TZ: "UTC", HOME: home,
                 XDG_CACHE_HOME: join(home, "cache"), XDG_DATA_HOME: join(home, "data"),
                 XDG_CONFIG_HOME: join(home, "config"),
                 // Its processes would go on writing compiled shaders as they end.
                 MESA_SHADER_CACHE_DISABLE: "true", MESA_GLSL_CACHE_DISABLE: "true" };
-  const driver = spawn(engine.executable, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
-  let driverErrors = "";
-  driver.stderr.on("data", (chunk) => { driverErrors += chunk; });
+  let driver;
   // A test stopped from outside (CTest's timeout, Ctrl-C) takes its browser and display with it:
   // the MiniBrowser ends with its X server.
   const leftBehind = () => {
-    driver.kill();
+    driver?.kill();
     xvfb.kill();
   };
   const stopped = (signal) => {
     leftBehind();
     process.exit(128 + (signal === "SIGINT" ? 2 : 15));
   };
+  const forget = () => {
+    process.off("exit", leftBehind);
+    process.off("SIGTERM", stopped);
+    process.off("SIGINT", stopped);
+  };
   process.on("exit", leftBehind);
   process.once("SIGTERM", stopped);
   process.once("SIGINT", stopped);
-  const browser = new WebDriverBrowser(`http://127.0.0.1:${port}`);
-  try {
-    await browser.start(engine.browser, () => driverErrors);
-  } catch (error) {
-    driver.kill();
-    await xvfb.close();
-    throw error;
+  let browser;
+  // The free port may be taken by another test before the driver listens on it: then another.
+  for (let attempt = 1; ; ++attempt) {
+    const port = await freePort();
+    driver = spawn(engine.executable, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
+    let driverErrors = "";
+    driver.stderr.on("data", (chunk) => { driverErrors += chunk; });
+    browser = new WebDriverBrowser(`http://127.0.0.1:${port}`);
+    try {
+      await browser.start(engine.browser, driver, () => driverErrors);
+      break;
+    } catch (error) {
+      driver.kill();
+      await browser.close();
+      if (attempt === 3) {
+        await xvfb.close();
+        forget();
+        rmSync(home, { recursive: true, force: true });
+        throw error;
+      }
+    }
   }
   return {
     engine: engine.name,
@@ -127,9 +143,7 @@ export async function launchWebKit(engine) {
         driver.kill();
       });
       await xvfb.close();
-      process.off("exit", leftBehind);
-      process.off("SIGTERM", stopped);
-      process.off("SIGINT", stopped);
+      forget();
       // The browser's last processes may still be writing their caches as they end.
       try {
         rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
@@ -156,7 +170,7 @@ export class WebDriverBrowser {
     this.queue = Promise.resolve();
   }
 
-  async start(minibrowser, driverErrors) {
+  async start(minibrowser, driver, driverErrors) {
     this.proxy = await startProxy(this);
     const capabilities = {
       browserName: "MiniBrowser",
@@ -171,7 +185,7 @@ export class WebDriverBrowser {
         break;
       } catch (error) {
         // The driver takes a moment to listen.
-        if (attempt > 100 || error instanceof WebDriverError) {
+        if (attempt > 100 || error instanceof WebDriverError || driver.exitCode !== null) {
           throw new Error(`WebKit's WebDriver did not start: ${error.message} ${driverErrors()}`);
         }
         await pause(50);
