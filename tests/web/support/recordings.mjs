@@ -33,22 +33,20 @@ export async function serveRecordings(page, files) {
 }
 
 // The page's downloads go into a folder; `next` waits for the one file to be whole there.
-// Chromium is told the folder for this page; Firefox saves into its browser's download folder,
-// set when it started; WebKit's driver saves what the page hands to its download link.
+// Chromium is told the folder for this page; Firefox and WebKit save into their browser's
+// download folder, set when it started.
 export async function catchDownloads(page) {
   let folder;
   if ((page.kazootronEngine ?? "chromium") === "chromium") {
     folder = mkdtempSync(join(tmpdir(), "kazootron-downloads-"));
     const cdp = await page.createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
-  } else if (page.catchDownloads) {
-    folder = await page.catchDownloads();
   } else {
     folder = page.kazootronDownloads;
   }
   const seen = new Set(readdirSync(folder));
-  // A download still being written: Chromium's .crdownload, Firefox's .part.
-  const partial = (name) => name.endsWith(".crdownload") || name.endsWith(".part");
+  // A download still being written: Chromium's .crdownload, Firefox's .part, WebKit's .download.
+  const partial = (name) => /\.(crdownload|part|download|wkdownload)$/.test(name);
   return {
     folder,
     async next(timeoutMs = 10000) {

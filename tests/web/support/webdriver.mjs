@@ -8,7 +8,7 @@
 // hands each request to the page's "request" listeners. What the proxy does is for the page
 // the driver works in at the time, as the tests use one page at a time.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer, request as httpRequest } from "node:http";
 import { createServer as createNetServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -86,6 +86,11 @@ export async function startXvfb(executable = "/usr/bin/Xvfb") {
 export async function launchWebKit(engine) {
   const xvfb = await startXvfb(engine.display);
   const home = mkdtempSync(join(tmpdir(), "kazootron-webkit-"));
+  // The MiniBrowser saves a download straight into the user's download folder.
+  const downloads = join(home, "downloads");
+  mkdirSync(join(home, "config"), { recursive: true });
+  mkdirSync(downloads);
+  writeFileSync(join(home, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
   const env = { ...process.env, DISPLAY: xvfb.display, TZ: "UTC", HOME: home,
                 XDG_CACHE_HOME: join(home, "cache"), XDG_DATA_HOME: join(home, "data"),
                 XDG_CONFIG_HOME: join(home, "config"),
@@ -117,7 +122,7 @@ export async function launchWebKit(engine) {
     driver = spawn(engine.executable, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
     let driverErrors = "";
     driver.stderr.on("data", (chunk) => { driverErrors += chunk; });
-    browser = new WebDriverBrowser(`http://127.0.0.1:${port}`);
+    browser = new WebDriverBrowser(`http://127.0.0.1:${port}`, downloads);
     try {
       await browser.start(engine.browser, driver, () => driverErrors);
       break;
@@ -162,8 +167,9 @@ class WebDriverError extends Error {
 }
 
 export class WebDriverBrowser {
-  constructor(address) {
+  constructor(address, downloads) {
     this.address = address;
+    this.downloads = downloads;
     this.engine = "webkit";
     this.pages = new Map();
     this.current = null;
@@ -194,7 +200,6 @@ export class WebDriverBrowser {
     // The first window stays empty, so that closing every page leaves the session open.
     this.home = await this.raw("GET", `${this.session}/window`);
     this.current = this.home;
-    this.downloads = mkdtempSync(join(tmpdir(), "kazootron-webkit-downloads-"));
   }
 
   // One command, as WebDriver answers it.
@@ -249,7 +254,6 @@ export class WebDriverBrowser {
   async close() {
     if (this.session) await this.raw("DELETE", this.session).catch(() => {});
     if (this.proxy) await this.proxy.close();
-    if (this.downloads) rmSync(this.downloads, { recursive: true, force: true });
   }
 }
 
@@ -395,7 +399,6 @@ export class WebDriverPage {
 
   async close() {
     if (this.closed) return;
-    clearTimeout(this.downloadTimer);
     await this.run("DELETE", "/window").catch(() => {});
     this.closed = true;
     const browser = this.browserOfPage;
@@ -532,41 +535,6 @@ export class WebDriverPage {
     const png = Buffer.from(await this.run("GET", "/screenshot"), "base64");
     if (path) writeFileSync(path, png);
     return png;
-  }
-
-  // WebKit's downloads go nowhere a test can see; what the page hands its download link is
-  // saved into the browser's download folder instead, under the link's name.
-  async catchDownloads() {
-    await this.evaluate(() => {
-      if (window.__kazootronDownloads) return;
-      window.__kazootronDownloads = [];
-      const blobs = new Map();
-      const createObjectURL = URL.createObjectURL.bind(URL);
-      URL.createObjectURL = (blob) => {
-        const url = createObjectURL(blob);
-        blobs.set(url, blob);
-        return url;
-      };
-      const click = HTMLAnchorElement.prototype.click;
-      HTMLAnchorElement.prototype.click = function () {
-        const blob = blobs.get(this.href);
-        if (this.download && blob) {
-          blob.text().then((text) => window.__kazootronDownloads.push({ name: this.download, text }));
-          return;
-        }
-        click.call(this);
-      };
-    });
-    const folder = this.kazootronDownloads;
-    const save = async () => {
-      if (this.closed) return;
-      const saved = await this.evaluate(() => window.__kazootronDownloads.splice(0)).catch(() => []);
-      for (const { name, text } of saved ?? []) writeFileSync(join(folder, name), text);
-      if (!this.closed) this.downloadTimer = setTimeout(save, 50);
-    };
-    clearTimeout(this.downloadTimer);
-    this.downloadTimer = setTimeout(save, 50);
-    return folder;
   }
 }
 
