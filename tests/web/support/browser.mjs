@@ -16,9 +16,10 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { kEngine } from "./engines.mjs";
+import { kEngine, kEngines } from "./engines.mjs";
 
-export const kChromium = kEngine.name === "chromium" ? kEngine.executable : (process.env.KAZOOTRON_CHROMIUM ?? "/usr/bin/chromium");
+// Where Chromium is, as before there were other engines.
+export const kChromium = kEngines.chromium.executable;
 
 export async function launchBrowser(engine = kEngine) {
   if (engine.name === "webkit") {

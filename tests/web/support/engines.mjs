@@ -27,7 +27,8 @@ export const kEngines = {
     lacks: {
       cdp: "Firefox speaks WebDriver BiDi, not Chromium's DevTools protocol",
       mediaFeatures: "puppeteer emulates media features only over Chromium's DevTools protocol",
-      touchPoints: "WebDriver BiDi taps with touch events, but cannot give Firefox a touch screen (navigator.maxTouchPoints stays 0, no ontouchstart)",
+      touchPoints: "WebDriver BiDi taps with touch events, but cannot give Firefox a touch screen " +
+                   "(navigator.maxTouchPoints stays 0, no ontouchstart)",
     },
   },
   webkit: {
@@ -35,15 +36,18 @@ export const kEngines = {
     executable: process.env.KAZOOTRON_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver",
     browser: process.env.KAZOOTRON_MINIBROWSER ?? `${kWebKitDirectory}/MiniBrowser`,
     display: process.env.KAZOOTRON_XVFB ?? "/usr/bin/Xvfb",
-    parts: { "WebKit's WebDriver": "webkit2gtk-driver", "WebKit's MiniBrowser": "webkit2gtk-driver", Xvfb: "xvfb" },
+    parts: { "WebKit's WebDriver": "webkit2gtk-driver", "WebKit's MiniBrowser": "webkit2gtk-driver",
+             Xvfb: "xvfb" },
     // What plain WebDriver cannot ask of the browser.
     lacks: {
       cdp: "WebKit speaks W3C WebDriver, not Chromium's DevTools protocol",
       mediaFeatures: "W3C WebDriver cannot emulate media features",
-      touchPoints: "W3C WebDriver cannot give WebKit a touch screen (navigator.maxTouchPoints stays 0, no ontouchstart)",
+      touchPoints: "W3C WebDriver cannot give WebKit a touch screen " +
+                   "(navigator.maxTouchPoints stays 0, no ontouchstart)",
       touchEvents: "W3C WebDriver's taps reach WebKitGTK as a mouse's: pointerType \"mouse\", no touch events",
       deviceScale: "W3C WebDriver cannot change the device pixel ratio of WebKit's pages",
-      onLineFlag: "W3C WebDriver cannot tell WebKit the network is gone; offline, its requests fail at the tests' proxy but navigator.onLine stays true",
+      onLineFlag: "W3C WebDriver cannot tell WebKit the network is gone; offline, its requests fail " +
+                  "at the tests' proxy but navigator.onLine stays true",
     },
   },
 };
