@@ -515,7 +515,10 @@ export class WebDriverPage {
   }
 
   // The window's content area to this size; WebDriver sets the whole window's.
-  async setViewport({ width, height }) {
+  async setViewport({ width, height, deviceScaleFactor = 1 }) {
+    if (deviceScaleFactor !== 1) {
+      throw new Error(`WebKit: W3C WebDriver cannot change the device pixel ratio (asked for ${deviceScaleFactor})`);
+    }
     this.lastViewport = { width, height };
     for (let attempt = 0; attempt < 3; ++attempt) {
       const inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
