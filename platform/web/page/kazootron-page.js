@@ -2,7 +2,7 @@
 // and the sound that the game's back ends (platform/web/*.cpp) call through Module.page, shows
 // the start screen, and starts the game (kazootron.js and kazootron.wasm) once the player has
 // pressed a key or clicked, since browsers allow sound only after that.
-import { Keyboard } from "./keyboard.js";
+import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
 import { PageClock } from "./page-clock.js";
 import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
@@ -11,8 +11,6 @@ import { TextScreen } from "./text-screen.js";
 
 const kStartText = "Press any key or click to play";
 const kReplayStartText = "Press any key or click to watch the recording";
-// The reader refuses anything larger; the page does not even read it.
-const kLargestRecordingBytes = 64 * 1024 * 1024;
 const kStartRow = 13;
 // Room under the screen for the buttons and the status line below them.
 const kSpareHeight = 120;
@@ -36,6 +34,10 @@ const view = {
   replayEnded: null,
   // The message of a recording the page could not replay.
   replayRefused: null,
+  // As the game hands them over with its tables: how it packs a cell (each field's shift and
+  // mask), and the largest recording its reader takes, which the page does not even read.
+  cellLayout: null,
+  largestRecordingBytes: null,
   startShownAt: null,
   startedAt: null,
   startedClockMs: null,
@@ -81,21 +83,8 @@ function replayEnded(line) {
 }
 let replayHint = "";
 
-// The game's own key rules, straight through its exports: they are called while the game
-// sleeps, which ccall would take for the sleeping game's return.
-const keyRules = {
-  character: (codePoint) => window.Module._kazootronKeyForCharacter(codePoint),
-  namedKey(name) {
-    const size = window.Module.lengthBytesUTF8(name) + 1;
-    const text = window.Module._malloc(size);
-    window.Module.stringToUTF8(name, text, size);
-    const key = window.Module._kazootronKeyForNamedKey(text);
-    window.Module._free(text);
-    return key;
-  },
-};
 // A replay takes its keys from the recording, none from the player.
-const keyboard = new Keyboard(keyRules,
+const keyboard = new Keyboard(gameKeyRules(() => window.Module),
                               () => view.started && !view.ended && view.replaying === null);
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
 
@@ -156,10 +145,7 @@ document.addEventListener("paste", (event) => {
   event.preventDefault();
   keyboard.typeText(event.clipboardData.getData("text/plain"));
 });
-textArea.addEventListener("input", (event) => {
-  keyboard.input(event);
-  textArea.value = "";
-});
+keyboard.listenTo(textArea);
 // A tap on the screen brings up a phone's keyboard, and starts the game like a key.
 document.getElementById("frame").addEventListener("pointerdown", (event) => {
   textArea.focus({ preventScroll: true });
@@ -186,7 +172,7 @@ replayPicker.addEventListener("keydown", (event) => event.stopPropagation());
 replayPicker.addEventListener("change", async () => {
   const file = replayPicker.files[0];
   if (!file) return;
-  if (file.size > kLargestRecordingBytes) {
+  if (view.largestRecordingBytes !== null && file.size > view.largestRecordingBytes) {
     setStatus(loadRecording(file.name, null));
     return;
   }
@@ -210,11 +196,15 @@ window.Module = {
   page: {
     clock,
     sound,
-    nextKey() {
+    keyTyped() {
       view.keyWaitClockMs = clock.now();
-      return keyboard.nextKey();
+      return keyboard.keyTyped();
     },
-    setTables: (unicodeOfCode, palette) => screen.setTables(unicodeOfCode, palette),
+    setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes) {
+      screen.setTables(unicodeOfCode, palette, cellLayout);
+      view.cellLayout = cellLayout;
+      view.largestRecordingBytes = largestRecordingBytes;
+    },
     drawCells(cells) {
       screen.drawCells(cells);
       ++view.framesDrawn;
@@ -240,7 +230,7 @@ function loadRecording(name, bytes) {
   const nameSize = module.lengthBytesUTF8(name) + 1;
   const namePointer = module._malloc(nameSize);
   module.stringToUTF8(name, namePointer, nameSize);
-  const length = bytes ? bytes.length : kLargestRecordingBytes + 1;
+  const length = bytes ? bytes.length : view.largestRecordingBytes + 1;
   const bytesPointer = bytes ? module._malloc(Math.max(1, length)) : 0;
   if (bytesPointer) module.HEAPU8.set(bytes, bytesPointer);
   const message = module.UTF8ToString(module._kazootronLoadRecording(namePointer, bytesPointer, length));
