@@ -13,6 +13,7 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { launchBrowser } from "../tests/web/support/browser.mjs";
+import { kEngines } from "../tests/web/support/engines.mjs";
 import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "../tests/web/support/game_page.mjs";
 import { serveFolder } from "../tests/web/support/static_server.mjs";
 
@@ -29,7 +30,8 @@ if (!samplesFolder) {
   console.error("usage: node bench/web_bench.mjs SAMPLES_FOLDER");
   process.exit(2);
 }
-await requirePrerequisites();
+// Chromium's figures, whichever engine KAZOOTRON_BROWSER names: they come over its DevTools protocol.
+await requirePrerequisites({ engine: kEngines.chromium });
 
 function figure(name, value, limit = "", met = null) {
   console.log(["figure", name, value, limit, met === null ? "-" : met ? "1" : "0"].join("\t"));
@@ -38,7 +40,7 @@ function figure(name, value, limit = "", met = null) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const server = await serveFolder(kWebDist);
-const chromium = await launchBrowser();
+const chromium = await launchBrowser(kEngines.chromium);
 try {
   // Navigation to the first title frame: the page's own clock from the navigation's start to the
   // start screen, plus from the start key to the game's first frame (the time this script takes

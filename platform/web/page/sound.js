@@ -70,6 +70,10 @@ export class PageSound {
     if (this.context || !this.enabled) return;
     try {
       this.context = new AudioContext({ sampleRate: kSampleRateHz, latencyHint: 0 });
+      // WebKit makes the context suspended and opens the output on its first resume, which holds
+      // the page for most of a tenth of a second: done here, before the game has a tone due, it
+      // cannot make the title's first notes late.
+      this.resumeOutput();
     } catch (error) {
       this.trouble(error);
     }
@@ -182,7 +186,10 @@ export class PageSound {
     const source = context.createBufferSource();
     source.buffer = this.bufferOf(context, samples);
     source.connect(context.destination);
-    source.start((frame + offset) / kSampleRateHz, offset / kSampleRateHz);
+    // A run begun behind the audio clock may have its first tones due before time zero, which
+    // the output refuses (WebKit's clock stands at zero until the output runs): they start at
+    // once.
+    source.start(Math.max(0, (frame + offset) / kSampleRateHz), offset / kSampleRateHz);
     this.sources.add(source);
     source.onended = () => this.sources.delete(source);
     this.lastEndTime = Math.max(this.lastEndTime, (frame + samples.length) / kSampleRateHz);
