@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
+import { engineLacks } from "./support/engines.mjs";
 import { kNamePrompt, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 import { catchDownloads } from "./support/recordings.mjs";
 
@@ -29,15 +30,15 @@ const kMouseActions = [
       await game.page.click("#download");
       await downloads.next();
     } },
-  { name: "the Replay picker put away without a file", soundChanged: false,
+  { name: "the Replay picker put away without a file", soundChanged: false, needs: "fileChooser",
     act: async (game) => {
       const [chooser] = await Promise.all([game.page.waitForFileChooser(), game.page.click("#replay-file")]);
       await chooser.cancel();
     } },
 ];
 
-for (const { name, act, soundChanged } of kMouseActions) {
-  test(`after ${name} the typed name reaches the game`, async () => {
+for (const { name, act, soundChanged, needs } of kMouseActions) {
+  test(`after ${name} the typed name reaches the game`, { skip: needs && engineLacks(needs) }, async () => {
     const game = await session.open();
     await game.press("Enter");
     await game.waitForKeyWait(showsNamePrompt);

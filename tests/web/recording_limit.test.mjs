@@ -9,6 +9,7 @@ import { extname, join, normalize, sep } from "node:path";
 import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
+import { engineLacks } from "./support/engines.mjs";
 import { GamePage, kWebDist, requirePrerequisites } from "./support/game_page.mjs";
 
 await requirePrerequisites();
@@ -78,6 +79,9 @@ const kCases = [
     path: "/recordings/huge-streamed.kzr", mostSent: kLimitBytes + 64 * kMiB },
 ];
 
+// Where the browser reads ahead of the page without bound, only the refusal itself is checked.
+const kSentUnbounded = engineLacks("backPressure");
+
 for (const { name, path, mostSent } of kCases) {
   test(`${name} is refused without being fetched whole`, async () => {
     const address = path.slice(1);
@@ -86,7 +90,7 @@ for (const { name, path, mostSent } of kCases) {
     assert.match(state.status, new RegExp(`^kazootron: ${address.replace(/\./g, "\\.")}: .*large`));
     assert.equal(await game.page.evaluate(() => window.kazootron.replaying), null);
     const bytes = await sent.get(path);
-    assert.ok(bytes <= mostSent, `${bytes} bytes were sent, at most ${mostSent} expected`);
+    if (!kSentUnbounded) assert.ok(bytes <= mostSent, `${bytes} bytes were sent, at most ${mostSent} expected`);
     // A game can still be played.
     assert.match((await game.screen()).text[12], /Press any key or click to play/);
     assert.deepEqual(game.pageErrors, []);

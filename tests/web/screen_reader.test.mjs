@@ -59,7 +59,8 @@ test("Read the screen lays out the 25 rows as text, and Escape goes back to the 
   await game.press("Enter");
   const screen = await game.waitForKeyWait(showsNamePrompt);
   await game.page.click("#read-screen");
-  const rows = await game.page.$$eval("#screen-text p", (lines) => lines.map((line) => line.textContent));
+  const rows = await game.page.evaluate(() =>
+    [...document.querySelectorAll("#screen-text p")].map((line) => line.textContent));
   assert.equal(rows.length, 25);
   // The title spelled out a letter at a time is said as the word; every other row as it stands.
   assert.equal(rows[2], "3: KAZOOTRON");

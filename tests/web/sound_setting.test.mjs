@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
+import { engineLacks } from "./support/engines.mjs";
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
@@ -13,7 +14,8 @@ after(() => session.close());
 
 const soundOff = (page) => page.evaluateOnNewDocument(() => localStorage.setItem("kazootron.sound", "off"));
 
-test("sound turned on during the title's tune plays the rest of the tune", async () => {
+test("sound turned on during the title's tune plays the rest of the tune", { skip: engineLacks("audioOutput") },
+     async () => {
   const game = await session.open({ prepare: soundOff });
   await game.press("Enter");
   await game.page.waitForFunction(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));

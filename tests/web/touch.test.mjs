@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
+import { engineLacks } from "./support/engines.mjs";
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
@@ -25,7 +26,7 @@ const keyboardUp = (game) => game.page.evaluate(() =>
 const showsTurnPrompt = (screen) => screen.text[17].includes("Press any key to view results");
 
 test("a tap starts the game with sound, answers every key wait, and the keyboard is up only to type",
-     async () => {
+     { skip: engineLacks("touchPoints") }, async () => {
   const game = await session.open({ prepare: touchScreen });
   assert.match((await game.screen()).text[12], /^ +Tap the screen to play +$/);
   await tapScreen(game);
@@ -52,7 +53,7 @@ test("a tap starts the game with sound, answers every key wait, and the keyboard
   await game.page.close();
 });
 
-test("a recording to watch asks for a tap too", async () => {
+test("a recording to watch asks for a tap too", { skip: engineLacks("touchPoints") }, async () => {
   const game = await session.open({
     prepare: async (page) => {
       await touchScreen(page);

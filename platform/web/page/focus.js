@@ -50,7 +50,7 @@ export class FocusRouter {
   // game focused is the game's own key.
   route(event) {
     const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-    if (event.key === "Tab" && plain) {
+    if (FocusRouter.isTab(event) && plain) {
       event.preventDefault();
       this.moveFocus(event.shiftKey);
       return kPageKey;
@@ -67,6 +67,11 @@ export class FocusRouter {
     }
     this.giveBackToGame();
     return kGameKey;
+  }
+
+  // WebKitGTK names Shift+Tab (GTK's ISO_Left_Tab) "Unidentified", though its code is still Tab.
+  static isTab(event) {
+    return event.key === "Tab" || (event.key === "Unidentified" && event.code === "Tab");
   }
 
   static isControlsOwnKey(element, key) {

@@ -316,7 +316,7 @@ function loadRecording(name, bytes) {
 }
 
 // The largest recording the game's reader takes, as the game tells it with its tables once it
-// has loaded: a recording by address is fetched meanwhile, and no further than that.
+// has loaded: a recording by address is fetched then, and no further than that.
 const largestRecording = runtimeLoaded.then(() => {
   window.Module._kazootronSendTables();
   return view.largestRecordingBytes;

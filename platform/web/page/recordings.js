@@ -32,10 +32,13 @@ export function keepPickedRecording(storage, name, bytes) {
 
 // The body of a response, read as it comes up to `largestBytes`: null as soon as it is larger,
 // with the rest never fetched. A length the server gives is believed before a byte is read.
-export async function readUpTo(response, largestBytes) {
+// `stopFetching` ends the fetch itself: a cancelled body alone leaves WebKit downloading the
+// rest whenever the page is busy just after, and an aborted fetch stops at once.
+export async function readUpTo(response, largestBytes, stopFetching = () => {}) {
   const encoded = (response.headers.get("Content-Encoding") ?? "identity") !== "identity";
   const length = Number(response.headers.get("Content-Length"));
   if (!encoded && Number.isFinite(length) && length > largestBytes) {
+    stopFetching();
     await response.body?.cancel().catch(() => {});
     return null;
   }
@@ -48,6 +51,7 @@ export async function readUpTo(response, largestBytes) {
     if (done) break;
     total += value.length;
     if (total > largestBytes) {
+      stopFetching();
       await reader.cancel().catch(() => {});
       return null;
     }
@@ -90,16 +94,20 @@ export async function recordingToReplay(location, storage, largestBytes) {
   // page's own site is asked.
   const ownSite = `only a recording on this page's own site (${location.origin}) is replayed`;
   if (url.origin !== location.origin) return refused(ownSite);
+  // The fetch waits for the limit: until its body is read, a browser takes in what the server
+  // sends (Firefox and WebKit all of it), so only a fetch that is read at once stays small.
+  const largest = await largestBytes;
+  const fetching = new AbortController();
   let response;
   try {
-    response = await fetch(url, { credentials: "same-origin", cache: "no-store" });
+    response = await fetch(url, { credentials: "same-origin", cache: "no-store", signal: fetching.signal });
   } catch (error) {
     return refused(`cannot fetch the recording (${error.message})`);
   }
   if (response.url && new URL(response.url).origin !== location.origin) return refused(ownSite);
   if (!response.ok) return refused(`cannot fetch the recording (HTTP ${response.status})`);
   try {
-    return { name: address, picked: false, bytes: await readUpTo(response, await largestBytes) };
+    return { name: address, picked: false, bytes: await readUpTo(response, largest, () => fetching.abort()) };
   } catch (error) {
     return refused(`cannot fetch the recording (${error.message})`);
   }

@@ -4,7 +4,7 @@
 // Every engine gives the same small, puppeteer-shaped interface, which the tests keep to:
 //   browser.newPage() -> page
 //   page.goto(url), page.reload(), page.close(), page.bringToFront()
-//   page.evaluate(fn, ...args), page.waitForFunction(fn, { timeout }, ...args)
+//   page.evaluate(fn, ...args), page.waitForFunction(fn, { timeout }, ...args) -> handle.jsonValue()
 //   page.$eval(selector, fn, ...args), page.click(selector), (await page.$(selector)).uploadFile(path)
 //   page.keyboard.press(key) / down(key) / up(key) / type(text), with puppeteer's key names
 //   page.setViewport({ width, height }), page.screenshot({ path })

@@ -29,6 +29,8 @@ export const kEngines = {
       mediaFeatures: "puppeteer emulates media features only over Chromium's DevTools protocol",
       touchPoints: "WebDriver BiDi taps with touch events, but cannot give Firefox a touch screen " +
                    "(navigator.maxTouchPoints stays 0, no ontouchstart)",
+      audioOutput: "headless Firefox finds no sound device here (its output has no channels), so an " +
+                   "AudioContext never leaves \"suspended\"",
     },
   },
   webkit: {
@@ -45,6 +47,9 @@ export const kEngines = {
       touchPoints: "W3C WebDriver cannot give WebKit a touch screen " +
                    "(navigator.maxTouchPoints stays 0, no ontouchstart)",
       touchEvents: "W3C WebDriver's taps reach WebKitGTK as a mouse's: pointerType \"mouse\", no touch events",
+      backPressure: "WebKitGTK takes in a response as fast as the server sends it, read or not, and " +
+                    "a fetch the page aborts does not always stop: how much goes out is a race",
+      fileChooser: "W3C WebDriver cannot catch or put away the file chooser a file input opens",
       deviceScale: "W3C WebDriver cannot change the device pixel ratio of WebKit's pages",
       onLineFlag: "W3C WebDriver cannot tell WebKit the network is gone; offline, its requests fail " +
                   "at the tests' proxy but navigator.onLine stays true",

@@ -438,7 +438,8 @@ export class WebDriverPage {
     for (;;) {
       try {
         const value = await this.evaluate(fn, ...args);
-        if (value) return value;
+        // As puppeteer's: a handle on the value that came true.
+        if (value) return { jsonValue: async () => value, dispose: async () => {} };
         lastError = null;
       } catch (error) {
         lastError = error;
@@ -483,7 +484,16 @@ export class WebDriverPage {
   async click(selector) {
     const element = await this.$(selector);
     if (!element) throw new Error(`no element matches ${selector}`);
-    await element.click();
+    try {
+      await element.click();
+    } catch (error) {
+      if (!/click intercepted/.test(error.message)) throw error;
+      // WebDriver refuses to click an element under another (the screen under its hidden text
+      // area); puppeteer clicks at its middle whatever is on top, and so does the mouse here.
+      await this.pointerActions("mouse", [
+        { type: "pointerMove", x: 0, y: 0, origin: element.reference },
+        { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }]);
+    }
   }
 
   actions(sources) {
@@ -598,6 +608,11 @@ function forward(incoming, outgoing, page) {
     const type = answer.headers["content-type"] ?? "";
     if (!type.startsWith("text/html")) {
       outgoing.writeHead(answer.statusCode, answer.headers);
+      // A browser that stops reading an answer (a fetch the page cancelled) closes its side;
+      // the server's side is closed with it, so the server stops sending as it would without us.
+      outgoing.on("close", () => {
+        if (!answer.complete) upstream.destroy();
+      });
       answer.pipe(outgoing);
       return;
     }
