@@ -18,9 +18,17 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
      async () => {
   const game = await session.open({ prepare: soundOff });
   await game.press("Enter");
-  await game.page.waitForFunction(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
-  await game.page.click("#sound");
-  // The tune lasts 580 ms; what is left of it is on its way to the output well before it ends.
+  // The tune lasts 580 ms: the click comes in the frame that shows the title, however busy the
+  // machine is. (The key before it has let the page make sound.)
+  await game.page.evaluate(() => new Promise((clicked) => {
+    const look = () => {
+      if (!window.kazootron.screen().text[2].includes("K A Z O O T R O N")) return requestAnimationFrame(look);
+      document.querySelector("#sound").click();
+      return clicked();
+    };
+    look();
+  }));
+  // What is left of the tune is on its way to the output well before it ends.
   const playing = await game.page.waitForFunction(() => {
     const sound = window.Module.page.sound;
     return sound.context && sound.context.state === "running" && sound.sources.size > 0
