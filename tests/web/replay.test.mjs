@@ -6,13 +6,16 @@ import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { after, before, test as nodeTest } from "node:test";
 
 import { differences, requirePrerequisites, startSession } from "./support/game_page.mjs";
 import { goldenRecordingPath, goldenScreen, replayedOnTheTestBackEnd,
          serveRecordings } from "./support/recordings.mjs";
+import { partOf } from "./support/parts.mjs";
 
 await requirePrerequisites();
+// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+const test = partOf(nodeTest, { firstAlone: true });
 let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());

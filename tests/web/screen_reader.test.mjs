@@ -2,11 +2,14 @@
 // result and the end screen as they appear, the name prompt once and not again with every
 // letter, and "Read the screen" lays the 25 rows out as text.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { after, before, test as nodeTest } from "node:test";
 
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { partOf } from "./support/parts.mjs";
 
 await requirePrerequisites();
+// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+const test = partOf(nodeTest, { firstAlone: true });
 let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());

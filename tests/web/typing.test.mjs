@@ -5,11 +5,14 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { after, before, test as nodeTest } from "node:test";
 
 import { differences, expectedScreen, kNamePrompt, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { partOf } from "./support/parts.mjs";
 
 await requirePrerequisites();
+// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+const test = partOf(nodeTest);
 let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
