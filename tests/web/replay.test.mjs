@@ -11,6 +11,7 @@ import { after, before, test as nodeTest } from "node:test";
 import { differences, requirePrerequisites, startSession } from "./support/game_page.mjs";
 import { goldenRecordingPath, goldenScreen, replayedOnTheTestBackEnd,
          serveRecordings } from "./support/recordings.mjs";
+import { fasterClockScript } from "./support/faster_clock.mjs";
 import { partOf } from "./support/parts.mjs";
 
 await requirePrerequisites();
@@ -21,18 +22,6 @@ before(async () => { session = await startSession(); });
 after(() => session.close());
 
 const golden = readFileSync(goldenRecordingPath(), "utf8");
-
-// The page's clock, performance.now and the timers it sets, run `times` as fast, before any of
-// its scripts run: a whole game replays in a fraction of its own time, every wait in its order.
-function fasterClockScript(times) {
-  return `(() => {
-    const realNow = performance.now.bind(performance);
-    performance.now = () => realNow() * ${times};
-    const realSetTimeout = window.setTimeout.bind(window);
-    window.setTimeout = (callback, delay = 0, ...rest) =>
-      realSetTimeout(callback, delay / ${times}, ...rest);
-  })();`;
-}
 
 function openWithRecordings(address, files, { clockTimes = 1 } = {}) {
   let requested;
@@ -53,11 +42,11 @@ async function waitForEnd(game, timeoutMs) {
 }
 
 // At its own pace the page replays the games that record.test.mjs downloads; the golden game
-// takes a minute at that pace, so here it runs on a clock eight times as fast.
+// takes a minute at that pace, so here it runs on a clock sixteen times as fast.
 test("the golden game replays in the page to its terminal final screen, cell for cell",
      { timeout: 200000 }, async () => {
   const { game } = await openWithRecordings("recordings/whole_game.kzr",
-                                            { "whole_game.kzr": golden }, { clockTimes: 8 });
+                                            { "whole_game.kzr": golden }, { clockTimes: 16 });
   assert.match((await game.state()).status, /^Replaying recordings\/whole_game\.kzr/);
   assert.match((await game.screen()).text[12], /Press any key or click to watch the recording/);
   // Silent, as a fast replay in the terminal is: tones sped up would be other pitches.

@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test as nodeTest } from "node:test";
 
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { fasterClockScript } from "./support/faster_clock.mjs";
 import { partOf } from "./support/parts.mjs";
 
 await requirePrerequisites();
@@ -21,7 +22,8 @@ const kEndScreens = ["YOU WIN BEAN CHAMP!", "YOU LOSE LOSER BREATH!"];
 
 test("the live region says every turn's result and the end screen of a whole game",
      { timeout: 280000 }, async () => {
-  const game = await session.open();
+  // What is said, not when: the game plays on a clock four times as fast.
+  const game = await session.open({ prepare: (page) => page.evaluateOnNewDocument(fasterClockScript(4)) });
   const region = await game.page.$eval("#announcements", (element) => element.getAttribute("aria-live"));
   assert.equal(region, "polite");
   await game.press("Enter");
