@@ -98,6 +98,10 @@ export class GamePage {
   async waitForKeyWait(check = () => true, timeoutMs = 30000) {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
+      // The page itself watches for the key wait, each frame, where a wait from here would
+      // come late by as long as it sleeps.
+      await this.page.waitForFunction(() => window.kazootron.waitingForKey || window.kazootron.failure,
+                                      { timeout: Math.max(1, deadline - Date.now()) }).catch(() => {});
       const state = await this.state();
       if (state.failure) throw new Error(`the game failed: ${state.failure}`);
       if (state.waitingForKey) {
