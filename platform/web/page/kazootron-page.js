@@ -3,9 +3,12 @@
 // the start screen, and starts the game (kazootron.js and kazootron.wasm) once the player has
 // pressed a key or clicked, since browsers allow sound only after that.
 import { Keyboard } from "./keyboard.js";
+import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
+import { setUpPageOptions } from "./page-options.js";
 import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
+import { tabKept } from "./storage.js";
 import { TextScreen } from "./text-screen.js";
 
 const kStartText = "Press any key or click to play";
@@ -13,8 +16,6 @@ const kReplayStartText = "Press any key or click to watch the recording";
 // The reader refuses anything larger; the page does not even read it.
 const kLargestRecordingBytes = 64 * 1024 * 1024;
 const kStartRow = 13;
-// Room under the screen for the buttons and the status line below them.
-const kSpareHeight = 120;
 
 const screen = new TextScreen(document.getElementById("screen"));
 const textArea = document.getElementById("keyboard");
@@ -110,6 +111,7 @@ function start() {
   view.started = true;
   view.startedAt = performance.now();
   view.startedClockMs = clock.now();
+  pageOptions.gameStarted();
   sound.openContext();
   if (view.replaying === null) {
     setStatus("");
@@ -189,13 +191,13 @@ replayPicker.addEventListener("change", async () => {
     setStatus(loadRecording(file.name, null));
     return;
   }
-  const problem = keepPickedRecording(window.sessionStorage, file.name,
+  const problem = keepPickedRecording(tabKept, file.name,
                                       new Uint8Array(await file.arrayBuffer()));
   if (problem) setStatus(problem);
   else window.location.reload();
 });
-window.addEventListener("resize", () => screen.fitTo(window.innerWidth, window.innerHeight, kSpareHeight));
-screen.fitTo(window.innerWidth, window.innerHeight, kSpareHeight);
+const pageOptions = setUpPageOptions(screen, view);
+offerOffline();
 showSoundSetting();
 
 const fontLoaded = fetch("cp437-8x16.font")
@@ -251,7 +253,7 @@ function loadRecording(name, bytes) {
   return message;
 }
 
-const replaySource = recordingToReplay(window.location, window.sessionStorage);
+const replaySource = recordingToReplay(window.location, tabKept);
 
 Promise.all([fontLoaded, runtimeLoaded, replaySource])
   .then(([glyphBits, , recording]) => {

@@ -2,6 +2,8 @@
 // frame on the audio clock, a fixed latency behind the tone timeline. The audio output rests
 // once the timeline is quiet, so a game waiting for a key costs nothing, and it is held with
 // the game while the tab is hidden.
+import { readSetting, writeSetting } from "./storage.js";
+
 export const kSampleRateHz = 48000;
 // Every buffer is scheduled before it is due at this latency, a tone's last edges included.
 const kLatencySeconds = 0.08;
@@ -15,7 +17,7 @@ export class PageSound {
     this.clock = clock;
     this.flush = flush;
     this.onTrouble = onTrouble;
-    this.enabled = localStorage.getItem(kSetting) !== "off";
+    this.enabled = readSetting(kSetting) !== "off";
     this.context = null;
     this.held = false;
     this.runs = [null, null];  // per target: the audio frame of the run's sample 0
@@ -118,7 +120,7 @@ export class PageSound {
   // Sound off stops what is playing and opens nothing; the choice is kept for the next visit.
   setEnabled(enabled, gameStarted) {
     this.enabled = enabled;
-    localStorage.setItem(kSetting, enabled ? "on" : "off");
+    writeSetting(kSetting, enabled ? "on" : "off");
     if (!enabled) {
       for (const source of this.sources) source.stop();
       this.runs[kLive] = null;
