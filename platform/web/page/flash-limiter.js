@@ -8,6 +8,8 @@ const kCells = 80 * 25;
 // Two changes this far apart at the least: no more than 3 in any second, seen on a display
 // whose frames come every 1/60 s or later.
 export const kShortestGapMs = 400;
+// Cells recoloured together are drawn together, though their times differ by a little.
+const kTogetherMs = 25;
 
 export class FlashLimiter {
   // `redraw(indices)` draws the cells whose recolouring was held back, once it may be shown.
@@ -47,7 +49,7 @@ export class FlashLimiter {
       const due = [];
       const now = this.now();
       for (const index of this.held) {
-        if (now - this.changedAt[index] >= kShortestGapMs) due.push(index);
+        if (now - this.changedAt[index] >= kShortestGapMs - kTogetherMs) due.push(index);
       }
       for (const index of due) this.held.delete(index);
       this.redraw(due);

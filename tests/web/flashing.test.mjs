@@ -1,0 +1,154 @@
+// The win and lose screens write their slogan over itself in a new colour every clock tick,
+// some 18 flashes a second for 5.5 seconds. The start screen says so, and "reduce flashing"
+// (on by default where the browser asks for reduced motion) lets at most 3 colour changes a
+// second reach the canvas, while the screen model takes every pass as the game writes it.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { requirePrerequisites, startSession } from "./support/game_page.mjs";
+
+await requirePrerequisites();
+let session;
+before(async () => { session = await startSession(); });
+after(() => session.close());
+
+const lessMotion = (page) => page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+
+test("the start screen warns of the flashing until the game starts", async () => {
+  const game = await session.open();
+  const notice = () => game.page.$eval("#flash-notice", (element) =>
+    ({ text: element.textContent, shown: element.checkVisibility() }));
+  const before = await notice();
+  assert.ok(before.shown, "the notice shows on the start screen");
+  assert.match(before.text, /win and lose screens flash/);
+  await game.press("Enter");
+  await game.page.waitForFunction(() => window.kazootron.started);
+  assert.equal((await notice()).shown, false, "the game's screen has the room once it starts");
+  await game.page.close();
+});
+
+test("reduce flashing follows the browser's wish for less motion until the player chooses", async () => {
+  for (const [prepare, expected] of [[undefined, "off"], [lessMotion, "on"]]) {
+    const game = await session.open({ prepare });
+    assert.equal(await game.page.$eval("#flashing", (element) => element.textContent), `Reduce flashing: ${expected}`);
+    assert.equal(await game.page.evaluate(() => window.kazootron.reducingFlashes), expected === "on");
+    await game.page.close();
+  }
+  const chooser = await session.open({ prepare: lessMotion });
+  await chooser.page.click("#flashing");
+  await chooser.page.close();
+  const again = await session.open({ prepare: lessMotion });
+  assert.equal(await again.page.$eval("#flashing", (element) => element.textContent), "Reduce flashing: off",
+               "the player's choice is kept over the browser's");
+  await again.page.evaluate(() => localStorage.removeItem("kazootron.reduceFlashing"));
+  await again.page.close();
+});
+
+// The end screen's slogan, 101 passes a clock tick apart, each in colour k + 5 for a k of 0 to
+// 10, through the page's drawing entry as the game's back end hands cells over. Returns when
+// each frame of the canvas changed row 12, and the passes the model did not show exactly.
+async function flashSlogan(page) {
+  return page.evaluate(async () => {
+    const slogan = "        Y  O  U         W  I  N        B  E  A  N        C  H  A  M  P !";
+    const draw = document.getElementById("screen").getContext("2d");
+    const rowPixels = () => draw.getImageData(0, 11 * 16, 640, 16).data.join();
+    const blank = [];
+    for (let index = 0; index < 2000; ++index) blank.push(index | (32 << 11) | (7 << 19));
+    window.Module.page.drawCells(new Uint32Array(blank));
+    const changes = [];
+    const inexact = [];
+    const immediate = [];
+    let last = rowPixels();
+    let sampling = true;
+    const sample = () => {
+      const now = rowPixels();
+      if (now !== last) changes.push(performance.now());
+      last = now;
+      if (sampling) requestAnimationFrame(sample);
+    };
+    requestAnimationFrame(sample);
+    let seed = 7;
+    const started = performance.now();
+    for (let pass = 1; pass <= 101; ++pass) {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      const colour = (seed % 11) + 5;
+      const cells = [];
+      for (let column = 0; column < 80; ++column) {
+        const code = column < slogan.length ? slogan.charCodeAt(column) : 32;
+        cells.push((11 * 80 + column) | (code << 11) | (colour << 19));
+      }
+      const before = rowPixels();
+      window.Module.page.drawCells(new Uint32Array(cells));
+      const view = window.kazootron.screen();
+      if (view.text[11] !== slogan.padEnd(80) || view.foreground[11].some((shown) => shown !== colour)) inexact.push(pass);
+      immediate.push(rowPixels() !== before);
+      await new Promise((resolve) => setTimeout(resolve, started + pass * 54.9 - performance.now()));
+    }
+    // What was held back comes once it may.
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    sampling = false;
+    const final = window.kazootron.screen().foreground[11][8];
+    const letter = draw.getImageData(8 * 8, 11 * 16, 8, 16).data;
+    const palette = window.kazootron.palette;
+    let finalShown = false;
+    for (let i = 0; i < letter.length; i += 4) {
+      if (letter[i] === palette[final * 3] && letter[i + 1] === palette[final * 3 + 1] &&
+          letter[i + 2] === palette[final * 3 + 2] && (letter[i] | letter[i + 1] | letter[i + 2]) !== 0) finalShown = true;
+    }
+    return { changes, inexact, immediate, finalShown };
+  });
+}
+
+function mostChangesInASecond(times) {
+  let most = 0;
+  for (let i = 0; i < times.length; ++i) {
+    let count = 0;
+    for (let j = i; j < times.length && times[j] < times[i] + 1000; ++j) ++count;
+    most = Math.max(most, count);
+  }
+  return most;
+}
+
+test("with reduce flashing off every pass reaches the canvas as it is drawn", async () => {
+  const game = await session.open();
+  const shown = await flashSlogan(game.page);
+  assert.deepEqual(shown.inexact, []);
+  // A pass in the colour of the one before changes nothing; every other one shows at once.
+  assert.ok(shown.immediate.filter(Boolean).length > 80, `${shown.immediate.filter(Boolean).length} passes shown at once`);
+  assert.ok(mostChangesInASecond(shown.changes) > 10, "the slogan flashes as the game draws it");
+  assert.ok(shown.finalShown);
+  await game.page.close();
+});
+
+test("with reduce flashing on, at most 3 colour changes a second reach the canvas", async () => {
+  const game = await session.open({ prepare: lessMotion });
+  const shown = await flashSlogan(game.page);
+  assert.deepEqual(shown.inexact, [], "the screen model takes every pass");
+  const most = mostChangesInASecond(shown.changes);
+  assert.ok(most <= 3, `${most} changes of the slogan's row in one second: ${shown.changes.map((t) => Math.round(t - shown.changes[0]))}`);
+  assert.ok(shown.changes.length >= 8, `the slogan still changes colour now and then (${shown.changes.length} times)`);
+  assert.ok(shown.finalShown, "the last colour is shown in the end");
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
+
+test("with reduce flashing on, a blinking colour blinks under 3 times a second", async () => {
+  const game = await session.open({ prepare: lessMotion });
+  const toggles = await game.page.evaluate(async () => {
+    window.Module.page.drawCells(new Uint32Array([0 | (219 << 11) | (20 << 19)]));
+    const draw = document.getElementById("screen").getContext("2d");
+    const times = [];
+    let last = draw.getImageData(4, 8, 1, 1).data[0];
+    const started = performance.now();
+    while (performance.now() - started < 3000) {
+      const now = draw.getImageData(4, 8, 1, 1).data[0];
+      if (now !== last) times.push(performance.now());
+      last = now;
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    return times;
+  });
+  assert.ok(toggles.length >= 2, `the cell still blinks (${toggles.length} changes in 3 s)`);
+  assert.ok(mostChangesInASecond(toggles) <= 3, `${mostChangesInASecond(toggles)} changes in a second`);
+  await game.page.close();
+});
