@@ -7,8 +7,10 @@
 // text mode's time showed them.
 const kWidth = 640;
 const kHeight = 400;
-// A whole multiple is kept while it is at least this much of the largest size that fits.
+// A whole multiple is kept while it is at least this much of the largest size that fits; in
+// fullscreen, where the screen is all there is to see, only while it nearly fills the display.
 const kWholeFill = 0.8;
+const kWholeFillFullscreen = 0.95;
 
 export const kShapes = {
   wide: { name: "16:10", height: kHeight },
@@ -27,7 +29,7 @@ export function deviceStep(ratio) {
 
 // The screen's place and size in device pixels within a room of device pixels [left, right) by
 // [top, bottom), and how it is scaled: `whole` (by a whole number) or `sharp`.
-export function chooseFit(room, ratio, shape) {
+export function chooseFit(room, ratio, shape, fullscreen = false) {
   const step = deviceStep(ratio);
   const down = (value) => Math.floor(value / step) * step;
   const up = (value) => Math.ceil(value / step) * step;
@@ -39,7 +41,7 @@ export function chooseFit(room, ratio, shape) {
   const largest = Math.min(width / kWidth, height / shownHeight);
   const whole = Math.floor(largest);
   let fit;
-  if (shape === "wide" && whole >= 1 && whole / largest >= kWholeFill) {
+  if (shape === "wide" && whole >= 1 && whole / largest >= (fullscreen ? kWholeFillFullscreen : kWholeFill)) {
     fit = { scaling: "whole", width: kWidth * whole, height: kHeight * whole };
   } else {
     fit = { scaling: "sharp", width: Math.max(step, down(kWidth * largest)),
@@ -97,7 +99,8 @@ export class PageFit {
     const ratio = window.devicePixelRatio || 1;
     const box = this.room.getBoundingClientRect();
     const fit = chooseFit({ left: box.left * ratio, top: box.top * ratio, right: box.right * ratio,
-                            bottom: box.bottom * ratio }, ratio, this.shape);
+                            bottom: box.bottom * ratio }, ratio, this.shape,
+                          document.fullscreenElement != null);
     this.fit = { ...fit, ratio, room: { width: box.width, height: box.height } };
     const element = fit.scaling === "whole" ? this.canvas : this.shown;
     const other = fit.scaling === "whole" ? this.shown : this.canvas;
