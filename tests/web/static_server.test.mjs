@@ -55,9 +55,13 @@ test("the page plays from a plain static file server", async () => {
   const loads = await game.page.evaluate(() =>
     performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
-  assert.deepEqual(loads.map(([path]) => path).sort(),
-                   ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
-                    "/keyboard.js", "/page-clock.js", "/recordings.js", "/sound.js", "/text-screen.js"]);
+  // The browser asks for the icons once for the tab and again for installing the page.
+  assert.deepEqual([...new Set(loads.map(([path]) => path))].sort(),
+                   ["/", "/cp437-8x16.font", "/favicon.svg", "/flash-limiter.js", "/icon-192.png",
+                    "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
+                    "/keyboard.js", "/manifest.webmanifest", "/offline.js", "/page-clock.js",
+                    "/page-fit.js", "/page-options.js", "/recordings.js", "/sound.js", "/storage.js",
+                    "/text-screen.js"]);
   assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
   // The font's licence is named on the page and served beside the font.
   const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);
