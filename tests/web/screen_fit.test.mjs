@@ -29,6 +29,8 @@ const kWindows = [
   { width: 800, height: 600, ratio: 1 },
   { width: 1280, height: 800, ratio: 1, leastWidthShare: 0.6 },
   { width: 1366, height: 768, ratio: 1.25 },
+  // A desktop zoomed to 110 %: the room starts on no whole device pixel.
+  { width: 1280, height: 720, ratio: 1.1 },
   { width: 1920, height: 1080, ratio: 1 },
   { width: 1280, height: 800, ratio: 1, shape: "monitor" },
   { width: 390, height: 844, ratio: 3, shape: "monitor" },

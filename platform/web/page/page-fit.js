@@ -92,6 +92,7 @@ export class PageFit {
 
   setShape(shape) {
     this.shape = shape;
+    this.room.style.setProperty("--screen-shape", String(kShapes[shape].height / kWidth));
     this.refit();
   }
 
@@ -104,11 +105,13 @@ export class PageFit {
     this.fit = { ...fit, ratio, room: { width: box.width, height: box.height } };
     const element = fit.scaling === "whole" ? this.canvas : this.shown;
     const other = fit.scaling === "whole" ? this.shown : this.canvas;
+    // In the layout's own unit, 1/64 of a CSS pixel, which the device step makes exact.
+    const css = (devicePixels) => `${Math.round((devicePixels / ratio) * 64) / 64}px`;
     Object.assign(element.style, {
-      left: `${fit.left / ratio - box.left}px`,
-      top: `${fit.top / ratio - box.top}px`,
-      width: `${fit.width / ratio}px`,
-      height: `${fit.height / ratio}px`,
+      left: css(fit.left - box.left * ratio),
+      top: css(fit.top - box.top * ratio),
+      width: css(fit.width),
+      height: css(fit.height),
     });
     element.style.visibility = "visible";
     other.style.visibility = "hidden";
