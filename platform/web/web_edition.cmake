@@ -24,7 +24,7 @@ file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 kazootron_library(kazootron_web SOURCES ${WEB_BACK_END_SOURCES} LINKS kazootron_platform)
 target_compile_options(kazootron_web PRIVATE -fexceptions)
 
-kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_game kazootron_web)
+kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_session kazootron_web)
 target_compile_options(kazootron PRIVATE -fexceptions)
 # A recording made in the page names the game that made it, as the terminal's do.
 target_compile_definitions(kazootron PRIVATE KAZOOTRON_VERSION="${PROJECT_VERSION}")
@@ -51,6 +51,12 @@ file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
 set(WEB_DIST_FILES)
 foreach(source ${WEB_PAGE_SOURCES})
   get_filename_component(name ${source} NAME)
+  if(name MATCHES "\\.html$")
+    # The page names the game's version, written once in project().
+    configure_file(${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name} @ONLY)
+    list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/${name})
+    continue()
+  endif()
   add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/${name}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
                      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name}

@@ -7,7 +7,8 @@
 //   kazootron_web_expected_screen replay RECORDING_FILE
 //
 // With creation, the time of day stands still at the given moment, as the browser's clock does
-// in the test. With replay, the screen the recording's replay ends on.
+// in the test. With replay, the screen the recording's replay ends on, or the line its replay
+// stopped with (on standard error, exit status 1).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +23,7 @@
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
-#include "support/recorded_game.h"
+#include "session/session.h"
 
 namespace {
 
@@ -90,14 +91,28 @@ int main(int argc, char** argv) {
         std::ifstream file(argv[2], std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
+        platform::Recording recording;
         try {
-            printScreen(testsupport::replayGame(platform::parseRecording(text.str())).finalScreen);
+            recording = platform::parseRecording(text.str());
         } catch (const platform::RecordingFormatError& error) {
             std::fprintf(
                 stderr, "%s\n",
                 platform::recordingFaultLine(argv[2], error.lineNumber(), error.what()).c_str());
             return 1;
         }
+        // Replayed by the session both editions run, which words its ending for both.
+        platform::testing::VirtualClock clock;
+        platform::testing::ScriptedTerminal display;
+        platform::testing::ToneLog toneLog;
+        FixedTimeOfDay notRead(0);
+        session::Session replay;
+        replay.replay(std::move(recording), argv[2]);
+        const session::Ending ending = replay.run({&display, &clock, &toneLog, &notRead});
+        if (ending.kind != session::Ending::Kind::replayOver) {
+            std::fprintf(stderr, "%s\n", ending.line.c_str());
+            return 1;
+        }
+        printScreen(display.lastPresented());
         return 0;
     }
     if (mode != "title" && !(mode == "creation" && argc == 5)) {

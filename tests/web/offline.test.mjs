@@ -2,7 +2,7 @@
 // release, checked against the release's own list, and the game plays with the network gone;
 // the browser finds it installable; a release is named by its files' contents, the same files
 // giving the same release; everything the game needs before its first screen is asked for at
-// once, each file once; and a page opened from a file asks for no worker and no manifest.
+// once, each file once; and the page packed into one file asks for no worker and no manifest.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -184,21 +184,25 @@ test("what the game needs first is asked for at once, and each file once", async
   await server.close();
 });
 
-test("a page opened from a file asks for no service worker and no manifest", async () => {
-  // As the one-file edition opens from a disk: the page's script inline, from file://.
+test("the page packed into one file plays from disk and asks for no worker and no manifest", async () => {
   const folder = mkdtempSync(join(tmpdir(), "kazootron-file-"));
   folders.push(folder);
-  const script = readFileSync(join(kWebDist, "offline.js"), "utf8").replace("export function", "function");
-  writeFileSync(join(folder, "page.html"), `<!DOCTYPE html><html><head><title>t</title></head><body>
-<script type="module">${script}\nofferOffline(); window.done = true;</script></body></html>`);
+  execFileSync(process.execPath, [join(kSource, "scripts/release/single_page.mjs"), kWebDist,
+                                  join(folder, "kazootron.html")]);
   const page = await chromium.browser.newPage();
   const messages = [];
+  const requested = [];
   page.on("console", (message) => messages.push(message.text()));
   page.on("pageerror", (error) => messages.push(error.message));
-  await page.goto(`file://${join(folder, "page.html")}`);
-  await page.waitForFunction(() => window.done);
-  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+  page.on("request", (request) => requested.push(request.url()));
+  const game = new GamePage(page);
+  await page.goto(`file://${join(folder, "kazootron.html")}`);
+  await page.waitForFunction(() => window.kazootron && window.kazootron.ready, { timeout: 20000 });
+  await game.press("Enter");
+  await game.waitForKeyWait(showsNamePrompt);
   assert.equal(await page.evaluate(() => document.querySelectorAll("link[rel=manifest]").length), 0);
+  assert.deepEqual(requested.filter((url) => !url.startsWith("data:") && !url.endsWith("kazootron.html")), [],
+                   "nothing is asked of the disk beside the page");
   assert.deepEqual(messages, []);
   await page.close();
 });

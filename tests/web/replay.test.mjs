@@ -1,6 +1,7 @@
 // Recordings in the page: the golden game, recorded in a terminal, replayed at its own pace to
-// the terminal edition's final screen cell for cell; files the reader refuses, each with its one
-// line under the screen; addresses the page does not fetch from.
+// the terminal edition's final screen cell for cell; files the reader refuses, and a replay
+// that goes another way, each with its one line under the screen, the terminal's own;
+// addresses the page does not fetch from.
 import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -103,6 +104,31 @@ for (const { name, text, byAddressOnly } of kBadFiles) {
     await game.page.close();
   });
 }
+
+// A recording that another version of the game would have made: the replay stops where it
+// goes another way, with the line the terminal edition's replay stops with, under its last
+// picture.
+test("a replay that goes another way stops with the terminal's own line", { timeout: 60000 },
+     async () => {
+  const lines = golden.split("\n");
+  lines.splice(lines.findIndex((line) => line.startsWith("time ")), 1);
+  const text = lines.join("\n");
+  const folder = mkdtempSync(join(tmpdir(), "kazootron-other-way-"));
+  writeFileSync(join(folder, "other-way.kzr"), text);
+  const expected = replayedOnTheTestBackEnd(folder, "other-way.kzr").message;
+  assert.match(expected, /^kazootron: other-way\.kzr:\d+: the game went another way /);
+  const viaAddress = expected.replace("other-way.kzr", "recordings/other-way.kzr");
+
+  const { game } = await openWithRecordings("recordings/other-way.kzr", { "other-way.kzr": text });
+  assert.match((await game.state()).status, /^Replaying recordings\/other-way\.kzr/);
+  await game.press("Enter");
+  const state = await waitForEnd(game, 40000);
+  assert.equal(state.failure, viaAddress);
+  assert.equal(state.status, `The replay stopped: ${viaAddress}`);
+  assert.equal(await game.page.evaluate(() => window.kazootron.replayEnded), null);
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
 
 test("a recording that is not there says so", async () => {
   const { game } = await openWithRecordings("recordings/missing.kzr", {});

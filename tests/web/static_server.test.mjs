@@ -59,9 +59,9 @@ test("the page plays from a plain static file server", async () => {
   assert.deepEqual([...new Set(loads.map(([path]) => path))].sort(),
                    ["/", "/cp437-8x16.font", "/favicon.svg", "/flash-limiter.js", "/icon-192.png",
                     "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
-                    "/keyboard.js", "/manifest.webmanifest", "/offline.js", "/page-clock.js",
-                    "/page-fit.js", "/page-options.js", "/recordings.js", "/sound.js", "/storage.js",
-                    "/text-screen.js"]);
+                    "/keyboard.js", "/manifest.webmanifest", "/offline.js", "/page-assets.js",
+                    "/page-clock.js", "/page-fit.js", "/page-options.js", "/recordings.js", "/sound.js",
+                    "/storage.js", "/text-screen.js"]);
   assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
   // The font's licence is named on the page and served beside the font.
   const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);

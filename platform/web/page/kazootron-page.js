@@ -3,6 +3,7 @@
 // the start screen, and starts the game (kazootron.js and kazootron.wasm) once the player has
 // pressed a key or clicked, since browsers allow sound only after that.
 import { Keyboard } from "./keyboard.js";
+import { fileBytes, startGameScript } from "./page-assets.js";
 import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { setUpPageOptions } from "./page-options.js";
@@ -13,8 +14,6 @@ import { TextScreen } from "./text-screen.js";
 
 const kStartText = "Press any key or click to play";
 const kReplayStartText = "Press any key or click to watch the recording";
-// The reader refuses anything larger; the page does not even read it.
-const kLargestRecordingBytes = 64 * 1024 * 1024;
 const kStartRow = 13;
 
 const screen = new TextScreen(document.getElementById("screen"));
@@ -36,6 +35,10 @@ const view = {
   replayEnded: null,
   // The message of a recording the page could not replay.
   replayRefused: null,
+  // As the game hands them over with its tables: how it packs a cell (each field's shift and
+  // mask), and the largest recording its reader takes, which the page does not even read.
+  cellLayout: null,
+  largestRecordingBytes: null,
   startShownAt: null,
   startedAt: null,
   startedClockMs: null,
@@ -187,7 +190,7 @@ replayPicker.addEventListener("keydown", (event) => event.stopPropagation());
 replayPicker.addEventListener("change", async () => {
   const file = replayPicker.files[0];
   if (!file) return;
-  if (file.size > kLargestRecordingBytes) {
+  if (view.largestRecordingBytes !== null && file.size > view.largestRecordingBytes) {
     setStatus(loadRecording(file.name, null));
     return;
   }
@@ -200,12 +203,9 @@ const pageOptions = setUpPageOptions(screen, view);
 offerOffline();
 showSoundSetting();
 
-const fontLoaded = fetch("cp437-8x16.font")
-  .then((response) => {
-    if (!response.ok) throw new Error(`the font did not load (${response.status})`);
-    return response.arrayBuffer();
-  })
-  .then((bytes) => new Uint8Array(bytes));
+const fontLoaded = fileBytes("cp437-8x16.font").catch((error) => {
+  throw new Error(`the font did not load (${error.message})`);
+});
 let runtimeReady;
 const runtimeLoaded = new Promise((resolve) => { runtimeReady = resolve; });
 
@@ -218,7 +218,11 @@ window.Module = {
       view.keyWaitClockMs = clock.now();
       return keyboard.nextKey();
     },
-    setTables: (unicodeOfCode, palette) => screen.setTables(unicodeOfCode, palette),
+    setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes) {
+      screen.setTables(unicodeOfCode, palette, cellLayout);
+      view.cellLayout = cellLayout;
+      view.largestRecordingBytes = largestRecordingBytes;
+    },
     drawCells(cells) {
       screen.drawCells(cells);
       ++view.framesDrawn;
@@ -244,7 +248,7 @@ function loadRecording(name, bytes) {
   const nameSize = module.lengthBytesUTF8(name) + 1;
   const namePointer = module._malloc(nameSize);
   module.stringToUTF8(name, namePointer, nameSize);
-  const length = bytes ? bytes.length : kLargestRecordingBytes + 1;
+  const length = bytes ? bytes.length : view.largestRecordingBytes + 1;
   const bytesPointer = bytes ? module._malloc(Math.max(1, length)) : 0;
   if (bytesPointer) module.HEAPU8.set(bytes, bytesPointer);
   const message = module.UTF8ToString(module._kazootronLoadRecording(namePointer, bytesPointer, length));
@@ -283,7 +287,4 @@ Promise.all([fontLoaded, runtimeLoaded, replaySource])
   })
   .catch((error) => gameFailed(error.message));
 
-const game = document.createElement("script");
-game.src = "kazootron.js";
-game.onerror = () => gameFailed("the game's script did not load");
-document.body.appendChild(game);
+startGameScript(window.Module, () => gameFailed("the game's script did not load"));

@@ -1,8 +1,10 @@
 // The page offline and installed: a service worker keeps this release's files for play without
-// the network, and the manifest names the game for installing it. A page opened from a file
-// (the one-file edition) has neither, and asks for neither.
+// the network, and the manifest names the game for installing it. The one-file edition, and
+// any page opened from a file, has neither and asks for neither.
+import { kPackedPage } from "./page-assets.js";
+
 export function offerOffline() {
-  if (location.protocol !== "http:" && location.protocol !== "https:") return;
+  if (kPackedPage || (location.protocol !== "http:" && location.protocol !== "https:")) return;
   const manifest = document.createElement("link");
   manifest.rel = "manifest";
   manifest.href = "manifest.webmanifest";

@@ -49,7 +49,8 @@ export async function catchDownloads(page) {
 }
 
 // The terminal edition's reading of a recording file, run where the file is so that its
-// message names it as the page does: the final screen of its replay, or the reader's message.
+// message names it as the page does: the final screen of its replay, or the one line that
+// refused it or stopped its replay, as both editions word it.
 export function replayedOnTheTestBackEnd(folder, name) {
   const program = process.env.KAZOOTRON_EXPECTED_SCREEN;
   if (!program) throw new Error("KAZOOTRON_EXPECTED_SCREEN names no program");
