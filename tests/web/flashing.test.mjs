@@ -203,3 +203,46 @@ test("a whole game's end screen flashes in the model at its pace, on the canvas 
   assert.equal((await game.state()).failure, null);
   await game.page.close();
 });
+
+test("with reduce flashing on, a new glyph shows at once and a held colour stays held", async () => {
+  const game = await session.open({ prepare: lessMotion });
+  const steps = await game.page.evaluate(async () => {
+    const page = window.Module.page;
+    const draw = document.getElementById("screen").getContext("2d");
+    // The colours of the first cell's lit pixels: its glyph's colour, or none.
+    const lit = () => {
+      const data = draw.getImageData(0, 0, 8, 16).data;
+      const seen = new Set();
+      for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]) seen.add(`${data[i]},${data[i + 1]},${data[i + 2]}`);
+      return [...seen].join(" ");
+    };
+    const glyph = (code) => {
+      const data = draw.getImageData(0, 0, 8, 16).data;
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]) ++count;
+      return `${code}:${count}`;
+    };
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const taken = {};
+    page.drawCells(new Uint32Array([0 | (65 << 11) | (4 << 19)]));  // A in red
+    taken.first = lit();
+    await pause(50);
+    page.drawCells(new Uint32Array([0 | (65 << 11) | (14 << 19)]));  // A in yellow: held back
+    taken.held = lit();
+    page.showCursor(1, 1, true, 15);  // the caret over it draws it again
+    taken.underCaret = lit();
+    page.showCursor(1, 1, false, 15);
+    page.drawCells(new Uint32Array([0 | (219 << 11) | (14 << 19)]));  // a new glyph: at once
+    taken.newGlyph = lit();
+    taken.newGlyphPixels = glyph(219);
+    return taken;
+  });
+  assert.deepEqual(steps, {
+    first: "170,0,0",
+    held: "170,0,0",
+    underCaret: "170,0,0 255,255,255",
+    newGlyph: "255,255,85",
+    newGlyphPixels: "219:128",
+  });
+  await game.page.close();
+});

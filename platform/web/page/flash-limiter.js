@@ -32,6 +32,14 @@ export class FlashLimiter {
     this.changedAt[index] = this.now();
   }
 
+  holds(index) {
+    return this.held.has(index);
+  }
+
+  letGo(index) {
+    this.held.delete(index);
+  }
+
   // Whether the cell may take new colours on the canvas now; if not, it is redrawn later.
   mayRecolour(index) {
     if (!this.enabled || this.now() - this.changedAt[index] >= kShortestGapMs) return true;

@@ -111,16 +111,20 @@ export class TextScreen {
   drawCell(index) {
     const x = (index % kColumns) * kCellWidth;
     const y = Math.floor(index / kColumns) * kCellHeight;
-    const foreground = this.foregrounds[index];
+    // A cell whose recolouring is held back keeps the colours it shows, also when the caret
+    // or the blink draws it again.
+    const held = this.limiter.holds(index);
+    const code = held ? this.shownCodes[index] : this.codes[index];
+    const foreground = held ? this.shownForegrounds[index] : this.foregrounds[index];
+    const background = held ? this.shownBackgrounds[index] : this.backgrounds[index];
     const shown = this.blinkOn || foreground < 16;
-    this.draw.fillStyle = this.paletteCss[this.backgrounds[index] & 7];
+    this.draw.fillStyle = this.paletteCss[background & 7];
     this.draw.fillRect(x, y, kCellWidth, kCellHeight);
-    const code = this.codes[index];
     if (code !== this.shownCodes[index] || foreground !== this.shownForegrounds[index] ||
-        this.backgrounds[index] !== this.shownBackgrounds[index]) {
+        background !== this.shownBackgrounds[index]) {
       this.shownCodes[index] = code;
       this.shownForegrounds[index] = foreground;
-      this.shownBackgrounds[index] = this.backgrounds[index];
+      this.shownBackgrounds[index] = background;
       this.limiter.changed(index);
     }
     if (shown && code !== 32 && code !== 0 && code !== 255) {
@@ -145,6 +149,8 @@ export class TextScreen {
     const recolouring = code === this.shownCodes[index] &&
                         (foreground !== this.shownForegrounds[index] || background !== this.shownBackgrounds[index]);
     if (recolouring && !this.limiter.mayRecolour(index)) return;
+    // Drawn now as it stands: nothing more of it is held back.
+    this.limiter.letGo(index);
     this.drawCell(index);
   }
 
