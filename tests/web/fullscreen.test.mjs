@@ -69,6 +69,18 @@ test("fullscreen shows the screen alone on the whole display, every key but F11 
   await game.press("Escape");
   await game.page.waitForFunction(() => window.kazootron.started);
   assert.equal((await layout(game.page)).full, true);
+  // The browser is left to do nothing with a key but F11.
+  await game.page.evaluate(() => {
+    window.keysLeftToTheBrowser = [];
+    window.addEventListener("keydown", (event) => {
+      if (!event.defaultPrevented) window.keysLeftToTheBrowser.push(event.code);
+    });
+  });
+  for (const key of ["F5", "F11", "F12", "Tab", "KeyB"]) await game.press(key);
+  await game.page.keyboard.down("Control");
+  await game.press("KeyW");
+  await game.page.keyboard.up("Control");
+  assert.deepEqual(await game.page.evaluate(() => window.keysLeftToTheBrowser), ["F11"]);
 
   await game.page.evaluate(() => document.exitFullscreen());
   await game.page.waitForFunction(() => document.fullscreenElement === null);

@@ -97,6 +97,10 @@ function offerFullscreen(fit) {
       // Without the lock the browser keeps Escape for itself; the rest still works.
     }
   });
+  // Nor does the browser do anything with a key but F11 meanwhile: F5 or Ctrl-W are the game's.
+  window.addEventListener("keydown", (event) => {
+    if (document.fullscreenElement !== null && event.code !== "F11") event.preventDefault();
+  }, { capture: true });
   document.addEventListener("fullscreenchange", () => {
     const full = document.fullscreenElement !== null;
     document.documentElement.classList.toggle("fullscreen", full);
