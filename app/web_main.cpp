@@ -10,10 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keys/typed_key.h"
 #include "platform/recording/recording_format.h"
 #include "platform/screen/screen_model.h"
-#include "platform/web/dom_keys.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_terminal.h"
@@ -33,18 +31,6 @@ struct WebEdition {
 };
 
 WebEdition edition;
-
-// A key as the page passes it on: its bytes, then the length from bit 16; -1 for none.
-int encoded(const std::optional<platform::Key>& key) {
-    if (!key) {
-        return -1;
-    }
-    int result = static_cast<int>(key->size()) << 16;
-    for (std::size_t index = 0; index < key->size() && index < 2; ++index) {
-        result |= static_cast<unsigned char>((*key)[index]) << (8 * index);
-    }
-    return result;
-}
 
 void showOnThePage(const session::Ending& ending) {
     using Kind = session::Ending::Kind;
@@ -71,16 +57,6 @@ extern "C" {
 // layout of a changed cell, and the largest recording the reader takes.
 EMSCRIPTEN_KEEPALIVE void kazootronSendTables() {
     platform::web::sendTables();
-}
-
-// The game's key for a character the player typed or pasted.
-EMSCRIPTEN_KEEPALIVE int kazootronKeyForCharacter(int codePoint) {
-    return encoded(platform::keyForTypedCharacter(static_cast<char32_t>(codePoint)));
-}
-
-// The game's key for a key the browser names, such as "Enter" or "ArrowUp".
-EMSCRIPTEN_KEEPALIVE int kazootronKeyForNamedKey(const char* name) {
-    return encoded(platform::web::keyForNamedKey(name));
 }
 
 // The page's one-shot timer after a tone: renders what is left once the timeline goes quiet.

@@ -1,6 +1,7 @@
 // The web edition's benchmark figures, measured in Debian's headless Chromium on a local server:
 // navigation to the first title frame, bytes transferred with gzip, the page's work while the
-// game waits for a key, and the page's own sound path rendered offline. Run by the C++ bench
+// game waits for a key and for a paste of a megabyte, and the page's own sound path rendered
+// offline. Run by the C++ bench
 // (scripts/bench.sh), which prints the figures beside the terminal's and measures the rendered
 // tones with its alias meter.
 //
@@ -115,6 +116,23 @@ try {
            taskMsPerSecond <= 1);
     figure("waiting: audio output", after.audio === "running" ? "running" : `at rest (${after.audio})`,
            "at rest", after.audio !== "running");
+
+    // A paste of a megabyte at the name prompt: the main thread is held from the paste until
+    // the page can run its next task, the game's echo of the 15 keys kept included. Characters
+    // outside the code page make no key, so every one of them is handed over and looked at.
+    const pasteMs = (text) => game.page.evaluate((kind) => {
+      const data = new DataTransfer();
+      data.setData("text/plain", kind === "letters" ? "a".repeat(1 << 20) : "\u4e2d".repeat(1 << 20));
+      const start = performance.now();
+      document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+      return new Promise((resolve) => setTimeout(() => resolve(performance.now() - start), 0));
+    }, text);
+    const lettersMs = await pasteMs("letters");
+    figure("1 MB paste of letters, main thread held", `${lettersMs.toFixed(1)} ms`, "<= 50 ms",
+           lettersMs <= 50);
+    const otherMs = await pasteMs("other");
+    figure("1 MB paste outside code page, thread held", `${otherMs.toFixed(1)} ms`,
+           "<= 50 ms", otherMs <= 50);
   } else {
     figure("waiting: the page did not load", "-", "0", false);
   }

@@ -31,8 +31,8 @@ EM_JS(void, kazootron_scroll_text_area, (int rows), {
 EM_JS(void, kazootron_show_cursor, (int row, int column, int visible, int foreground), {
     Module.page.showCursor(row, column, visible !== 0, foreground);
 });
-EM_ASYNC_JS(int, kazootron_wait_for_key, (), {
-    return await Module.page.nextKey();
+EM_ASYNC_JS(void, kazootron_wait_for_key, (), {
+    await Module.page.keyTyped();
 });
 EM_JS(double, kazootron_clock_now, (), {
     return Module.page.clock.now();
@@ -132,8 +132,8 @@ void showCursor(int row, int column, bool visible, int foreground) {
     kazootron_show_cursor(row, column, visible ? 1 : 0, foreground);
 }
 
-int waitForEncodedKey() {
-    return kazootron_wait_for_key();
+void waitForTypedKey() {
+    kazootron_wait_for_key();
 }
 
 double pageClockMilliseconds() {

@@ -41,8 +41,9 @@ void scrollTextArea(int rows);
 // The caret, drawn in the colour the next character will be written in.
 void showCursor(int row, int column, bool visible, int foreground);
 
-// A key as the page encodes it: up to two bytes and the length.
-int waitForEncodedKey();
+// Hands control back to the browser until the page has typed a key into the page's keyboard
+// (web_keyboard.h).
+void waitForTypedKey();
 
 double pageClockMilliseconds();
 void sleepUntilPageClockMilliseconds(double deadline);

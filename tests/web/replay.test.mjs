@@ -1,4 +1,4 @@
-// Recordings in the page: the golden game, recorded in a terminal, replayed at its own pace to
+// Recordings in the page: the golden game, recorded in a terminal, replayed on a faster clock to
 // the terminal edition's final screen cell for cell; files the reader refuses, and a replay
 // that goes another way, each with its one line under the screen, the terminal's own;
 // addresses the page does not fetch from.
@@ -19,12 +19,27 @@ after(() => session.close());
 
 const golden = readFileSync(goldenRecordingPath(), "utf8");
 
-function openWithRecordings(address, files) {
+// The page's clock, performance.now and the timers it sets, run `times` as fast, before any of
+// its scripts run: a whole game replays in a fraction of its own time, every wait in its order.
+function fasterClockScript(times) {
+  return `(() => {
+    const realNow = performance.now.bind(performance);
+    performance.now = () => realNow() * ${times};
+    const realSetTimeout = window.setTimeout.bind(window);
+    window.setTimeout = (callback, delay = 0, ...rest) =>
+      realSetTimeout(callback, delay / ${times}, ...rest);
+  })();`;
+}
+
+function openWithRecordings(address, files, { clockTimes = 1 } = {}) {
   let requested;
   return session
     .open({
       url: `${session.url}?replay=${encodeURIComponent(address)}`,
-      prepare: async (page) => { requested = await serveRecordings(page, files); },
+      prepare: async (page) => {
+        requested = await serveRecordings(page, files);
+        if (clockTimes !== 1) await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
+      },
     })
     .then((game) => ({ game, requested }));
 }
@@ -34,12 +49,17 @@ async function waitForEnd(game, timeoutMs) {
   return game.state();
 }
 
+// At its own pace the page replays the games that record.test.mjs downloads; the golden game
+// takes a minute at that pace, so here it runs on a clock eight times as fast.
 test("the golden game replays in the page to its terminal final screen, cell for cell",
      { timeout: 200000 }, async () => {
   const { game } = await openWithRecordings("recordings/whole_game.kzr",
-                                            { "whole_game.kzr": golden });
+                                            { "whole_game.kzr": golden }, { clockTimes: 8 });
   assert.match((await game.state()).status, /^Replaying recordings\/whole_game\.kzr/);
   assert.match((await game.screen()).text[12], /Press any key or click to watch the recording/);
+  // Silent, as a fast replay in the terminal is: tones sped up would be other pitches.
+  await game.page.click("#sound");
+  await game.page.evaluate(() => document.activeElement.blur());
   await game.press("Enter");
   // The player's typing is not the recording's: it changes nothing.
   await game.page.keyboard.type("Zed");

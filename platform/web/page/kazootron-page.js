@@ -2,7 +2,7 @@
 // and the sound that the game's back ends (platform/web/*.cpp) call through Module.page, shows
 // the start screen, and starts the game (kazootron.js and kazootron.wasm) once the player has
 // pressed a key or clicked, since browsers allow sound only after that.
-import { Keyboard } from "./keyboard.js";
+import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
 import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
@@ -84,21 +84,8 @@ function replayEnded(line) {
 }
 let replayHint = "";
 
-// The game's own key rules, straight through its exports: they are called while the game
-// sleeps, which ccall would take for the sleeping game's return.
-const keyRules = {
-  character: (codePoint) => window.Module._kazootronKeyForCharacter(codePoint),
-  namedKey(name) {
-    const size = window.Module.lengthBytesUTF8(name) + 1;
-    const text = window.Module._malloc(size);
-    window.Module.stringToUTF8(name, text, size);
-    const key = window.Module._kazootronKeyForNamedKey(text);
-    window.Module._free(text);
-    return key;
-  },
-};
 // A replay takes its keys from the recording, none from the player.
-const keyboard = new Keyboard(keyRules,
+const keyboard = new Keyboard(gameKeyRules(() => window.Module),
                               () => view.started && !view.ended && view.replaying === null);
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
 
@@ -160,10 +147,7 @@ document.addEventListener("paste", (event) => {
   event.preventDefault();
   keyboard.typeText(event.clipboardData.getData("text/plain"));
 });
-textArea.addEventListener("input", (event) => {
-  keyboard.input(event);
-  textArea.value = "";
-});
+keyboard.listenTo(textArea);
 // A tap on the screen brings up a phone's keyboard, and starts the game like a key.
 document.getElementById("frame").addEventListener("pointerdown", (event) => {
   textArea.focus({ preventScroll: true });
@@ -214,9 +198,9 @@ window.Module = {
   page: {
     clock,
     sound,
-    nextKey() {
+    keyTyped() {
       view.keyWaitClockMs = clock.now();
-      return keyboard.nextKey();
+      return keyboard.keyTyped();
     },
     setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes) {
       screen.setTables(unicodeOfCode, palette, cellLayout);
