@@ -26,6 +26,8 @@ const kWindows = [
   { width: 390, height: 844, ratio: 1 },
   { width: 390, height: 844, ratio: 2 },
   { width: 390, height: 844, ratio: 3 },
+  // The phone turned on its side.
+  { width: 844, height: 390, ratio: 3 },
   { width: 800, height: 600, ratio: 1 },
   { width: 1280, height: 800, ratio: 1, leastWidthShare: 0.6 },
   { width: 1366, height: 768, ratio: 1.25 },
