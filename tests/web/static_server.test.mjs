@@ -23,12 +23,15 @@ async function freePort() {
 }
 
 let server;
-let chromium;
+let browser;
 let url;
+// The server's access log: a line a request, with the status it answered.
+let serverLog = "";
 before(async () => {
   const port = await freePort();
   server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", kWebDist],
-                 { stdio: "ignore" });
+                 { stdio: ["ignore", "ignore", "pipe"] });
+  server.stderr.on("data", (chunk) => { serverLog += chunk; });
   url = `http://127.0.0.1:${port}/`;
   for (let attempt = 0; ; ++attempt) {
     try {
@@ -39,15 +42,15 @@ before(async () => {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   }
-  chromium = await launchBrowser();
+  browser = await launchBrowser();
 });
 after(async () => {
-  await chromium.close();
+  await browser.close();
   server.kill();
 });
 
 test("the page plays from a plain static file server", async () => {
-  const game = await GamePage.open({ url, browser: chromium.browser });
+  const game = await GamePage.open({ url, browser: browser.browser });
   await game.press("Enter");
   const screen = await game.waitForKeyWait(showsNamePrompt);
   assert.match(screen.text[2], /K A Z O O T R O N/);
@@ -55,14 +58,19 @@ test("the page plays from a plain static file server", async () => {
   const loads = await game.page.evaluate(() =>
     performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
-  // The browser asks for the icons once for the tab and again for installing the page.
-  assert.deepEqual([...new Set(loads.map(([path]) => path))].sort(),
-                   ["/", "/cp437-8x16.font", "/favicon.svg", "/flash-limiter.js", "/icon-192.png",
-                    "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
-                    "/keyboard.js", "/manifest.webmanifest", "/offline.js", "/page-assets.js",
-                    "/page-clock.js", "/page-fit.js", "/page-options.js", "/recordings.js", "/sound.js",
-                    "/storage.js", "/text-screen.js"]);
-  assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
+  // The icons and the manifest each browser asks for when it likes, some more than once.
+  const kAskedAtWill = ["/favicon.svg", "/icon-192.png", "/manifest.webmanifest"];
+  assert.deepEqual([...new Set(loads.map(([path]) => path))].filter((path) => !kAskedAtWill.includes(path)).sort(),
+                   ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
+                    "/announcer.js", "/focus.js", "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js",
+                    "/sound.js", "/text-screen.js", "/flash-limiter.js", "/offline.js", "/page-fit.js",
+                    "/page-options.js", "/storage.js"].sort());
+  // Not every engine gives a resource's status (WebKit does not); the server's log has them all.
+  assert.deepEqual(loads.filter(([, status]) => status !== undefined && status !== null && status !== 200), []);
+  const answered = [...serverLog.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(([, path, status]) => [path, Number(status)]);
+  // The first answer for each: the service worker asks again later, and is told "not modified".
+  const statusOf = new Map(answered.reverse());
+  assert.deepEqual(loads.filter(([path]) => statusOf.get(path) !== 200), [], serverLog);
   // The font's licence is named on the page and served beside the font.
   const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);
   assert.equal(licence[0], "SIL Open Font License 1.1");
@@ -77,7 +85,7 @@ test("a page whose game cannot load says so under the screen", async () => {
   rmSync(join(broken, "kazootron.wasm"));
   const brokenServer = await serveFolder(broken);
   try {
-    const page = await chromium.browser.newPage();
+    const page = await browser.browser.newPage();
     await page.goto(brokenServer.url);
     await page.waitForFunction(() => window.kazootron.failure !== null, { timeout: 10000 });
     const status = await page.$eval("#status", (element) => element.textContent);

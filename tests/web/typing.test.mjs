@@ -43,7 +43,13 @@ function dispatch(page, events) {
       if (event.paste !== undefined) {
         const data = new DataTransfer();
         data.setData("text/plain", event.paste);
-        target.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+        const paste = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+        // Firefox keeps no data a page puts into a ClipboardEvent it makes; the paste then
+        // carries it as its own.
+        if (paste.clipboardData?.getData("text/plain") !== event.paste) {
+          Object.defineProperty(paste, "clipboardData", { value: data });
+        }
+        target.dispatchEvent(paste);
       } else {
         target.dispatchEvent(new KeyboardEvent("keydown", { key: event.key, repeat: event.repeat, bubbles: true, cancelable: true }));
       }
@@ -101,7 +107,10 @@ async function pasteCounted(game, text) {
     Object.defineProperty(window.Module, "_kazootronTypeText", { configurable: true, get: () => counting, set: () => {} });
     const data = new DataTransfer();
     data.setData("text/plain", pasted);
-    document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    const paste = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+    // As Firefox makes it, a paste that carries its data as its own.
+    if (paste.clipboardData?.getData("text/plain") !== pasted) Object.defineProperty(paste, "clipboardData", { value: data });
+    document.dispatchEvent(paste);
     Object.defineProperty(window.Module, "_kazootronTypeText", { configurable: true, writable: true, value: typeText });
     return handed;
   }, text);

@@ -20,11 +20,9 @@ const kLockedKeys = [
   ..."ABCDEFGHIJKLMNOPQRSTUVWXYZ".split("").map((letter) => `Key${letter}`),
 ];
 
-// A button that shows its setting as "Name: value" and its state to assistive technology. Its
-// keys are its own, not the game's, and a click leaves the keys to the game again.
+// A button that shows its setting as "Name: value" and its state to assistive technology.
 function settingButton(id, show) {
   const button = document.getElementById(id);
-  button.addEventListener("keydown", (event) => event.stopPropagation());
   return {
     button,
     show(value) {
@@ -35,7 +33,7 @@ function settingButton(id, show) {
   };
 }
 
-function offerReducedFlashing(screen) {
+function offerReducedFlashing(screen, focus) {
   const control = settingButton("flashing", (on) => ({ text: `Reduce flashing: ${on ? "on" : "off"}`, pressed: on }));
   const prefersLessMotion = matchMedia("(prefers-reduced-motion: reduce)");
   const apply = (on) => {
@@ -53,11 +51,11 @@ function offerReducedFlashing(screen) {
     const on = !screen.reducingFlashes;
     writeSetting(kFlashingSetting, on ? "on" : "off");
     apply(on);
-    control.button.blur();
+    focus.afterClick(event);
   });
 }
 
-function offerShapes(fit) {
+function offerShapes(fit, focus) {
   const control = settingButton("shape", (shape) => ({ text: `Shape: ${shape === "monitor" ? "4:3" : "16:10"}`,
                                                        pressed: shape === "monitor" }));
   const apply = (shape) => {
@@ -70,22 +68,22 @@ function offerShapes(fit) {
     const shape = fit.shape === "monitor" ? "wide" : "monitor";
     writeSetting(kShapeSetting, shape);
     apply(shape);
-    control.button.blur();
+    focus.afterClick(event);
   });
 }
 
 // Fullscreen shows the screen alone, as large as the display allows, and every key but F11
 // goes to the game, Escape too (holding Escape still leaves, as the browser says).
-function offerFullscreen(fit) {
+function offerFullscreen(fit, focus) {
   const button = document.getElementById("fullscreen");
   if (!document.fullscreenEnabled) {
     button.hidden = true;
     return;
   }
-  button.addEventListener("keydown", (event) => event.stopPropagation());
   button.addEventListener("click", async (event) => {
     event.stopPropagation();
-    button.blur();
+    // The button goes out of sight with the other controls; the keys are the game's.
+    focus.giveBackToGame();
     try {
       await document.documentElement.requestFullscreen({ navigationUI: "hide" });
     } catch {
@@ -109,12 +107,13 @@ function offerFullscreen(fit) {
   });
 }
 
-// Sets up the fit and the options; `gameStarted` is to be called as the game starts.
-export function setUpPageOptions(screen, view) {
+// Sets up the fit and the options, whose buttons give the keyboard back to the game through
+// `focus` (the page's FocusRouter); `gameStarted` is to be called as the game starts.
+export function setUpPageOptions(screen, view, focus) {
   const fit = new PageFit(document.getElementById("frame"), screen);
-  offerReducedFlashing(screen);
-  offerShapes(fit);
-  offerFullscreen(fit);
+  offerReducedFlashing(screen, focus);
+  offerShapes(fit, focus);
+  offerFullscreen(fit, focus);
   Object.defineProperties(view, {
     screenFit: { value: () => ({ ...fit.fit, shape: fit.shape }) },
     reducingFlashes: { get: () => screen.reducingFlashes },
