@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { engineLacks, requirePrerequisites, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
 let session;
@@ -27,7 +27,7 @@ test("the start screen warns of the flashing until the game starts", async () =>
   await game.page.close();
 });
 
-test("reduce flashing follows the browser's wish for less motion until the player chooses", async () => {
+test("reduce flashing follows the browser's wish for less motion until the player chooses", { skip: engineLacks("mediaFeatures") }, async () => {
   for (const [prepare, expected] of [[undefined, "off"], [lessMotion, "on"]]) {
     const game = await session.open({ prepare });
     assert.equal(await game.page.$eval("#flashing", (element) => element.textContent), `Reduce flashing: ${expected}`);
@@ -120,7 +120,7 @@ test("with reduce flashing off every pass reaches the canvas as it is drawn", as
   await game.page.close();
 });
 
-test("with reduce flashing on, at most 3 colour changes a second reach the canvas", async () => {
+test("with reduce flashing on, at most 3 colour changes a second reach the canvas", { skip: engineLacks("mediaFeatures") }, async () => {
   const game = await session.open({ prepare: lessMotion });
   const shown = await flashSlogan(game.page);
   assert.deepEqual(shown.inexact, [], "the screen model takes every pass");
@@ -132,7 +132,7 @@ test("with reduce flashing on, at most 3 colour changes a second reach the canva
   await game.page.close();
 });
 
-test("with reduce flashing on, a blinking colour blinks under 3 times a second", async () => {
+test("with reduce flashing on, a blinking colour blinks under 3 times a second", { skip: engineLacks("mediaFeatures") }, async () => {
   const game = await session.open({ prepare: lessMotion });
   const toggles = await game.page.evaluate(async () => {
     window.Module.page.drawCells(new Uint32Array([0 | (219 << 11) | (20 << 19)]));
@@ -177,7 +177,8 @@ function watchTheSlogan(page) {
   });
 }
 
-test("a whole game's end screen flashes in the model at its pace, on the canvas calmly", { timeout: 280000 }, async () => {
+test("a whole game's end screen flashes in the model at its pace, on the canvas calmly",
+     { timeout: 280000, skip: engineLacks("mediaFeatures") }, async () => {
   const game = await session.open({ prepare: async (page) => {
     await lessMotion(page);
     await watchTheSlogan(page);
@@ -204,7 +205,7 @@ test("a whole game's end screen flashes in the model at its pace, on the canvas 
   await game.page.close();
 });
 
-test("with reduce flashing on, a new glyph shows at once and a held colour stays held", async () => {
+test("with reduce flashing on, a new glyph shows at once and a held colour stays held", { skip: engineLacks("mediaFeatures") }, async () => {
   const game = await session.open({ prepare: lessMotion });
   const steps = await game.page.evaluate(async () => {
     const page = window.Module.page;

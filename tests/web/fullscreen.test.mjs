@@ -5,7 +5,7 @@ import { after, before, test } from "node:test";
 
 import { requirePrerequisites, startSession } from "./support/game_page.mjs";
 
-await requirePrerequisites();
+await requirePrerequisites({ needs: ["keyboardLock"] });
 let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());

@@ -14,7 +14,9 @@ import { launchBrowser } from "./support/browser.mjs";
 import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
 import { serveFolder } from "./support/static_server.mjs";
 
-await requirePrerequisites();
+// The worker's install, the network cut and the browser's installability are asked of Chromium
+// over its DevTools protocol.
+await requirePrerequisites({ needs: ["cdp"] });
 const kSource = join(import.meta.dirname, "../..");
 let chromium;
 const folders = [];

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { engineLacks, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 import { decodePng } from "./support/png.mjs";
 
 await requirePrerequisites();
@@ -133,7 +133,7 @@ function checkPixels(shot, shown, deviceBox) {
 
 for (const window of kWindows) {
   const name = `${window.width}x${window.height} at ratio ${window.ratio}${window.shape ? `, ${window.shape} shape` : ""}`;
-  test(`the screen fits ${name}`, async () => {
+  test(`the screen fits ${name}`, { skip: window.ratio !== 1 && engineLacks("deviceScale") }, async () => {
     const shown = await showIn(window);
     const { ratio, box } = shown;
     const device = {
@@ -157,7 +157,7 @@ for (const window of kWindows) {
                 `the screen covers ${(box.right - box.left) / shown.window.width} of the window's width`);
     }
     const shot = decodePng(await game.page.screenshot({ type: "png" }));
-    assert.equal(shot.width, Math.round(shown.window.width * ratio), "the screenshot is in device pixels");
+    assert.ok(Math.abs(shot.width - shown.window.width * ratio) < 1, `the screenshot is in device pixels (${shot.width})`);
     const { faults, blendedShare } = checkPixels(shot, shown, deviceBox);
     assert.deepEqual(faults, [], `${shown.fit.scaling} scaling`);
     if (shown.fit.scaling === "sharp") {
