@@ -58,8 +58,8 @@ test("the page plays from a plain static file server", async () => {
   const loads = await game.page.evaluate(() =>
     performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
-  // The icons and the manifest each browser asks for when it likes, some more than once.
-  const kAskedAtWill = ["/favicon.svg", "/icon-192.png", "/manifest.webmanifest"];
+  // The icons, the manifest and the service worker: each browser asks for them when it likes.
+  const kAskedAtWill = ["/favicon.svg", "/icon-192.png", "/manifest.webmanifest", "/service-worker.js"];
   assert.deepEqual([...new Set(loads.map(([path]) => path))].filter((path) => !kAskedAtWill.includes(path)).sort(),
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
                     "/announcer.js", "/focus.js", "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js",
