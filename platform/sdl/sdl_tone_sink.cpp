@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <initializer_list>
 #include <optional>
 
 #include "platform/posix/signals_blocked.h"
+#include "platform/posix/terminal_ending_signals.h"
 #include "platform/sound/synthesizer.h"
 
 namespace platform {
@@ -26,12 +26,14 @@ constexpr int kLatencyBuffers = 2;
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
-// The signals that the terminal and the shell send, kept away from the sound threads started
-// while they are blocked (a thread starts with its starter's blocked signals): they must reach
-// the game's own thread, which draws, and so is the one that can give the terminal back without
-// a picture being drawn after it.
-constexpr std::initializer_list<int> kTerminalSignals = {
-    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH, SIGTTIN, SIGTTOU};
+// The signals sent to the game, kept away from the sound threads started while they are
+// blocked (a thread starts with its starter's blocked signals): they must reach the game's own
+// thread, which draws, and so is the one that can give the terminal back without a picture
+// being drawn after it. A sound thread's own SIGPIPE, from a device that writes to a pipe no
+// one reads any more, then stays with it, and the write fails instead.
+SignalsBlocked keepTerminalSignalsAway() {
+    return SignalsBlocked(signalsForTheGameThread());
+}
 
 }  // namespace
 
@@ -76,7 +78,7 @@ struct SdlToneSink::Device {
 };
 
 bool SdlToneSink::openDevice(Device& device, std::string& whyNot) {
-    const SignalsBlocked keptAway(kTerminalSignals);
+    const SignalsBlocked keptAway = keepTerminalSignalsAway();
     SDL_AudioSpec wanted{};
     wanted.freq = kPreferredSampleRateHz;
     wanted.format = AUDIO_F32SYS;
@@ -106,7 +108,7 @@ bool SdlToneSink::openDevice(Device& device, std::string& whyNot) {
 
 std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot) {
     // The audio system may start threads of its own as it starts, and the sink starts one.
-    const SignalsBlocked keptAway(kTerminalSignals);
+    const SignalsBlocked keptAway = keepTerminalSignalsAway();
     // SDL must not write on the terminal the game is drawn on, nor take over its signals.
     SDL_LogSetOutputFunction(discardLog, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
