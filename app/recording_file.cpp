@@ -78,7 +78,12 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
         message = name + std::string(platform::kTooLargeForARecording);
         return std::nullopt;
     }
+    // Read straight into room of the file's own size: a recording near the largest allowed
+    // must not take twice that while it is read.
     std::string text;
+    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+        text.reserve(static_cast<std::size_t>(status.st_size));
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t count = read(descriptor, buffer, sizeof buffer);

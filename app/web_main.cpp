@@ -93,8 +93,7 @@ void replay(const platform::Recording& recording, platform::web::WebTerminal& te
     platform::Console console(replayedKeys, clock, sound, replayedTime);
     auto stop = [&] {
         console.present();
-        const std::string line =
-            platform::endOfRecordingSummary(replayer.keysReplayed(), replayer.lastKeyTime());
+        const std::string line = replayer.endSummary();
         platform::web::reportReplayEnded(line.c_str());
     };
     try {
