@@ -196,10 +196,10 @@ void measureLargeRecordingMemory(FigureTable& table) {
     }
     const double peakMb = static_cast<double>(peakKb) * 1024 / 1e6;
     const double replayingMb = static_cast<double>(replayingKb) * 1024 / 1e6;
-    table.add({format("%.0f MB recording of key lines, peak memory reading it (VmHWM)", fileMb),
+    table.add({format("%.0f MB recording, peak memory reading it", fileMb),
                format("%.0f MB (%.1fx)", peakMb, peakMb / fileMb), "<= 4x the file",
                peakMb <= 4 * fileMb});
-    table.add({"the same, resident while it replays (VmRSS)",
+    table.add({"the same, resident while it replays",
                format("%.0f MB (%.1fx)", replayingMb, replayingMb / fileMb), "<= 4x the file",
                replayingMb <= 4 * fileMb});
 }
