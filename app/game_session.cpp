@@ -63,7 +63,7 @@ int runInTerminal(const Options& options, const std::function<void(platform::Con
     }
     terminal.close();
     if (sound && sound->deviceLost()) {
-        soundMessage = "the sound device went away during the game; it played on in silence";
+        soundMessage = sound->silenceNotice();
     }
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
