@@ -50,6 +50,11 @@ file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
 set(WEB_DIST_FILES)
 foreach(source ${WEB_PAGE_SOURCES})
   get_filename_component(name ${source} NAME)
+  if(name MATCHES "\\.html$")
+    # The page names the game's version, written once in project().
+    configure_file(${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name} @ONLY)
+    continue()
+  endif()
   add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/${name}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
                      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name}

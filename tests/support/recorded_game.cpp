@@ -43,12 +43,22 @@ class WaitWatch : public platform::Terminal {
               const platform::testing::ToneLog& toneLog, PlayedGame& game)
         : terminal_(terminal), clock_(clock), toneLog_(toneLog), game_(game) {}
 
+    // The state the game keeps, once the game has been given it.
+    void watchState(const game::GameState& state) { state_ = &state; }
+
     void present(const platform::ScreenModel& screen) override {
+        if (!(screen == shown_)) {
+            ++framesShown_;
+            frames_.addFrame(screen);
+        }
         shown_ = screen;
         terminal_.present(screen);
     }
     platform::Key waitForKey() override {
-        game_.waits.push_back({shown_, toneLog_.tones().size(), clock_.now()});
+        game_.waits.push_back(
+            {shown_, toneLog_.tones().size(), clock_.now(), *state_, framesShown_, frames_});
+        framesShown_ = 0;
+        frames_ = Digest();
         return terminal_.waitForKey();
     }
 
@@ -57,12 +67,16 @@ class WaitWatch : public platform::Terminal {
     platform::Clock& clock_;
     const platform::testing::ToneLog& toneLog_;
     PlayedGame& game_;
+    const game::GameState* state_ = nullptr;
     platform::ScreenModel shown_;
+    int framesShown_ = 0;
+    Digest frames_;
 };
 
 // Until the game ends, or its keys run out (the player stops, or the recording ends).
-void playUntilItStops(platform::Console& console, PlayedGame& game) {
+void playUntilItStops(platform::Console& console, WaitWatch& watch, PlayedGame& game) {
     game::Context context{console, {}};
+    watch.watchState(context.state);
     try {
         game::mainCycle(context);
     } catch (const platform::ProgramEnd&) {
@@ -138,7 +152,7 @@ PlayedGame recordGame(double startSecondsSinceMidnight, Player player,
     platform::RecordingTimeOfDay recordedTime(wallClock, recorder);
     WaitWatch watch(recordedKeys, clock, toneLog, game);
     platform::Console console(watch, clock, toneLog, recordedTime);
-    playUntilItStops(console, game);
+    playUntilItStops(console, watch, game);
     game.tones = toneLog.tones();
     return game;
 }
@@ -153,7 +167,7 @@ PlayedGame replayGame(const platform::Recording& recording) {
     platform::ReplayTimeOfDay replayedTime(replayer);
     WaitWatch watch(replayedKeys, clock, toneLog, game);
     platform::Console console(watch, clock, toneLog, replayedTime);
-    playUntilItStops(console, game);
+    playUntilItStops(console, watch, game);
     game.tones = toneLog.tones();
     return game;
 }

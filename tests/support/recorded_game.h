@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game_state.h"
 #include "platform/console/terminal.h"
 #include "platform/recording/game_recorder.h"
 #include "platform/recording/recording_format.h"
 #include "platform/screen/screen_model.h"
 #include "platform/testing/tone_log.h"
 #include "platform/time/clock.h"
+#include "support/screen_digest.h"
 
 namespace testsupport {
 
@@ -34,6 +36,11 @@ struct KeyWait {
     platform::ScreenModel screen;  // what it had presented
     std::size_t tonesPlaced = 0;   // how many tones it had put on the timeline by then
     platform::Nanoseconds clock = 0;
+    game::GameState state;  // the game's own record at that moment
+    // The screens presented since the previous wait, each one that differs from the one before
+    // it: every frame of a show's animation, not only its last picture.
+    int framesShown = 0;
+    Digest frames;
 };
 
 struct PlayedGame {

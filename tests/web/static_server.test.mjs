@@ -57,7 +57,7 @@ test("the page plays from a plain static file server", async () => {
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
   assert.deepEqual(loads.map(([path]) => path).sort(),
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
-                    "/keyboard.js", "/page-clock.js", "/recordings.js", "/sound.js", "/text-screen.js"]);
+                    "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js", "/sound.js", "/text-screen.js"]);
   assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
   // The font's licence is named on the page and served beside the font.
   const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);

@@ -3,6 +3,7 @@
 // the start screen, and starts the game (kazootron.js and kazootron.wasm) once the player has
 // pressed a key or clicked, since browsers allow sound only after that.
 import { Keyboard } from "./keyboard.js";
+import { fileBytes, startGameScript } from "./page-assets.js";
 import { PageClock } from "./page-clock.js";
 import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
@@ -198,12 +199,9 @@ window.addEventListener("resize", () => screen.fitTo(window.innerWidth, window.i
 screen.fitTo(window.innerWidth, window.innerHeight, kSpareHeight);
 showSoundSetting();
 
-const fontLoaded = fetch("cp437-8x16.font")
-  .then((response) => {
-    if (!response.ok) throw new Error(`the font did not load (${response.status})`);
-    return response.arrayBuffer();
-  })
-  .then((bytes) => new Uint8Array(bytes));
+const fontLoaded = fileBytes("cp437-8x16.font").catch((error) => {
+  throw new Error(`the font did not load (${error.message})`);
+});
 let runtimeReady;
 const runtimeLoaded = new Promise((resolve) => { runtimeReady = resolve; });
 
@@ -281,7 +279,4 @@ Promise.all([fontLoaded, runtimeLoaded, replaySource])
   })
   .catch((error) => gameFailed(error.message));
 
-const game = document.createElement("script");
-game.src = "kazootron.js";
-game.onerror = () => gameFailed("the game's script did not load");
-document.body.appendChild(game);
+startGameScript(window.Module, () => gameFailed("the game's script did not load"));
