@@ -114,6 +114,10 @@ NcursesTerminal::NcursesTerminal() {
     curs_set(0);
     if (has_colors()) {
         start_color();
+        // Every cell the game draws names its own colours, so the pair ncurses falls back to
+        // between pictures may as well be the terminal's own: ncurses goes back to it at the
+        // end of every update, and the terminal's defaults take fewer bytes to go back to.
+        use_default_colors();
     }
     colourDepth_ = colourDepthFor(has_colors(), COLORS);
     decoder_ = KeyDecoder(keyTableOfCurrentTerminal());
@@ -238,31 +242,63 @@ void scrollWindowUp(WINDOW* window, int rows) {
 
 }  // namespace
 
+bool NcursesTerminal::rowsBelowTextAreaAreBlank() const {
+    static const ScreenModel blank;
+    for (int row = ScreenModel::kTextAreaRows + 1; row <= ScreenModel::kRows; ++row) {
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            if (!(shown_->cell(row, column) == blank.cell(row, column))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void NcursesTerminal::scrollTextArea(int rows) {
     // ncurses would repaint every row of a flood: its rows repeat, so it cannot tell where they
-    // moved. The terminal is scrolled here instead, within rows 1-24 so that row 25 stays, and
-    // ncurses' record of the terminal and of the picture are moved to match; only the rows
-    // brought in are drawn afresh.
+    // moved. The terminal is scrolled here instead, so that row 25 stays, and ncurses' record
+    // of the terminal and of the picture are moved to match; only the rows brought in are drawn
+    // afresh.
+    const bool belowBlank = rowsBelowTextAreaAreBlank();
     ScreenModel moved = *shown_;
     moved.shiftTextAreaUp(rows);
     shown_ = moved;
-    if (change_scroll_region == nullptr || scroll_forward == nullptr || cursor_address == nullptr ||
-        LINES < ScreenModel::kTextAreaRows) {
+    // Everything is written in one go, so that no end of the game (a signal, a hang-up) can
+    // come in the middle of it.
+    std::string scroll;
+    if (belowBlank && save_cursor != nullptr && restore_cursor != nullptr &&
+        cursor_home != nullptr && (parm_delete_line != nullptr || delete_line != nullptr)) {
+        // The top rows deleted: all below moves up, and since every row under the text area
+        // is blank (the game never writes there), blank rows come into the text area's foot
+        // just as a scroll within it would bring them. A handful of bytes, and no scroll
+        // region to set, or to leave set.
+        scroll = save_cursor;
+        scroll += cursor_home;
+        if (parm_delete_line != nullptr && rows > 1) {
+            scroll += tparm(parm_delete_line, rows);
+        } else {
+            for (int row = 0; row < rows; ++row) {
+                scroll += delete_line;
+            }
+        }
+        scroll += restore_cursor;
+    } else if (change_scroll_region != nullptr && scroll_forward != nullptr &&
+               cursor_address != nullptr && LINES >= ScreenModel::kTextAreaRows) {
+        // Within rows 1-24 alone, the region set and reset in the same write.
+        int cursorRow = 0;
+        int cursorColumn = 0;
+        getyx(curscr, cursorRow, cursorColumn);
+        scroll = tparm(change_scroll_region, 0, ScreenModel::kTextAreaRows - 1);
+        scroll += tparm(cursor_address, ScreenModel::kTextAreaRows - 1, 0);
+        for (int row = 0; row < rows; ++row) {
+            scroll += scroll_forward;
+        }
+        scroll += tparm(change_scroll_region, 0, LINES - 1);
+        scroll += tparm(cursor_address, cursorRow, cursorColumn);
+    } else {
         shown_.reset();
         return;
     }
-    int cursorRow = 0;
-    int cursorColumn = 0;
-    getyx(curscr, cursorRow, cursorColumn);
-    // One write, so that no end of the game (a signal, a hang-up) can come between the region
-    // being set and its reset, and leave the shell a terminal that no longer scrolls.
-    std::string scroll = tparm(change_scroll_region, 0, ScreenModel::kTextAreaRows - 1);
-    scroll += tparm(cursor_address, ScreenModel::kTextAreaRows - 1, 0);
-    for (int row = 0; row < rows; ++row) {
-        scroll += scroll_forward;
-    }
-    scroll += tparm(change_scroll_region, 0, LINES - 1);
-    scroll += tparm(cursor_address, cursorRow, cursorColumn);
     // Out now, ahead of whatever ncurses sends for this picture; the last presentation has
     // left nothing of its own waiting.
     writeToTerminal(scroll);

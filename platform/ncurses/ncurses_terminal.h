@@ -48,6 +48,8 @@ class NcursesTerminal : public Terminal {
     void drawChanges(bool everything);
     void showCaret(bool shown);
     void scrollTextArea(int rows);
+    // Whether the rows under the text area are as the game found them, blank.
+    bool rowsBelowTextAreaAreBlank() const;
     // Reads what the terminal has sent, waiting up to the timeout (-1: for ever) for it to
     // send something; false only if the timeout passed with nothing.
     bool readInput(int timeoutMilliseconds);
