@@ -1,77 +1,149 @@
 #include "app/game_session.h"
 
-#include <cstdio>
-#include <exception>
-#include <memory>
-#include <optional>
-#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
-#include "platform/base/program_end.h"
+#include <cstdio>
+#include <memory>
+
 #include "platform/console/game_hold.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/ncurses/system_clock.h"
 #include "platform/ncurses/terminal_check.h"
 #include "platform/ncurses/terminal_restore.h"
+#include "platform/screen/screen_model.h"
 #include "platform/sdl/sdl_tone_sink.h"
 #include "platform/sound/tone_sink.h"
 
 namespace app {
+namespace {
 
-int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play,
-                  const Interpose& interpose) {
-    // A terminal the game cannot drive is refused before anything touches it.
-    if (const std::optional<std::string> problem = platform::terminalUnfitForGame()) {
-        std::fprintf(stderr, "kazootron: %s.\n", problem->c_str());
-        return 2;
+// Row 25 if the terminal has it, below the picture; else the last row it has (24 at least,
+// or the game would not be showing).
+int endLineRow() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+        size.ws_row < platform::ScreenModel::kRows) {
+        return platform::ScreenModel::kTextAreaRows;
     }
+    return platform::ScreenModel::kRows;
+}
+
+// The game's tones on their way to the sound device, with a look at each whether the device
+// is still there: a device that goes away is noticed while the game runs, so that the game
+// says so however it ends.
+class WatchedSound : public platform::ToneSink {
+  public:
+    WatchedSound(platform::ToneSink& sink, const platform::SdlToneSink* device,
+                 session::Notices& notices)
+        : sink_(sink), device_(device), notices_(notices) {}
+
+    void play(const platform::ScheduledTone& tone) override {
+        sink_.play(tone);
+        noteLostDevice();
+    }
+    void stopAt(platform::Nanoseconds moment) override {
+        sink_.stopAt(moment);
+        noteLostDevice();
+    }
+    void pause() override { sink_.pause(); }
+    void resume() override { sink_.resume(); }
+
+    void noteLostDevice() {
+        if (device_ && !lost_ && device_->deviceLost()) {
+            lost_ = true;
+            // No device, one that did not answer, or one that went away: the sink says which.
+            notices_.add(session::programLine(device_->silenceNotice()));
+        }
+    }
+
+  private:
+    platform::ToneSink& sink_;
+    const platform::SdlToneSink* device_;
+    session::Notices& notices_;
+    bool lost_ = false;
+};
+
+}  // namespace
+
+std::optional<std::string> terminalRefusal() {
+    if (const std::optional<std::string> problem = platform::terminalUnfitForGame()) {
+        return session::programLine(*problem + ".");
+    }
+    return std::nullopt;
+}
+
+platform::RecordingHeader terminalRecordingHeader(const std::string& gameVersion) {
+    platform::RecordingHeader header;
+    header.gameVersion = gameVersion;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        header.terminalColumns = size.ws_col;
+        header.terminalRows = size.ws_row;
+    } else {
+        header.terminalColumns = platform::ScreenModel::kColumns;
+        header.terminalRows = platform::ScreenModel::kRows;
+    }
+    return header;
+}
+
+session::ReplaySettings terminalReplaySettings(int speed) {
+    session::ReplaySettings settings;
+    settings.speed = speed;
+    // None of the player's typing is taken for the key that leaves at the end, or reaches the
+    // shell after it.
+    settings.ignorePlayersKeys = [] { tcflush(STDIN_FILENO, TCIFLUSH); };
+    settings.endLineRow = endLineRow;
+    return settings;
+}
+
+session::Ending playInTerminal(const Options& options, session::Session& session) {
     // Whatever a library prints by itself (the sound system where there is no sound card, for
     // one) must not land on the game screen.
     platform::silenceStandardError();
+    session::Notices& notices = session.notices();
+    notices.watch([](const std::string& text) { platform::setLastWords(text); });
 
     platform::SystemClock clock;
     platform::SystemTimeOfDay timeOfDay;
     platform::SilentToneSink silence;
-    std::unique_ptr<platform::SdlToneSink> sound;
-    std::string soundMessage;
-    if (!options.mute) {
-        sound = platform::SdlToneSink::open(clock, soundMessage);
+    std::unique_ptr<platform::SdlToneSink> device;
+    if (!options.mute && session.playsSound()) {
+        std::string whyNot;
+        device = platform::SdlToneSink::open(clock, whyNot);
+        if (!device) {
+            notices.add(session::programLine(whyNot));
+        }
     }
-    platform::ToneSink& toneSink = sound ? static_cast<platform::ToneSink&>(*sound)
-                                         : static_cast<platform::ToneSink&>(silence);
+    platform::ToneSink& toneSink = device ? static_cast<platform::ToneSink&>(*device)
+                                          : static_cast<platform::ToneSink&>(silence);
+    WatchedSound sound(toneSink, device.get(), notices);
 
     platform::NcursesTerminal terminal;
     platform::GameHold hold(clock, toneSink);
     terminal.setHoldCallbacks([&] { hold.hold(); }, [&] { hold.release(); });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });
-    BackEnds backEnds{&terminal, &clock, &timeOfDay};
-    if (interpose) {
-        backEnds = interpose(backEnds);
-    }
-    platform::Console console(*backEnds.terminal, *backEnds.clock, toneSink, *backEnds.timeOfDay);
-
-    int status = 0;
-    std::string failure;
-    try {
-        play(console);
-    } catch (const platform::ProgramEnd&) {
-    } catch (const platform::IllegalFunctionCall& error) {
-        failure = error.what();
-        status = 1;
-    } catch (const std::exception& error) {
-        failure = std::string("kazootron: ") + error.what();
-        status = 1;
-    }
+    session::Ending ending = session.run({&terminal, &clock, &sound, &timeOfDay});
     terminal.close();
-    if (sound && sound->deviceLost()) {
-        soundMessage = sound->silenceNotice();
+    // From here the words are said by the caller, once.
+    platform::setLastWords({});
+    notices.watch(nullptr);
+    sound.noteLostDevice();
+    ending.notices = notices.lines();
+    return ending;
+}
+
+int sayHowItEnded(const session::Ending& ending) {
+    using Kind = session::Ending::Kind;
+    const bool failed = ending.kind != Kind::quit && ending.kind != Kind::replayOver;
+    if (failed && !ending.line.empty()) {
+        std::fprintf(stderr, "%s\n", ending.line.c_str());
     }
-    if (!failure.empty()) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
+    for (const std::string& notice : ending.notices) {
+        std::fprintf(stderr, "%s\n", notice.c_str());
     }
-    if (!soundMessage.empty()) {
-        std::fprintf(stderr, "kazootron: %s\n", soundMessage.c_str());
-    }
-    return status;
+    return failed || ending.recordingStopped ? 1 : 0;
 }
 
 }  // namespace app

@@ -1,28 +1,37 @@
 #pragma once
 
-#include <functional>
+// The terminal edition around the session: the real terminal, clock and sound set up and
+// given back, and the session's ending said as a terminal program says it.
+
+#include <optional>
+#include <string>
 
 #include "app/command_line.h"
-#include "platform/console/console.h"
+#include "platform/recording/recording_format.h"
+#include "session/ending.h"
+#include "session/session.h"
 
 namespace app {
 
-// The back ends a game is played on, as the console is given them.
-struct BackEnds {
-    platform::Terminal* terminal = nullptr;
-    platform::Clock* clock = nullptr;
-    platform::TimeOfDaySource* timeOfDay = nullptr;
-};
+// Why this terminal cannot run the game, as the one line to say; nothing if it can. Looks
+// only at the terminal's description, so that a refused terminal is left untouched.
+std::optional<std::string> terminalRefusal();
 
-// Puts something between the game and the real back ends (a recorder, or a replay of a
-// recorded game) once they are set up; returns what the game is to be played on.
-using Interpose = std::function<BackEnds(const BackEnds& real)>;
+// A recording's first line for a game played in this terminal, at its present size.
+platform::RecordingHeader terminalRecordingHeader(const std::string& gameVersion);
+// A replay in this terminal: the player's typing thrown away as it comes, and the line at its
+// end below the last picture, until the player's next key.
+session::ReplaySettings terminalReplaySettings(int speed);
 
-// Sets up the real terminal, clock and sound, runs `play` on them until it ends (through
-// endProgram, the end of input, or a failure), and gives the terminal back as it was found,
-// with the last picture left in it. Returns the program's exit status: 2, with one line on
-// standard error, for a terminal that cannot run the game, which is then left untouched.
-int runInTerminal(const Options& options, const std::function<void(platform::Console&)>& play,
-                  const Interpose& interpose = {});
+// Sets up the real terminal, clock and sound (none if muted, or for a replay that plays
+// none), runs the session on them until it ends, and gives the terminal back as it was found,
+// with the last picture left in it. Until then a signal that ends the program says the
+// session's notices on its way out, once the terminal is given back.
+session::Ending playInTerminal(const Options& options, session::Session& session);
+
+// Says on standard error what the ending has to say, each line once, and gives the exit
+// status: 0 for a game quit or a replay to its end, 1 for a failure or a recording that
+// stopped.
+int sayHowItEnded(const session::Ending& ending);
 
 }  // namespace app

@@ -9,18 +9,8 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
-#include "app/recorded_session.h"
 #include "app/recording_file.h"
-#include "game/main_cycle.h"
-
-namespace {
-
-void playGame(platform::Console& console) {
-    game::Context context{console, {}};
-    game::mainCycle(context);
-}
-
-}  // namespace
+#include "session/session.h"
 
 int main(int argc, char** argv) {
     const auto commandLine = app::parseCommandLine(argc, argv);
@@ -28,7 +18,8 @@ int main(int argc, char** argv) {
         return exit->status;
     }
     const app::Options& options = std::get<app::Options>(commandLine);
-    // A recording that cannot be replayed is refused before the terminal is touched.
+    // Whatever cannot be done is refused before the terminal is touched: a recording that
+    // cannot be replayed, a terminal the game cannot drive, a recording that cannot be made.
     std::optional<platform::Recording> recording;
     if (!options.replayPath.empty()) {
         std::string message;
@@ -42,12 +33,27 @@ int main(int argc, char** argv) {
         std::fputs("kazootron: this game is played in a terminal; run it from one.\n", stderr);
         return 2;
     }
+    if (const std::optional<std::string> refusal = app::terminalRefusal()) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return 2;
+    }
+
+    session::Session session;
+    const bool recordsTheGame = !recording && !options.recordPath.empty();
+    std::string problem;
+    std::optional<app::RecordingFile> file =
+        recordsTheGame ? app::RecordingFile::create(options.recordPath, problem) : std::nullopt;
     if (recording) {
-        return app::replayInTerminal(options, options.replayPath, *recording, options.replaySpeed,
-                                     playGame);
+        session.replay(std::move(*recording), app::printable(options.replayPath),
+                       app::terminalReplaySettings(options.replaySpeed));
+    } else if (recordsTheGame) {
+        if (!file) {
+            std::fprintf(stderr, "kazootron: %s: cannot record the game there: %s\n",
+                         app::printable(options.recordPath).c_str(), problem.c_str());
+            return 2;
+        }
+        session.recordInto(*file, app::printable(options.recordPath),
+                           app::terminalRecordingHeader(KAZOOTRON_VERSION));
     }
-    if (!options.recordPath.empty()) {
-        return app::recordInTerminal(options, options.recordPath, KAZOOTRON_VERSION, playGame);
-    }
-    return app::runInTerminal(options, playGame);
+    return app::sayHowItEnded(app::playInTerminal(options, session));
 }

@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording/game_recorder.h"
 #include "platform/recording/recording_format.h"
+#include "session/recording_keeper.h"
 
 namespace app {
 
 // A recording on disk, each line handed to the system as it is made: nothing waits in a
 // buffer, so Ctrl-C, a hang-up or a crash keeps every record up to that moment.
-class RecordingFile : public platform::RecordingSink {
+class RecordingFile : public session::RecordingKeeper {
   public:
     // Creates a new file; an existing one is never overwritten. Nothing, with `problem` set to
     // the reason, if it cannot be made.
@@ -23,9 +23,9 @@ class RecordingFile : public platform::RecordingSink {
     void writeLine(std::string_view line) override;
 
     // Whether a write failed (a full disk, say), the line it stopped at and why.
-    bool failed() const { return !failure_.empty(); }
-    int failedAtLine() const { return linesWritten_ + 1; }
-    const std::string& failure() const { return failure_; }
+    bool failed() const override { return !failure_.empty(); }
+    int failedAtLine() const override { return linesWritten_ + 1; }
+    std::string failure() const override { return failure_; }
 
   private:
     explicit RecordingFile(int descriptor) : descriptor_(descriptor) {}

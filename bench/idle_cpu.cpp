@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/pty_session.h"
+#include "bench/game_on_terminal.h"
 #include "bench/whole_game.h"
 
 namespace bench {

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "bench/figure_table.h"
+#include "bench/game_on_terminal.h"
 #include "bench/idle_cpu.h"
 #include "bench/pacing.h"
 #include "bench/peak_memory.h"
-#include "bench/pty_session.h"
 #include "bench/replay.h"
 #include "bench/sound_latency.h"
 #include "bench/sound_quality.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "bench/pty_session.h"
+#include "bench/game_on_terminal.h"
 #include "bench/whole_game.h"
 #include "game/main_cycle.h"
 #include "platform/base/program_end.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/pty_session.h"
+#include "bench/game_on_terminal.h"
 #include "bench/statistics.h"
 #include "game/game_state.h"
 #include "game/main_cycle.h"

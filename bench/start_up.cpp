@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/pty_session.h"
+#include "bench/game_on_terminal.h"
 #include "bench/statistics.h"
 
 namespace bench {

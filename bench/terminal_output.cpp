@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/pty_session.h"
+#include "bench/game_on_terminal.h"
 #include "bench/statistics.h"
 #include "bench/whole_game.h"
 #include "game/game_state.h"

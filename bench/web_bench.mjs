@@ -1,6 +1,7 @@
 // The web edition's benchmark figures, measured in Debian's headless Chromium on a local server:
 // navigation to the first title frame, bytes transferred with gzip, the page's work while the
-// game waits for a key, and the page's own sound path rendered offline. Run by the C++ bench
+// game waits for a key and for a paste of a megabyte, and the page's own sound path rendered
+// offline. Run by the C++ bench
 // (scripts/bench.sh), which prints the figures beside the terminal's and measures the rendered
 // tones with its alias meter.
 //
@@ -12,6 +13,7 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { launchBrowser } from "../tests/web/support/browser.mjs";
+import { kEngines } from "../tests/web/support/engines.mjs";
 import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "../tests/web/support/game_page.mjs";
 import { serveFolder } from "../tests/web/support/static_server.mjs";
 
@@ -20,13 +22,16 @@ const kWaitMs = 3000;
 const kToneFrequenciesHz = [1000, 5000, 9000, 10000];
 const kToneSubTicks = 800;  // two seconds: the meter's 65536 samples after 8192 to settle
 const kLargestBufferSamples = 4096;  // many buffer joins inside one tone
+const kKeyTones = 20;
+const kRestBeforeKeyMs = 400;  // longer than the output takes to come to rest after a tone
 
 const samplesFolder = process.argv[2];
 if (!samplesFolder) {
   console.error("usage: node bench/web_bench.mjs SAMPLES_FOLDER");
   process.exit(2);
 }
-await requirePrerequisites();
+// Chromium's figures, whichever engine KAZOOTRON_BROWSER names: they come over its DevTools protocol.
+await requirePrerequisites({ engine: kEngines.chromium });
 
 function figure(name, value, limit = "", met = null) {
   console.log(["figure", name, value, limit, met === null ? "-" : met ? "1" : "0"].join("\t"));
@@ -35,7 +40,7 @@ function figure(name, value, limit = "", met = null) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const server = await serveFolder(kWebDist);
-const chromium = await launchBrowser();
+const chromium = await launchBrowser(kEngines.chromium);
 try {
   // Navigation to the first title frame: the page's own clock from the navigation's start to the
   // start screen, plus from the start key to the game's first frame (the time this script takes
@@ -115,8 +120,80 @@ try {
            taskMsPerSecond <= 1);
     figure("waiting: audio output", after.audio === "running" ? "running" : `at rest (${after.audio})`,
            "at rest", after.audio !== "running");
+
+    // A paste of a megabyte at the name prompt: the main thread is held from the paste until
+    // the page can run its next task, the game's echo of the 15 keys kept included. Characters
+    // outside the code page make no key, so every one of them is handed over and looked at.
+    const pasteMs = (text) => game.page.evaluate((kind) => {
+      const data = new DataTransfer();
+      data.setData("text/plain", kind === "letters" ? "a".repeat(1 << 20) : "\u4e2d".repeat(1 << 20));
+      const start = performance.now();
+      document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+      return new Promise((resolve) => setTimeout(() => resolve(performance.now() - start), 0));
+    }, text);
+    const lettersMs = await pasteMs("letters");
+    figure("1 MB paste of letters, main thread held", `${lettersMs.toFixed(1)} ms`, "<= 50 ms",
+           lettersMs <= 50);
+    const otherMs = await pasteMs("other");
+    figure("1 MB paste outside code page, thread held", `${otherMs.toFixed(1)} ms`,
+           "<= 50 ms", otherMs <= 50);
   } else {
     figure("waiting: the page did not load", "-", "0", false);
+  }
+
+  // Key to tone at the output: in the battle, each "Press any key to view results" key sounds
+  // the turn's tone at once. From the key's event to the moment the audio output plays the
+  // tone's first frame, as the output's own timestamp places it, with the output at rest from
+  // the wait before each key, as a player who reads the screen leaves it.
+  const keyTones = [];
+  let keyToneLate = null;
+  const battle = await GamePage.open({ url: server.url, browser: chromium.browser }).catch(() => null);
+  if (battle) {
+    await battle.press("Enter");
+    while (keyTones.length < kKeyTones) {
+      const screen = await battle.waitForKeyWait(() => true, 60000);
+      if (showsNamePrompt(screen)) {
+        await battle.typeLine("Bob");
+        continue;
+      }
+      if (screen.text.some((row) => row.includes("What colour is your bean? "))) {
+        await battle.typeLine("green");
+        continue;
+      }
+      if (!screen.text[17].includes("Press any key to view results")) {
+        await battle.press("Space");
+        continue;
+      }
+      await new Promise((resolve) => setTimeout(resolve, kRestBeforeKeyMs));
+      const placed = await battle.page.evaluate(() => window.Module.page.sound.runsPlaced.length);
+      await battle.press("Space");
+      await battle.page.waitForFunction((count) => window.Module.page.sound.runsPlaced.length > count,
+                                        { timeout: 5000 }, placed);
+      // Once the tone is on its way, the output's timestamp maps the audio clock to the page's.
+      await new Promise((resolve) => setTimeout(resolve, 30));
+      keyTones.push(await battle.page.evaluate(() => {
+        const sound = window.Module.page.sound;
+        const run = sound.runsPlaced[sound.runsPlaced.length - 1];
+        const stamp = sound.context.getOutputTimestamp();
+        // A run's first tone starts 2 ms into it.
+        const toneSeconds = run.frame / run.sampleRateHz + 0.002;
+        return stamp.performanceTime + (toneSeconds - stamp.contextTime) * 1000 - window.kazootron.lastKeyAt;
+      }));
+    }
+    keyToneLate = await battle.page.evaluate(() => window.kazootron.lateSoundBuffers);
+    await battle.page.close();
+  }
+  if (keyTones.length === kKeyTones) {
+    const keyToneMedian = median(keyTones);
+    const keyToneWorst = Math.max(...keyTones);
+    figure(`key to tone at the output, median of ${kKeyTones}`, `${keyToneMedian.toFixed(1)} ms`,
+           "<= 40 ms", keyToneMedian <= 40);
+    figure(`key to tone at the output, worst of ${kKeyTones}`, `${keyToneWorst.toFixed(1)} ms`,
+           "<= 40 ms", keyToneWorst <= 40);
+    figure("battle: sound buffers handed over after their time", String(keyToneLate), "0",
+           keyToneLate === 0);
+  } else {
+    figure("key to tone: the battle did not load", "-", "0", false);
   }
 
   // The page's own sound path, offline: the synthesizer's buffers scheduled on an

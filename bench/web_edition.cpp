@@ -93,7 +93,9 @@ void measureWebEdition(FigureTable& table, const std::string& benchScript) {
         "5 for the terminal: navigation start to the start screen plus start key to the "
         "first title frame, 10 loads; bytes as the network reports them; the title from the "
         "start key to the name prompt's key wait on the page clock; 3 s at the name prompt; "
-        "2 s tones rendered offline through the page's sound path in 4096-sample buffers, "
+        "20 battle keys, each after 400 ms at rest, to their tone at the audio output as the "
+        "output's timestamp places it; 2 s tones rendered offline through the page's sound path in "
+        "4096-sample buffers, "
         "read by part 5's alias meter");
     if (folder == nullptr) {
         table.add({"web edition: no folder for the rendered tones", "-", "", false});

@@ -2,7 +2,7 @@
 
 #include <sys/resource.h>
 
-#include "bench/pty_session.h"
+#include "bench/game_on_terminal.h"
 
 namespace bench {
 namespace {

@@ -21,7 +21,8 @@ endfunction()
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/platform/*.h
      ${SOURCE_ROOT}/platform/*.cpp ${SOURCE_ROOT}/game/*.h ${SOURCE_ROOT}/game/*.cpp
      ${SOURCE_ROOT}/battle/*.h ${SOURCE_ROOT}/battle/*.cpp ${SOURCE_ROOT}/shows/*.h
-     ${SOURCE_ROOT}/shows/*.cpp ${SOURCE_ROOT}/app/*.h ${SOURCE_ROOT}/app/*.cpp)
+     ${SOURCE_ROOT}/shows/*.cpp ${SOURCE_ROOT}/session/*.h ${SOURCE_ROOT}/session/*.cpp
+     ${SOURCE_ROOT}/app/*.h ${SOURCE_ROOT}/app/*.cpp)
 set(faults "")
 foreach(source ${sources})
   layer_of(${source} layer)

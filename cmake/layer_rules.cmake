@@ -1,7 +1,7 @@
 # Which folders the files of each folder may include from, besides their own folder and the
 # standard library. The game is layered from the top down:
 #
-#   mainCycle -> battle -> shows -> game stages and figures -> platform core
+#   session -> mainCycle -> battle -> shows -> game stages and figures -> platform core
 #
 # and the platform core itself, part by part, from the console down to the screen and the
 # clock. The back ends (ncurses, sdl, web, testing) sit beside the core and use it; the game
@@ -28,6 +28,8 @@ set(LAYER_platform/testing ${KAZOOTRON_PLATFORM_CORE})
 set(LAYER_game ${KAZOOTRON_PLATFORM_CORE})
 set(LAYER_shows game ${KAZOOTRON_PLATFORM_CORE})
 set(LAYER_battle shows game ${KAZOOTRON_PLATFORM_CORE})
+# The session, the same in both editions, plays the whole game on the platform core.
+set(LAYER_session game ${KAZOOTRON_PLATFORM_CORE})
 
 # The one call up a layer that the design has: the main cycle, in game/, runs the battle.
 set(LAYER_FILE_game/main_cycle.cpp battle shows ${LAYER_game})

@@ -11,4 +11,7 @@ build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target kazootron kazootron_bench
 scripts/web.sh --build-only >/dev/null
+# The web figures are Chromium's, driven by puppeteer-core.
+scripts/install-deps.sh chromium
+scripts/install-node-packages.sh
 exec "$build/kazootron_bench" --binary "$build/kazootron" --web-script bench/web_bench.mjs "$@"

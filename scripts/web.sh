@@ -1,21 +1,62 @@
 #!/bin/sh
 # Builds the web edition into web-dist/ (index.html, the script, the WebAssembly and the font)
-# with Debian's emscripten, and serves that folder at http://localhost:8000/. With --build-only
-# it only builds. Any static file server can host web-dist/; this one is Python's.
+# with Debian's emscripten, and serves that folder at http://localhost:8000/ (--port N for
+# another port). With --build-only it only builds. Any static file server can host web-dist/;
+# this one is Python's.
 # KAZOOTRON_WERROR=ON makes every warning an error, as in the terminal edition's build.
 set -eu
 cd "$(dirname "$0")/.."
 build=build-web
 
 build_only=false
-case "${1:-}" in
-    --build-only) build_only=true ;;
-    "") ;;
-    *)
-        echo "usage: scripts/web.sh [--build-only]" >&2
-        exit 2
-        ;;
+port=8000
+usage() {
+    echo "usage: scripts/web.sh [--build-only] [--port N]" >&2
+    exit 2
+}
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --build-only) build_only=true ;;
+        --port)
+            [ $# -ge 2 ] || usage
+            port=$2
+            shift
+            ;;
+        --port=*) port=${1#--port=} ;;
+        *) usage ;;
+    esac
+    shift
+done
+case "$port" in
+    "" | *[!0-9]*) echo "scripts/web.sh: the port must be a number from 1 to 65535, not \"$port\"" >&2; exit 2 ;;
 esac
+if [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+    echo "scripts/web.sh: the port must be a number from 1 to 65535, not $port" >&2
+    exit 2
+fi
+
+# Python's static server, but a port already taken is one line and status 2, and Ctrl-C ends
+# it quietly. With no folder it only sees that the port is free, before the build.
+serve='
+import functools, http.server, sys
+port = int(sys.argv[1])
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(
+        http.server.SimpleHTTPRequestHandler, directory=sys.argv[2] if len(sys.argv) > 2 else "."))
+except OSError as error:
+    reason = "is in use" if error.errno == 98 else f"cannot be opened ({error.strerror})"
+    print(f"scripts/web.sh: port {port} {reason}", file=sys.stderr)
+    sys.exit(2)
+if len(sys.argv) > 2:
+    print(f"play it at http://localhost:{port}/ (Ctrl-C stops the server)", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+'
+if ! $build_only && command -v python3 >/dev/null 2>&1; then
+    python3 -c "$serve" "$port" || exit 2
+fi
 
 # emscripten, node for its tools, the font the page draws with, and Python's static server.
 scripts/install-deps.sh emscripten nodejs xfonts-terminus-dos python3
@@ -37,5 +78,4 @@ echo "the web edition is in web-dist/"
 if $build_only; then
     exit 0
 fi
-echo "play it at http://localhost:8000/ (Ctrl-C stops the server)"
-exec python3 -m http.server 8000 --bind 127.0.0.1 --directory web-dist
+exec python3 -c "$serve" "$port" web-dist

@@ -100,12 +100,6 @@ Key KeyDecoder::takeKey() {
     return key;
 }
 
-void KeyDecoder::keepTypeahead() {
-    if (keys_.size() > kTypeaheadKeys) {
-        keys_.resize(kTypeaheadKeys);
-    }
-}
-
 bool KeyDecoder::waitsForEscapeDelay() const {
     return state_ != State::ground && state_ != State::utf8;
 }

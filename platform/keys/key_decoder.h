@@ -21,9 +21,6 @@ using KeyTable = std::vector<std::pair<std::string, Key>>;
 // typed is ever passed on as a sequence the terminal could act on.
 class KeyDecoder {
   public:
-    // The PC's keyboard buffer held 15 keys; keys typed beyond that were lost.
-    static constexpr std::size_t kTypeaheadKeys = 15;
-
     KeyDecoder() = default;
     explicit KeyDecoder(KeyTable table);
 
@@ -37,11 +34,9 @@ class KeyDecoder {
     // Anything under way: an escape sequence or part of a character.
     bool hasPending() const { return state_ != State::ground; }
 
+    // The keys decoded so far and not yet taken (a Typeahead takes them as they come).
     bool hasKey() const { return !keys_.empty(); }
     Key takeKey();
-    std::size_t waitingKeys() const { return keys_.size(); }
-    // Keeps the first kTypeaheadKeys waiting keys and drops the rest.
-    void keepTypeahead();
 
   private:
     enum class State {

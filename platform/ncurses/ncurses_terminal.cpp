@@ -500,7 +500,7 @@ bool NcursesTerminal::readInput(int timeoutMilliseconds) {
     if ((sources[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
         return true;
     }
-    unsigned char bytes[256];
+    unsigned char bytes[4096];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
         return true;
@@ -509,36 +509,36 @@ bool NcursesTerminal::readInput(int timeoutMilliseconds) {
         // Standard input has ended, or its terminal has gone: nobody is left to play.
         throw ProgramEnd();
     }
+    // Every byte goes through the decoder, so that a sequence or a character under way is
+    // still read right; the keys it makes that find the typeahead full are lost there.
     for (ssize_t i = 0; i < count; ++i) {
         decoder_.feed(bytes[i]);
     }
+    typeahead_.offerDecoded(decoder_);
     return true;
 }
 
 void NcursesTerminal::takeInTypeahead() {
     // What the player typed while the game was busy has waited in the terminal. It is read in
-    // now, and of it only the first keys are kept, as many as the PC's keyboard buffer held,
-    // so that a key held through a scene does not play the turns after it unseen.
+    // now, as if it had come in as typed: the first keys fill the typeahead, as many as the
+    // PC's keyboard buffer held, and the rest are lost, so that a key held through a scene
+    // or a paste does not play the turns after it unseen.
     for (int reads = 0; reads < kMostTypeaheadReads && readInput(0); ++reads) {
     }
-    decoder_.keepTypeahead();
 }
 
 Key NcursesTerminal::waitForKey() {
-    // A line takes its keys as they come and echoes each one; any other wait, and the first
-    // key of a line, begins with the typeahead.
-    const bool forALine = wanted_ && wanted_->caretShown();
-    if (!(forALine && lineUnderWay_)) {
-        takeInTypeahead();
-    }
-    lineUnderWay_ = forALine;
-    while (!decoder_.hasKey()) {
+    // Every wait, also for the next key of a line, begins with what has come in meanwhile, so
+    // that a burst of keys is held to the typeahead however the game is waiting for it.
+    takeInTypeahead();
+    while (typeahead_.empty()) {
         const bool sequenceUnderWay = decoder_.waitsForEscapeDelay();
         if (!readInput(sequenceUnderWay ? escapeDelayMilliseconds_ : -1) && sequenceUnderWay) {
             decoder_.escapeDelayPassed();
+            typeahead_.offerDecoded(decoder_);
         }
     }
-    return decoder_.takeKey();
+    return typeahead_.take();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/console/terminal.h"
 #include "platform/keys/key_decoder.h"
+#include "platform/keys/typeahead.h"
 #include "platform/ncurses/terminal_size.h"
 #include "platform/screen/palette.h"
 
@@ -16,7 +17,7 @@ namespace platform {
 // what the terminal's description offers (8, 16, 256 or direct colours, or none), in colour
 // pairs allocated within its limit. Keys are read from standard input as raw bytes and decoded
 // by KeyDecoder with the description's own key strings, so typed bytes never reach the
-// terminal; keys typed while the game is busy wait for it, the first 15 of them. The cursor
+// terminal; keys typed while the game is busy wait for it in the Typeahead, 15 at most. The cursor
 // shows only while a line is typed. The terminal's palette is never
 // redefined, and no alternate screen is used, so the last picture stays in the terminal when
 // the game ends.
@@ -69,7 +70,6 @@ class NcursesTerminal : public Terminal {
     ColourDepth colourDepth_ = ColourDepth::monochrome;
     int escapeDelayMilliseconds_ = 0;
     bool caretShown_ = false;
-    bool lineUnderWay_ = false;          // the last key was taken for a typed line
     std::optional<ScreenModel> wanted_;  // what the game last presented
     std::optional<ScreenModel> shown_;   // what the terminal shows of it
     int shownCursorRow_ = 0;
@@ -77,6 +77,7 @@ class NcursesTerminal : public Terminal {
     TerminalSize size_;  // as last measured
     std::array<int, 256> glyphs_{};
     KeyDecoder decoder_;
+    Typeahead typeahead_;
     std::function<void()> hold_;
     std::function<void()> release_;
 };

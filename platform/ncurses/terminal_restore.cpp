@@ -37,6 +37,33 @@ constexpr char kAnsiReset[] = "\0337\033[r\0338\033[0m\033[?25h";
 ResetSequence resets[2] = {{{}, 0}, {{}, 0}};
 volatile sig_atomic_t resetInUse = -1;
 
+// The last words in use and the ones being prepared, switched as the resets are.
+struct LastWords {
+    char bytes[8192];
+    std::size_t length;
+};
+LastWords lastWords[2] = {{{}, 0}, {{}, 0}};
+volatile sig_atomic_t lastWordsInUse = -1;
+
+void sayLastWords() {
+    const int inUse = lastWordsInUse;
+    if (inUse < 0) {
+        return;
+    }
+    const LastWords& words = lastWords[inUse];
+    std::size_t done = 0;
+    while (done < words.length) {
+        const ssize_t written = write(STDERR_FILENO, words.bytes + done, words.length - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
 std::string_view currentReset() {
     const int inUse = resetInUse;
     if (inUse < 0) {
@@ -68,6 +95,12 @@ void restore(bool placeCursorBelowThePicture) {
 
 void onFatalSignal(int signalNumber) {
     restore(true);
+    {
+        // Said from the background too (a stopped game killed), where the terminal may stop a
+        // writer that does not block SIGTTOU: the program is on its way out.
+        const SignalsBlocked backgroundStopsBlocked({SIGTTOU});
+        sayLastWords();
+    }
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
@@ -142,6 +175,14 @@ void setTerminalReset(std::string_view resetSequence) {
     prepared.length = std::min(resetSequence.size(), sizeof prepared.bytes);
     std::copy_n(resetSequence.data(), prepared.length, prepared.bytes);
     resetInUse = next;
+}
+
+void setLastWords(std::string_view text) {
+    const int next = lastWordsInUse == 0 ? 1 : 0;
+    LastWords& prepared = lastWords[next];
+    prepared.length = std::min(text.size(), sizeof prepared.bytes);
+    std::copy_n(text.data(), prepared.length, prepared.bytes);
+    lastWordsInUse = next;
 }
 
 void restoreTerminalModes() {

@@ -33,6 +33,11 @@ void giveTerminalBack(const std::function<void()>& leaveScreen);
 // shell took the terminal back from a wrapper) cancels the stop instead of being lost.
 void stopUntilContinued(const std::function<void()>& giveBack);
 
+// What the program has to say however it ends (each line with its newline), written to standard
+// error once the terminal is given back when a signal ends the program; the empty text for
+// nothing. Kept as the reset is, so that a signal arriving at any moment finds it whole.
+void setLastWords(std::string_view text);
+
 // Sends what libraries print on standard error elsewhere while the game screen is up, so
 // that no stray line lands on the picture; restoreTerminalModes brings it back.
 void silenceStandardError();

@@ -32,6 +32,16 @@ constexpr std::array<char32_t, 256> kUnicodeForCode = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The highest code point the code page holds (U+266B, the beamed notes): any character above
+// it, every emoji and every CJK character among them, is known to be outside at once.
+constexpr char32_t kHighestGlyph = [] {
+    char32_t highest = 0;
+    for (const char32_t glyph : kUnicodeForCode) {
+        highest = glyph > highest ? glyph : highest;
+    }
+    return highest;
+}();
+
 }  // namespace
 
 char32_t unicodeForCp437(std::uint8_t code) {
@@ -41,6 +51,9 @@ char32_t unicodeForCp437(std::uint8_t code) {
 std::optional<std::uint8_t> cp437ForUnicode(char32_t codePoint) {
     if (codePoint < 0x80) {
         return static_cast<std::uint8_t>(codePoint);
+    }
+    if (codePoint > kHighestGlyph) {
+        return std::nullopt;
     }
     for (int code = 1; code < 256; ++code) {
         if (code >= 32 && code < 127) {

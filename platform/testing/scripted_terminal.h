@@ -5,9 +5,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/console/terminal.h"
+#include "platform/keys/typeahead.h"
 
 namespace platform::testing {
 
@@ -18,7 +20,8 @@ class ScriptExhausted : public std::runtime_error {
     ScriptExhausted() : std::runtime_error("the scripted keys ran out") {}
 };
 
-// Keys from a script; presentations counted and the last one kept.
+// Keys from a script, through the typeahead as every key source has them; presentations
+// counted and the last one kept.
 class ScriptedTerminal : public Terminal {
   public:
     void present(const ScreenModel& screen) override {
@@ -32,21 +35,30 @@ class ScriptedTerminal : public Terminal {
         }
     }
     Key waitForKey() override {
-        if (keys_.empty() && player_) {
+        // The next burst of the script comes in once the game has taken every key before it.
+        if (typeahead_.empty() && bursts_.empty() && player_) {
             if (auto key = player_(lastPresented_)) {
-                keys_.push_back(std::move(*key));
+                pressKey(std::move(*key));
             }
         }
-        if (keys_.empty()) {
+        while (typeahead_.empty() && !bursts_.empty()) {
+            for (Key& key : bursts_.front()) {
+                typeahead_.offer(std::move(key));
+            }
+            bursts_.pop_front();
+        }
+        if (typeahead_.empty()) {
             throw ScriptExhausted();
         }
-        Key key = keys_.front();
-        keys_.pop_front();
         ++keysTaken_;
-        return key;
+        return typeahead_.take();
     }
 
-    void pressKey(Key key) { keys_.push_back(std::move(key)); }
+    // A key pressed just as the game waits for it.
+    void pressKey(Key key) { bursts_.push_back({std::move(key)}); }
+    // Keys that come in all at once, typed while the game was busy or pasted, once the game
+    // has taken the keys before them: as in the real terminal, the typeahead keeps 15 of them.
+    void pressAtOnce(std::vector<Key> keys) { bursts_.push_back(std::move(keys)); }
     // Once the scripted keys are used up, asks this player for the next key, showing it the
     // screen the game presented as it began to wait; no key ends the script.
     using Player = std::function<std::optional<Key>(const ScreenModel& shown)>;
@@ -54,11 +66,18 @@ class ScriptedTerminal : public Terminal {
     // Each byte of the text as a key, then Enter.
     void typeLine(std::string_view text) {
         for (const char c : text) {
-            keys_.push_back(Key(1, c));
+            pressKey(Key(1, c));
         }
-        keys_.push_back(kEnterKey);
+        pressKey(kEnterKey);
     }
-    std::size_t keysLeft() const { return keys_.size(); }
+    // The scripted keys not yet taken, waiting or still to come.
+    std::size_t keysLeft() const {
+        std::size_t left = typeahead_.size();
+        for (const auto& burst : bursts_) {
+            left += burst.size();
+        }
+        return left;
+    }
     int keysTaken() const { return keysTaken_; }
     int presentCount() const { return presentCount_; }
     const ScreenModel& lastPresented() const { return lastPresented_; }
@@ -69,7 +88,8 @@ class ScriptedTerminal : public Terminal {
     const std::vector<ScreenModel>& frames() const { return frames_; }
 
   private:
-    std::deque<Key> keys_;
+    std::deque<std::vector<Key>> bursts_;
+    Typeahead typeahead_;
     Player player_;
     int keysTaken_ = 0;
     int presentCount_ = 0;

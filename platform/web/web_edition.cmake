@@ -24,7 +24,7 @@ file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 kazootron_library(kazootron_web SOURCES ${WEB_BACK_END_SOURCES} LINKS kazootron_platform)
 target_compile_options(kazootron_web PRIVATE -fexceptions)
 
-kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_game kazootron_web)
+kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_session kazootron_web)
 target_compile_options(kazootron PRIVATE -fexceptions)
 # A recording made in the page names the game that made it, as the terminal's do.
 target_compile_definitions(kazootron PRIVATE KAZOOTRON_VERSION="${PROJECT_VERSION}")
@@ -41,7 +41,7 @@ target_link_options(kazootron PRIVATE
   -sINVOKE_RUN=0
   -sENVIRONMENT=web
   -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronKeyForNamedKey\",\"_kazootronKeyForCharacter\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
 set_target_properties(kazootron PROPERTIES SUFFIX ".js")
 

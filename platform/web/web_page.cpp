@@ -4,15 +4,23 @@
 
 #include <array>
 
+#include "platform/recording/recording_format.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/palette.h"
+#include "platform/screen/screen_model.h"
 
 // Every call below goes to the page object that kazootron.js sets up as Module.page.
 
 // clang-format off
-EM_JS(void, kazootron_send_tables, (const std::uint32_t* glyphs, const int* palette), {
+EM_JS(void, kazootron_send_tables, (const std::uint32_t* glyphs, const int* palette,
+                                   const int* cellLayout, double largestRecordingBytes), {
+    const layout = HEAP32.slice(cellLayout >> 2, (cellLayout >> 2) + 8);
+    const field = (at) => ({ shift: layout[at * 2], mask: 2 ** layout[at * 2 + 1] - 1 });
     Module.page.setTables(HEAPU32.slice(glyphs >> 2, (glyphs >> 2) + 256),
-                          HEAP32.slice(palette >> 2, (palette >> 2) + 48));
+                          HEAP32.slice(palette >> 2, (palette >> 2) + 48),
+                          { place: field(0), code: field(1), foreground: field(2),
+                            background: field(3) },
+                          largestRecordingBytes);
 });
 EM_JS(void, kazootron_draw_cells, (const std::uint32_t* cells, int count), {
     Module.page.drawCells(HEAPU32.subarray(cells >> 2, (cells >> 2) + count));
@@ -23,8 +31,8 @@ EM_JS(void, kazootron_scroll_text_area, (int rows), {
 EM_JS(void, kazootron_show_cursor, (int row, int column, int visible, int foreground), {
     Module.page.showCursor(row, column, visible !== 0, foreground);
 });
-EM_ASYNC_JS(int, kazootron_wait_for_key, (), {
-    return await Module.page.nextKey();
+EM_ASYNC_JS(void, kazootron_wait_for_key, (), {
+    await Module.page.keyTyped();
 });
 EM_JS(double, kazootron_clock_now, (), {
     return Module.page.clock.now();
@@ -67,14 +75,33 @@ EM_JS(void, kazootron_report_replay_ended, (const char* line), {
 
 namespace platform::web {
 
-std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
-                       std::uint8_t background) {
-    return static_cast<std::uint32_t>(index) | static_cast<std::uint32_t>(code) << 11 |
-           static_cast<std::uint32_t>(foreground & 31) << 19 |
-           static_cast<std::uint32_t>(background & 15) << 24;
+namespace {
+
+constexpr std::uint32_t packed(CellField field, unsigned value) {
+    return (value & ((1U << field.bits) - 1)) << field.shift;
 }
 
-void sendGlyphTableAndPalette() {
+constexpr bool fieldsFollowEachOther(const CellLayout& layout) {
+    return layout.place.shift == 0 && layout.code.shift == layout.place.bits &&
+           layout.foreground.shift == layout.code.shift + layout.code.bits &&
+           layout.background.shift == layout.foreground.shift + layout.foreground.bits &&
+           layout.background.shift + layout.background.bits <= 31;
+}
+static_assert(fieldsFollowEachOther(kCellLayout), "the cell's fields overlap or overrun a word");
+static_assert((1 << kCellLayout.place.bits) >= ScreenModel::kColumns * ScreenModel::kRows);
+static_assert(kCellLayout.code.bits == 8 && kCellLayout.foreground.bits == 5 &&
+              kCellLayout.background.bits >= 3);
+
+}  // namespace
+
+std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
+                       std::uint8_t background) {
+    return packed(kCellLayout.place, static_cast<unsigned>(index)) |
+           packed(kCellLayout.code, code) | packed(kCellLayout.foreground, foreground) |
+           packed(kCellLayout.background, background);
+}
+
+void sendTables() {
     std::array<std::uint32_t, 256> glyphs{};
     for (int code = 0; code < 256; ++code) {
         glyphs[code] = unicodeForCp437(static_cast<std::uint8_t>(code));
@@ -85,7 +112,12 @@ void sendGlyphTableAndPalette() {
         palette[colour * 3 + 1] = kTextModePalette[colour].green;
         palette[colour * 3 + 2] = kTextModePalette[colour].blue;
     }
-    kazootron_send_tables(glyphs.data(), palette.data());
+    const std::array<int, 8> cellLayout = {
+        kCellLayout.place.shift,      kCellLayout.place.bits,       kCellLayout.code.shift,
+        kCellLayout.code.bits,        kCellLayout.foreground.shift, kCellLayout.foreground.bits,
+        kCellLayout.background.shift, kCellLayout.background.bits};
+    kazootron_send_tables(glyphs.data(), palette.data(), cellLayout.data(),
+                          static_cast<double>(kLargestRecordingBytes));
 }
 
 void drawCells(const std::uint32_t* cells, std::size_t count) {
@@ -100,8 +132,8 @@ void showCursor(int row, int column, bool visible, int foreground) {
     kazootron_show_cursor(row, column, visible ? 1 : 0, foreground);
 }
 
-int waitForEncodedKey() {
-    return kazootron_wait_for_key();
+void waitForTypedKey() {
+    kazootron_wait_for_key();
 }
 
 double pageClockMilliseconds() {

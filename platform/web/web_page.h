@@ -11,22 +11,39 @@
 
 namespace platform::web {
 
+// How a changed cell is packed into one word for the page: each field's lowest bit and its
+// width. The page is handed this layout with its tables and unpacks every cell by it.
+struct CellField {
+    int shift;
+    int bits;
+};
+struct CellLayout {
+    CellField place;  // row x 80 + column, from 0
+    CellField code;
+    CellField foreground;  // 16 and up blink
+    CellField background;
+};
+inline constexpr CellLayout kCellLayout{{0, 11}, {11, 8}, {19, 5}, {24, 4}};
+
 // A changed cell for the page: its place (row x 80 + column, from 0), code, foreground and
 // background, packed into one word.
 std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
                        std::uint8_t background);
 
-// Hands the page the code page 437 table and the palette, so that it draws and reports the
-// screen with the same ones as the terminal.
-void sendGlyphTableAndPalette();
+// Hands the page what it must know as the game does: the code page 437 table and the palette,
+// so that it draws and reports the screen with the same ones as the terminal; the layout of a
+// packed cell; and the size of the largest recording the reader takes, so that the page does
+// not even read a larger file.
+void sendTables();
 void drawCells(const std::uint32_t* cells, std::size_t count);
 // Moves rows 1-24 up on the canvas as they stand; the rows brought in are drawn afterwards.
 void scrollTextArea(int rows);
 // The caret, drawn in the colour the next character will be written in.
 void showCursor(int row, int column, bool visible, int foreground);
 
-// A key as the page encodes it: up to two bytes and the length.
-int waitForEncodedKey();
+// Hands control back to the browser until the page has typed a key into the page's keyboard
+// (web_keyboard.h).
+void waitForTypedKey();
 
 double pageClockMilliseconds();
 void sleepUntilPageClockMilliseconds(double deadline);

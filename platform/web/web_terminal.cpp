@@ -1,6 +1,7 @@
 #include "platform/web/web_terminal.h"
 
 #include "platform/screen/scroll_detection.h"
+#include "platform/web/web_keyboard.h"
 #include "platform/web/web_page.h"
 
 namespace platform::web {
@@ -50,13 +51,13 @@ void WebTerminal::present(const ScreenModel& screen) {
 }
 
 Key WebTerminal::waitForKey() {
-    const int encoded = waitForEncodedKey();
-    const int length = encoded >> 16;
-    Key key;
-    for (int index = 0; index < length; ++index) {
-        key.push_back(static_cast<char>((encoded >> (8 * index)) & 0xFF));
+    // Keys the page typed while the game was busy wait in the typeahead; the game waits only
+    // when none is left.
+    Typeahead& typeahead = pageKeyboard().typeahead();
+    while (typeahead.empty()) {
+        waitForTypedKey();
     }
-    return key;
+    return typeahead.take();
 }
 
 }  // namespace platform::web

@@ -10,8 +10,10 @@ namespace {
 // A run's first sample lies this long before its first tone, so that the tone's first edge
 // rises in full.
 constexpr Nanoseconds kRunLead = 2'000'000;
-// The flush comes this long after the last tone's end; the page's latency covers it.
-constexpr Nanoseconds kFlushDelay = 20'000'000;
+// The flush comes this long after the last tone's end: just past the tone queue's 5 ms in which
+// a next tone still joins it back to back, and well inside the page's lead of 20 ms, so that
+// the last edges reach the output before their time.
+constexpr Nanoseconds kFlushDelay = 6'000'000;
 // A band-limited edge rings this far either side of its place, so the next tone's first edge
 // reaches back this far into the tone before it.
 constexpr int kTailSamples = BandLimitedStep::kHalfWidthSamples;
@@ -19,7 +21,11 @@ constexpr int kTailSamples = BandLimitedStep::kHalfWidthSamples;
 }  // namespace
 
 WebToneSink::WebToneSink(SampleOutput& output, int sampleRateHz, std::size_t largestBufferSamples)
-    : output_(output), sampleRateHz_(sampleRateHz), largestBufferSamples_(largestBufferSamples) {}
+    : output_(output), sampleRateHz_(sampleRateHz), largestBufferSamples_(largestBufferSamples) {
+    // The edges' table takes tens of milliseconds to build in the browser: built now, not
+    // between the first tone's place on the timeline and its run's place on the output.
+    BandLimitedStep::shared();
+}
 
 void WebToneSink::play(const ScheduledTone& tone) {
     const bool quietBefore =

@@ -11,7 +11,7 @@ namespace platform::web {
 
 // Plays the tone timeline through WebAudio: the project's synthesizer renders each tone as it
 // is placed, and the page schedules the samples at their exact frames on the audio clock, a
-// fixed latency behind the timeline. Everything up to a tone's last edges is rendered at once;
+// short lead behind the timeline. Everything up to a tone's last edges is rendered at once;
 // those last edges, which the next tone may still join, are rendered when it comes or, if none
 // does, by one flush just after the tone ends. A run of tones starts the synthesizer afresh, so
 // a quiet game renders nothing and schedules nothing.

@@ -8,8 +8,10 @@
 // (0-7), an "X" each, foreground by column and background by row, and waits for a key.
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,9 +28,13 @@ int main(int argc, char** argv) {
         {"vampirism", shows::showVampirism},  {"meanpower", battle::showMeanPower},
         {"flood", testsupport::floodAndStay},
     };
+    if (const std::optional<std::string> refusal = app::terminalRefusal()) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return 2;
+    }
     app::Options silent;
     silent.mute = true;
-    return app::runInTerminal(silent, [&](platform::Console& console) {
+    session::Session session([&](platform::Console& console) {
         game::Context context{console, testsupport::knownShowState()};
         game::showTitle(context);
         console.waitKey();
@@ -57,4 +63,5 @@ int main(int argc, char** argv) {
             std::raise(SIGSEGV);
         }
     });
+    return app::sayHowItEnded(app::playInTerminal(silent, session));
 }

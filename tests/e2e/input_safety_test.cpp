@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
@@ -23,6 +25,12 @@ constexpr const char* kTerminalState =
     "mouse=#{mouse_any_flag} origin=#{origin_flag} wrap=#{wrap_flag} "
     "bracketed-paste=#{?bracketed_paste,1,0}";
 
+// Fewer keys than the typeahead holds, and a pause after them long enough for the game to take
+// them: what a player types is kept whole, where a paste all at once would keep only the first
+// 15 keys.
+constexpr std::size_t kKeysAtOnce = 7;
+constexpr milliseconds kPauseForTheGame{30};
+
 class TypedInput : public TerminalTest<> {
   protected:
     void SetUp() override {
@@ -34,6 +42,18 @@ class TypedInput : public TerminalTest<> {
         ASSERT_TRUE(session_->waitForText(kNamePrompt, 10, 5).found) << session_->capture().dump();
     }
 
+    // Each piece is kept whole (a piece gives two keys at most) and never split in two.
+    void sendInPieces(const std::vector<std::string>& pieces) {
+        for (std::size_t first = 0; first < pieces.size(); first += kKeysAtOnce) {
+            std::string bytes;
+            for (std::size_t i = first; i < pieces.size() && i < first + kKeysAtOnce; ++i) {
+                bytes += pieces[i];
+            }
+            session_->sendBytes(bytes);
+            std::this_thread::sleep_for(kPauseForTheGame);
+        }
+    }
+
     std::unique_ptr<TmuxSession> session_;
 };
 
@@ -41,17 +61,15 @@ class TypedInput : public TerminalTest<> {
 // Ctrl-\ and Ctrl-Z send signals, Ctrl-S and Ctrl-Q stop and start the output), Enter, which
 // ends the line, and the comma, which makes it two answers. Backspace and Delete are each
 // preceded by a character for them to take back.
-std::string everySafeByte() {
-    std::string bytes;
+std::vector<std::string> everySafeByte() {
+    std::vector<std::string> bytes;
     for (int byte = 0; byte <= 0xFF; ++byte) {
         if (byte == 0x03 || byte == 0x1C || byte == 0x1A || byte == 0x13 || byte == 0x11 ||
             byte == '\r' || byte == '\n' || byte == ',' || byte == 0x1B) {
             continue;
         }
-        if (byte == 0x08 || byte == 0x7F) {
-            bytes += 'x';
-        }
-        bytes += static_cast<char>(byte);
+        bytes.push_back(byte == 0x08 || byte == 0x7F ? "x" : "");
+        bytes.back() += static_cast<char>(byte);
     }
     return bytes;
 }
@@ -60,25 +78,29 @@ TEST_F(TypedInput, PastedSequencesAndBytesEchoOnlyPrintableCharacters) {
     const CapturedScreen before = session_->capture();
     const std::string stateBefore = session_->paneFormat(kTerminalState);
 
-    std::string paste = "<";
-    paste += everySafeByte();
+    std::vector<std::string> paste = {"<"};
+    for (std::string& byte : everySafeByte()) {
+        paste.push_back(std::move(byte));
+    }
     // Sequences a terminal would act on, were they written back to it.
-    paste += "\x1b[201~\x1b[200~";                  // the ends of a bracketed paste
-    paste += "\x1b]0;pwned\x07\x1b]2;pwned\x1b\\";  // window titles
-    paste += "\x1bP+q544e\x1b\\";                   // a device control string
-    paste +=
-        "\x1b[2J\x1b[?1049h\x1b[?25h\x1b[31m\x1b[?1000h\x1b[?2004h\x1b"
-        "c";
-    paste +=
-        "\xc2\x9b"
-        "2J\xc2\x9d"
-        "0;pwned\xc2\x9c";  // C1 controls in UTF-8
-    paste +=
+    paste.insert(paste.end(), {"\x1b[201~", "\x1b[200~"});  // the ends of a bracketed paste
+    paste.insert(paste.end(), {"\x1b]0;pwned\x07", "\x1b]2;pwned\x1b\\"});  // window titles
+    paste.push_back("\x1bP+q544e\x1b\\");  // a device control string
+    paste.insert(paste.end(),
+                 {"\x1b[2J", "\x1b[?1049h", "\x1b[?25h", "\x1b[31m", "\x1b[?1000h", "\x1b[?2004h",
+                  "\x1b"
+                  "c"});
+    paste.insert(paste.end(), {"\xc2\x9b"
+                               "2J",
+                               "\xc2\x9d"
+                               "0;pwned\xc2\x9c"});  // C1 controls in UTF-8
+    paste.push_back(
         "\x9b"
-        "2J";                                                 // an 8-bit CSI alone
-    paste += "\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82";  // broken UTF-8
-    paste += "é>";
-    session_->sendBytes(paste);
+        "2J");                                                        // an 8-bit CSI alone
+    paste.push_back("\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82");  // broken UTF-8
+    paste.push_back("é>");
+    // A paste keeps only what the typeahead holds, so this one comes in pieces.
+    sendInPieces(paste);
 
     // The echo starts after the prompt in column 31 of row 10 and wraps onto the rows below.
     const TmuxSession::WaitResult echoed = session_->waitFor([](const CapturedScreen& screen) {
@@ -151,7 +173,16 @@ TEST_F(TypedInput, ATenThousandCharacterNameIsCutTo255OnTheLineAnd8InTheGame) {
     for (int i = 0; i < 10000; ++i) {
         name += static_cast<char>('a' + i % 26);
     }
-    session_->type(name);
+    // More than the line holds is typed, then the rest pasted, of which the typeahead keeps
+    // 15 keys, and the line none.
+    std::vector<std::string> typed;
+    for (std::size_t i = 0; i < 300; ++i) {
+        typed.push_back(name.substr(i, 1));
+    }
+    sendInPieces(typed);
+    session_->type(name.substr(300));
+    // Enter on its own, once the terminal has handed the game the whole paste.
+    std::this_thread::sleep_for(milliseconds(300));
     session_->pressEnter();
     // Enter comes after every character, so with the colour prompt all have been taken.
     const TmuxSession::WaitResult asked =

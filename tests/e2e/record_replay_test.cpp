@@ -22,6 +22,7 @@
 
 #include "platform/recording/recording_format.h"
 #include "support/game_screens.h"
+#include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
@@ -58,9 +59,15 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The picture once it has stopped changing; nothing if it never did.
+// The picture once it has stopped changing with the game waiting for a key; nothing if it
+// never did. A still picture alone may be a pause in a show, with the game yet to take the key
+// typed next.
 std::optional<CapturedScreen> settledScreen(const TmuxSession& session,
                                             milliseconds timeout = milliseconds(60000)) {
+    const std::optional<pid_t> game = session.programPid();
+    if (!game) {
+        return std::nullopt;
+    }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     CapturedScreen last = session.capture();
     auto since = std::chrono::steady_clock::now();
@@ -70,27 +77,11 @@ std::optional<CapturedScreen> settledScreen(const TmuxSession& session,
         if (!(now == last)) {
             last = now;
             since = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - since >= kSettle) {
+        } else if (std::chrono::steady_clock::now() - since >= kSettle && waitsForInput(*game)) {
             return last;
         }
     }
     return std::nullopt;
-}
-
-// The prompt is on the screen with nothing typed after it yet.
-bool promptStandsAlone(const CapturedScreen& screen, const std::string& prompt) {
-    for (int row = 1; row <= screen.rows(); ++row) {
-        const std::string text = screen.rowText(row);
-        const std::size_t at = text.find(prompt);
-        if (at != std::string::npos) {
-            std::string after = text.substr(at + prompt.size());
-            while (!after.empty() && after.back() == ' ') {
-                after.pop_back();
-            }
-            return after.empty() || after == "██";
-        }
-    }
-    return false;
 }
 
 bool sameRows(const CapturedScreen& a, const CapturedScreen& b, int firstRow, int lastRow) {
@@ -149,13 +140,17 @@ int keysIn(const platform::Recording& recording) {
 
 using RecordAndReplay = TerminalTest<>;
 
-TEST_F(RecordAndReplay, AWholeGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
-    const RecordingDirectory directory;
-    const std::filesystem::path file = directory / "whole-game.kzr";
+// A short game, so that the replay at the game's own pace stays short too: the bean made, a few
+// turns of the fight, then the player leaves with Ctrl-C. Whole games are replayed screen for
+// screen on the test back end, and the golden game to its end in the terminal below.
+constexpr int kTurnKeys = 6;
 
-    // The recorded game: a bean, every turn of the fight, the next title, QUIT.
+TEST_F(RecordAndReplay, AGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
+    const RecordingDirectory directory;
+    const std::filesystem::path file = directory / "short-game.kzr";
+
     std::vector<CapturedScreen> recorded;
-    CapturedScreen recordedLast(25, 80);
+    std::optional<CapturedScreen> recordedLast;
     {
         SessionOptions options = gameWith({"--mute", "--record", file.string()});
         TmuxSession session(options);
@@ -163,27 +158,21 @@ TEST_F(RecordAndReplay, AWholeGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
         ScriptedPlayer player(session);
         ASSERT_TRUE(player.typeLine("Bo"));
         ASSERT_TRUE(player.typeLine("red"));
-        bool atTheNextTitle = false;
-        for (int turnKeys = 0; turnKeys < 400 && !atTheNextTitle; ++turnKeys) {
-            const std::optional<CapturedScreen> shown = settledScreen(session);
-            ASSERT_TRUE(shown.has_value()) << "the picture never settled";
-            atTheNextTitle = promptStandsAlone(*shown, kNamePrompt);
-            if (!atTheNextTitle) {
-                ASSERT_TRUE(player.press("Space"));
-            }
+        for (int turnKey = 0; turnKey < kTurnKeys; ++turnKey) {
+            ASSERT_TRUE(player.press("Space")) << "the picture never settled";
         }
-        ASSERT_TRUE(atTheNextTitle) << "the fight did not end";
-        ASSERT_TRUE(player.typeLine("QUIT"));
-        ASSERT_EQ(session.waitForExit(), 0);
+        recordedLast = settledScreen(session);
+        ASSERT_TRUE(recordedLast.has_value()) << "the picture never settled";
+        session.sendBytes("\x03");
+        ASSERT_TRUE(session.waitForExit().has_value()) << "the game did not end";
         recorded = player.seen();
-        recordedLast = session.capture();
     }
     const std::string text = readWholeFile(file);
     const platform::Recording recording = platform::parseRecording(text);
     EXPECT_EQ(keysIn(recording), static_cast<int>(recorded.size()));
     EXPECT_EQ(recording.header.terminalColumns, 80);
     EXPECT_EQ(recording.header.terminalRows, 25);
-    std::cout << "A whole game of " << recorded.size() << " keys: a recording of " << text.size()
+    std::cout << "A game of " << recorded.size() << " keys: a recording of " << text.size()
               << " bytes in " << recording.events.size() + 1 << " lines\n";
 
     // The replay, with a player who keeps typing now and then: it must change nothing.
@@ -197,15 +186,15 @@ TEST_F(RecordAndReplay, AWholeGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
                                  << " of " << recorded.size() << ":\n"
                                  << recorded[key].dump() << "it showed:\n"
                                  << shown.screen.dump();
-        if (key % 7 == 3) {
+        if (key % 4 == 2) {
             session.type("q");
         }
     }
     const TmuxSession::WaitResult ended = session.waitForText(kEndLine, 25, 1, milliseconds(30000));
     ASSERT_TRUE(ended.found) << ended.screen.dump();
-    EXPECT_TRUE(sameRows(ended.screen, recordedLast, 1, 24))
+    EXPECT_TRUE(sameRows(ended.screen, *recordedLast, 1, 24))
         << "the last picture differs; recorded:\n"
-        << recordedLast.dump() << "replayed:\n"
+        << recordedLast->dump() << "replayed:\n"
         << ended.screen.dump();
     EXPECT_TRUE(ended.screen.rowText(25).starts_with(kEndLine + std::to_string(recorded.size()) +
                                                      " keys in "))
@@ -300,7 +289,7 @@ TEST_F(RecordAndReplay, CtrlCEndsAReplayAsItEndsAGame) {
 }
 
 TEST_F(RecordAndReplay, AReplayHeldByATooSmallTerminalGoesOnWhereItStood) {
-    SessionOptions options = gameWith({"--replay", kGoldenGame.string(), "--speed", "4"});
+    SessionOptions options = gameWith({"--replay", kGoldenGame.string(), "--speed", "8"});
     TmuxSession session(options);
     ASSERT_TRUE(session.waitForText("Harry has", 0, 1, milliseconds(20000)).found)
         << session.capture().dump();
@@ -350,7 +339,7 @@ TEST_F(RecordAndReplay, AReplayThatGoesAnotherWayStopsAndSaysWhere) {
 }
 
 TEST_F(RecordAndReplay, CtrlZStopsAReplayAndFgPlaysItToTheEnd) {
-    SessionOptions options = gameWith({"--mute", "--replay", kGoldenGame.string(), "--speed", "2"});
+    SessionOptions options = gameWith({"--mute", "--replay", kGoldenGame.string(), "--speed", "8"});
     options.interactiveShell = true;
     TmuxSession session(options);
     ASSERT_TRUE(session.waitForShellPrompts(1).has_value()) << session.capture().dump();

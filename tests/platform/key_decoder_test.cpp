@@ -160,16 +160,6 @@ TEST(KeyDecoderTest, ACharacterWaitsForItsBytesThroughAnyPause) {
     EXPECT_EQ(takeAll(decoder), std::vector<Key>{"z"});
 }
 
-TEST(KeyDecoderTest, TypeaheadKeepsTheFirstFifteenKeys) {
-    KeyDecoder decoder;
-    feedAll(decoder, "abcdefghijklmnopqrstuvwxyz");
-    decoder.keepTypeahead();
-    EXPECT_EQ(decoder.waitingKeys(), KeyDecoder::kTypeaheadKeys);
-    const std::vector<Key> keys = takeAll(decoder);
-    EXPECT_EQ(keys.front(), "a");
-    EXPECT_EQ(keys.back(), "o");
-}
-
 // A terminal's own key strings, some in no ECMA-48 form, some the beginnings of others.
 class KeyDecoderTableTest : public ::testing::Test {
   protected:

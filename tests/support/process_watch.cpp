@@ -1,5 +1,6 @@
 #include "support/process_watch.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -51,6 +52,32 @@ std::optional<std::chrono::milliseconds> waitForProcessEnd(pid_t pid,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+bool waitsForInput(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    if (!(file >> number)) {
+        return false;  // gone, or running: /proc says "running" then
+    }
+    // The game waits on its input in one of these; some machines have only the newer calls.
+    for (const long waiting : {
+#ifdef SYS_poll
+             static_cast<long>(SYS_poll),
+#endif
+#ifdef SYS_select
+             static_cast<long>(SYS_select),
+#endif
+#ifdef SYS_epoll_wait
+             static_cast<long>(SYS_epoll_wait),
+#endif
+             static_cast<long>(SYS_ppoll), static_cast<long>(SYS_pselect6),
+             static_cast<long>(SYS_epoll_pwait)}) {
+        if (number == waiting) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::chrono::milliseconds processorTime(pid_t pid) {

@@ -14,6 +14,10 @@ bool processHasEnded(pid_t pid);
 std::optional<std::chrono::milliseconds> waitForProcessEnd(pid_t pid,
                                                            std::chrono::milliseconds timeout);
 
+// Whether a process's main thread sits blocked in a wait for input (poll, select and the like),
+// as a game does at a key wait; one that sleeps out a pause, or runs, is not.
+bool waitsForInput(pid_t pid);
+
 // The processor time a process has used so far, user and system together.
 std::chrono::milliseconds processorTime(pid_t pid);
 

@@ -11,26 +11,12 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "support/pty_session.h"
+
 extern char** environ;
 
 namespace testsupport {
 namespace {
-
-// A pseudo-terminal: the far end the test holds, and the near end the program gets.
-struct Terminal {
-    int far = -1;
-    std::string nearPath;
-};
-
-Terminal openTerminal() {
-    Terminal terminal;
-    terminal.far = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal.far < 0 || grantpt(terminal.far) != 0 || unlockpt(terminal.far) != 0) {
-        throw std::runtime_error("no pseudo-terminal");
-    }
-    terminal.nearPath = ptsname(terminal.far);
-    return terminal;
-}
 
 void readInto(int descriptor, std::string& text, bool& open) {
     char buffer[4096];
@@ -54,9 +40,9 @@ ProgramRun runProgram(const std::filesystem::path& program,
     int inputPipe[2] = {-1, -1};
     int outputPipe[2] = {-1, -1};
     int errorPipe[2] = {-1, -1};
-    Terminal terminal;
+    PseudoTerminal terminal;
     if (standardInput == Stream::terminal || standardOutput == Stream::terminal) {
-        terminal = openTerminal();
+        terminal = openPseudoTerminal();
     }
     if (pipe2(errorPipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");

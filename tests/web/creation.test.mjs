@@ -28,9 +28,16 @@ const kCases = [
     expectedName: "Pépé", expectedColour: "YELLOW",
     answer: async (game) => {
       await game.page.evaluate(() => {
+        const text = "Pépé\r\nYELLOW\n";
         const data = new DataTransfer();
-        data.setData("text/plain", "Pépé\r\nYELLOW\n");
-        document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+        data.setData("text/plain", text);
+        const paste = new ClipboardEvent("paste", { clipboardData: data, bubbles: true });
+        // Firefox keeps no data a page puts into a ClipboardEvent it makes; the paste as the
+        // page sees it then carries the data as its own.
+        if (paste.clipboardData?.getData("text/plain") !== text) {
+          Object.defineProperty(paste, "clipboardData", { value: data });
+        }
+        document.dispatchEvent(paste);
       });
     } },
   { name: "typed on a phone's on-screen keyboard at noon", utc: "2026-03-01T12:00:00.000Z", seconds: 43200,

@@ -5,9 +5,12 @@
 //   kazootron_web_expected_screen title
 //   kazootron_web_expected_screen creation SECONDS_SINCE_MIDNIGHT NAME COLOUR
 //   kazootron_web_expected_screen replay RECORDING_FILE
+//   kazootron_web_expected_screen typing CASE_NAME
 //
 // With creation, the time of day stands still at the given moment, as the browser's clock does
-// in the test. With replay, the screen the recording's replay ends on.
+// in the test. With replay, the screen the recording's replay ends on, or the line its replay
+// stopped with (on standard error, exit status 1). With typing, the screen at the next prompt
+// of that case of the shared table of typing (tests/support).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +25,8 @@
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
-#include "support/recorded_game.h"
+#include "session/session.h"
+#include "support/typing_cases.h"
 
 namespace {
 
@@ -77,7 +81,8 @@ int usage() {
     std::fputs(
         "usage: kazootron_web_expected_screen title\n"
         "       kazootron_web_expected_screen creation SECONDS NAME COLOUR\n"
-        "       kazootron_web_expected_screen replay RECORDING_FILE\n",
+        "       kazootron_web_expected_screen replay RECORDING_FILE\n"
+        "       kazootron_web_expected_screen typing CASE_NAME\n",
         stderr);
     return 2;
 }
@@ -90,15 +95,39 @@ int main(int argc, char** argv) {
         std::ifstream file(argv[2], std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
+        platform::Recording recording;
         try {
-            printScreen(testsupport::replayGame(platform::parseRecording(text.str())).finalScreen);
+            recording = platform::parseRecording(text.str());
         } catch (const platform::RecordingFormatError& error) {
             std::fprintf(
                 stderr, "%s\n",
                 platform::recordingFaultLine(argv[2], error.lineNumber(), error.what()).c_str());
             return 1;
         }
+        // Replayed by the session both editions run, which words its ending for both.
+        platform::testing::VirtualClock clock;
+        platform::testing::ScriptedTerminal display;
+        platform::testing::ToneLog toneLog;
+        FixedTimeOfDay notRead(0);
+        session::Session replay;
+        replay.replay(std::move(recording), argv[2]);
+        const session::Ending ending = replay.run({&display, &clock, &toneLog, &notRead});
+        if (ending.kind != session::Ending::Kind::replayOver) {
+            std::fprintf(stderr, "%s\n", ending.line.c_str());
+            return 1;
+        }
+        printScreen(display.lastPresented());
         return 0;
+    }
+    if (mode == "typing" && argc == 3) {
+        for (const testsupport::TypingCase& typingCase : testsupport::loadTypingCases()) {
+            if (typingCase.name == argv[2]) {
+                printScreen(testsupport::screenAfterTyping(typingCase));
+                return 0;
+            }
+        }
+        std::fprintf(stderr, "no typing case named %s\n", argv[2]);
+        return 1;
     }
     if (mode != "title" && !(mode == "creation" && argc == 5)) {
         return usage();

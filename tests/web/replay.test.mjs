@@ -1,6 +1,7 @@
-// Recordings in the page: the golden game, recorded in a terminal, replayed at its own pace to
-// the terminal edition's final screen cell for cell; files the reader refuses, each with its one
-// line under the screen; addresses the page does not fetch from.
+// Recordings in the page: the golden game, recorded in a terminal, replayed on a faster clock to
+// the terminal edition's final screen cell for cell; files the reader refuses, and a replay
+// that goes another way, each with its one line under the screen, the terminal's own;
+// addresses the page does not fetch from.
 import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -18,12 +19,27 @@ after(() => session.close());
 
 const golden = readFileSync(goldenRecordingPath(), "utf8");
 
-function openWithRecordings(address, files) {
+// The page's clock, performance.now and the timers it sets, run `times` as fast, before any of
+// its scripts run: a whole game replays in a fraction of its own time, every wait in its order.
+function fasterClockScript(times) {
+  return `(() => {
+    const realNow = performance.now.bind(performance);
+    performance.now = () => realNow() * ${times};
+    const realSetTimeout = window.setTimeout.bind(window);
+    window.setTimeout = (callback, delay = 0, ...rest) =>
+      realSetTimeout(callback, delay / ${times}, ...rest);
+  })();`;
+}
+
+function openWithRecordings(address, files, { clockTimes = 1 } = {}) {
   let requested;
   return session
     .open({
       url: `${session.url}?replay=${encodeURIComponent(address)}`,
-      prepare: async (page) => { requested = await serveRecordings(page, files); },
+      prepare: async (page) => {
+        requested = await serveRecordings(page, files);
+        if (clockTimes !== 1) await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
+      },
     })
     .then((game) => ({ game, requested }));
 }
@@ -33,12 +49,17 @@ async function waitForEnd(game, timeoutMs) {
   return game.state();
 }
 
+// At its own pace the page replays the games that record.test.mjs downloads; the golden game
+// takes a minute at that pace, so here it runs on a clock eight times as fast.
 test("the golden game replays in the page to its terminal final screen, cell for cell",
      { timeout: 200000 }, async () => {
   const { game } = await openWithRecordings("recordings/whole_game.kzr",
-                                            { "whole_game.kzr": golden });
+                                            { "whole_game.kzr": golden }, { clockTimes: 8 });
   assert.match((await game.state()).status, /^Replaying recordings\/whole_game\.kzr/);
   assert.match((await game.screen()).text[12], /Press any key or click to watch the recording/);
+  // Silent, as a fast replay in the terminal is: tones sped up would be other pitches.
+  await game.page.click("#sound");
+  await game.page.evaluate(() => document.activeElement.blur());
   await game.press("Enter");
   // The player's typing is not the recording's: it changes nothing.
   await game.page.keyboard.type("Zed");
@@ -104,6 +125,31 @@ for (const { name, text, byAddressOnly } of kBadFiles) {
     await game.page.close();
   });
 }
+
+// A recording that another version of the game would have made: the replay stops where it
+// goes another way, with the line the terminal edition's replay stops with, under its last
+// picture.
+test("a replay that goes another way stops with the terminal's own line", { timeout: 60000 },
+     async () => {
+  const lines = golden.split("\n");
+  lines.splice(lines.findIndex((line) => line.startsWith("time ")), 1);
+  const text = lines.join("\n");
+  const folder = mkdtempSync(join(tmpdir(), "kazootron-other-way-"));
+  writeFileSync(join(folder, "other-way.kzr"), text);
+  const expected = replayedOnTheTestBackEnd(folder, "other-way.kzr").message;
+  assert.match(expected, /^kazootron: other-way\.kzr:\d+: the game went another way /);
+  const viaAddress = expected.replace("other-way.kzr", "recordings/other-way.kzr");
+
+  const { game } = await openWithRecordings("recordings/other-way.kzr", { "other-way.kzr": text });
+  assert.match((await game.state()).status, /^Replaying recordings\/other-way\.kzr/);
+  await game.press("Enter");
+  const state = await waitForEnd(game, 40000);
+  assert.equal(state.failure, viaAddress);
+  assert.equal(state.status, `The replay stopped: ${viaAddress}`);
+  assert.equal(await game.page.evaluate(() => window.kazootron.replayEnded), null);
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
 
 test("a recording that is not there says so", async () => {
   const { game } = await openWithRecordings("recordings/missing.kzr", {});

@@ -101,8 +101,11 @@ test("the canvas shows the text-mode palette exactly and the bars without a seam
 test("blinking colours blink at the text mode's rate, and steady ones stay", async () => {
   const page = (await session.open()).page;
   const samples = await page.evaluate(async () => {
-    // Cell 1 blinking red (20, red with the blink bit), cell 2 steady red, both full blocks.
-    window.Module.page.drawCells(new Uint32Array([0 | (219 << 11) | (20 << 19), 1 | (219 << 11) | (4 << 19)]));
+    // Cell 1 blinking red (20, red with the blink bit), cell 2 steady red, both full blocks,
+    // packed as the game packs them.
+    const { place, code, foreground } = window.kazootron.cellLayout;
+    const pack = (index, glyph, colour) => (index << place.shift) | (glyph << code.shift) | (colour << foreground.shift);
+    window.Module.page.drawCells(new Uint32Array([pack(0, 219, 20), pack(1, 219, 4)]));
     const draw = document.getElementById("screen").getContext("2d");
     const taken = [];
     const started = performance.now();
@@ -152,7 +155,10 @@ test("the sound button turns the sound off, and the page remembers it", async ()
 test("a scroll moves the canvas as it stands, pixel for pixel as a full redraw", async () => {
   const page = (await session.open()).page;
   const result = await page.evaluate(() => {
-    const pack = (index, code, foreground, background) => index | (code << 11) | (foreground << 19) | (background << 24);
+    const layout = window.kazootron.cellLayout;
+    const pack = (index, code, foreground, background) =>
+      (index << layout.place.shift) | (code << layout.code.shift) |
+      (foreground << layout.foreground.shift) | (background << layout.background.shift);
     const all = [];
     for (let index = 0; index < 2000; ++index) {
       all.push(pack(index, 176 + (index % 48), (index % 31) + 1, index % 8));
@@ -177,7 +183,7 @@ test("a scroll moves the canvas as it stands, pixel for pixel as a full redraw",
     }
     // The codes come back from the view's glyphs through the cells it was drawn from.
     const codeAt = (index) => (index < 21 * 80 ? 176 + ((index + 240) % 48) : index < 24 * 80 ? 65 + (index % 26) : 176 + (index % 48));
-    page.drawCells(new Uint32Array(again.map((cell, index) => cell | (codeAt(index) << 11))));
+    page.drawCells(new Uint32Array(again.map((cell, index) => cell | (codeAt(index) << layout.code.shift))));
     const redrawn = draw.getImageData(0, 0, 640, 400).data;
     let differing = 0;
     for (let i = 0; i < scrolled.length; ++i) if (scrolled[i] !== redrawn[i]) ++differing;

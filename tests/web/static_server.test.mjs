@@ -23,12 +23,15 @@ async function freePort() {
 }
 
 let server;
-let chromium;
+let browser;
 let url;
+// The server's access log: a line a request, with the status it answered.
+let serverLog = "";
 before(async () => {
   const port = await freePort();
   server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", kWebDist],
-                 { stdio: "ignore" });
+                 { stdio: ["ignore", "ignore", "pipe"] });
+  server.stderr.on("data", (chunk) => { serverLog += chunk; });
   url = `http://127.0.0.1:${port}/`;
   for (let attempt = 0; ; ++attempt) {
     try {
@@ -39,15 +42,15 @@ before(async () => {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   }
-  chromium = await launchBrowser();
+  browser = await launchBrowser();
 });
 after(async () => {
-  await chromium.close();
+  await browser.close();
   server.kill();
 });
 
 test("the page plays from a plain static file server", async () => {
-  const game = await GamePage.open({ url, browser: chromium.browser });
+  const game = await GamePage.open({ url, browser: browser.browser });
   await game.press("Enter");
   const screen = await game.waitForKeyWait(showsNamePrompt);
   assert.match(screen.text[2], /K A Z O O T R O N/);
@@ -57,8 +60,13 @@ test("the page plays from a plain static file server", async () => {
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
   assert.deepEqual(loads.map(([path]) => path).sort(),
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
-                    "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js", "/sound.js", "/text-screen.js"]);
-  assert.deepEqual(loads.filter(([, status]) => status !== 200), []);
+                    "/announcer.js", "/focus.js", "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js",
+                    "/sound.js", "/text-screen.js"].sort());
+  // Not every engine gives a resource's status (WebKit does not); the server's log has them all.
+  assert.deepEqual(loads.filter(([, status]) => status !== undefined && status !== null && status !== 200), []);
+  const answered = [...serverLog.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(([, path, status]) => [path, Number(status)]);
+  const statusOf = new Map(answered);
+  assert.deepEqual(loads.filter(([path]) => statusOf.get(path) !== 200), [], serverLog);
   // The font's licence is named on the page and served beside the font.
   const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);
   assert.equal(licence[0], "SIL Open Font License 1.1");
@@ -73,7 +81,7 @@ test("a page whose game cannot load says so under the screen", async () => {
   rmSync(join(broken, "kazootron.wasm"));
   const brokenServer = await serveFolder(broken);
   try {
-    const page = await chromium.browser.newPage();
+    const page = await browser.browser.newPage();
     await page.goto(brokenServer.url);
     await page.waitForFunction(() => window.kazootron.failure !== null, { timeout: 10000 });
     const status = await page.$eval("#status", (element) => element.textContent);

@@ -2,17 +2,22 @@
 // and the sound that the game's back ends (platform/web/*.cpp) call through Module.page, shows
 // the start screen, and starts the game (kazootron.js and kazootron.wasm) once the player has
 // pressed a key or clicked, since browsers allow sound only after that.
-import { Keyboard } from "./keyboard.js";
+import { Announcer } from "./announcer.js";
+import { FocusRouter, kGameKey } from "./focus.js";
+import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
 import { PageClock } from "./page-clock.js";
 import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
 import { TextScreen } from "./text-screen.js";
 
-const kStartText = "Press any key or click to play";
-const kReplayStartText = "Press any key or click to watch the recording";
-// The reader refuses anything larger; the page does not even read it.
-const kLargestRecordingBytes = 64 * 1024 * 1024;
+// A phone or a tablet, whose main pointer is a finger: taps in place of keys, and its own
+// keyboard only for typing. (A laptop with a touch screen keeps its keyboard's ways; its taps
+// are keys all the same.)
+const kTouchScreen = window.matchMedia("(pointer: coarse)").matches;
+const kStartText = kTouchScreen ? "Tap the screen to play" : "Press any key or click to play";
+const kReplayStartText = kTouchScreen ? "Tap the screen to watch the recording"
+                                      : "Press any key or click to watch the recording";
 const kStartRow = 13;
 // Room under the screen for the buttons and the status line below them.
 const kSpareHeight = 120;
@@ -23,6 +28,7 @@ const soundButton = document.getElementById("sound");
 const statusLine = document.getElementById("status");
 const downloadButton = document.getElementById("download");
 const replayPicker = document.getElementById("replay-file");
+const frame = document.getElementById("frame");
 const clock = new PageClock();
 
 // The read-only view for tests and tools: screen() and ended, with a few figures beside them.
@@ -36,6 +42,10 @@ const view = {
   replayEnded: null,
   // The message of a recording the page could not replay.
   replayRefused: null,
+  // As the game hands them over with its tables: how it packs a cell (each field's shift and
+  // mask), and the largest recording its reader takes, which the page does not even read.
+  cellLayout: null,
+  largestRecordingBytes: null,
   startShownAt: null,
   startedAt: null,
   startedClockMs: null,
@@ -43,6 +53,9 @@ const view = {
   firstGameFrameClockMs: null,
   // When the game last began to wait for a key, on its clock.
   keyWaitClockMs: null,
+  // When the player last pressed a key or tapped for the game, on the page's time line.
+  lastKeyAt: null,
+  touchScreen: kTouchScreen,
   framesDrawn: 0,
   get cellsDrawn() { return screen.cellsDrawn; },
   get palette() { return screen.palette; },
@@ -52,15 +65,21 @@ const view = {
   // The game's clock, which stands still while the tab is hidden.
   gameClockMs: () => clock.now(),
   screen: () => screen.view(),
+  // What the live region has said, oldest first.
+  announcements: () => [...announcer.history],
 };
 window.kazootron = view;
 
+const announcer = new Announcer(() => screen.view(), document.querySelector("main"));
+
+// The status line is a live region of its own (role "status").
 function setStatus(text) {
   statusLine.textContent = text;
 }
 
 function gameEnded() {
   view.ended = true;
+  announcer.keyWait();
   setStatus("The game has ended. Reload the page to start a new one.");
 }
 
@@ -77,25 +96,13 @@ function replayEnded(line) {
   if (view.ended) return;
   view.ended = true;
   view.replayEnded = line;
+  announcer.keyWait();
   setStatus(`${line} ${replayHint}`);
 }
 let replayHint = "";
 
-// The game's own key rules, straight through its exports: they are called while the game
-// sleeps, which ccall would take for the sleeping game's return.
-const keyRules = {
-  character: (codePoint) => window.Module._kazootronKeyForCharacter(codePoint),
-  namedKey(name) {
-    const size = window.Module.lengthBytesUTF8(name) + 1;
-    const text = window.Module._malloc(size);
-    window.Module.stringToUTF8(name, text, size);
-    const key = window.Module._kazootronKeyForNamedKey(text);
-    window.Module._free(text);
-    return key;
-  },
-};
 // A replay takes its keys from the recording, none from the player.
-const keyboard = new Keyboard(keyRules,
+const keyboard = new Keyboard(gameKeyRules(() => window.Module),
                               () => view.started && !view.ended && view.replaying === null);
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
 
@@ -129,8 +136,12 @@ function showSoundSetting() {
 }
 
 window.addEventListener("error", (event) => gameFailed(event.message || "a fault in the page"));
-window.addEventListener("unhandledrejection", (event) =>
-  gameFailed(String(event.reason && event.reason.message ? event.reason.message : event.reason)));
+// A promise that fails outside the game (the sound device, a download) is no reason to stop it;
+// the game's own failures come through gameFailed and onAbort.
+window.addEventListener("unhandledrejection", (event) => {
+  event.preventDefault();
+  console.warn("kazootron: a page task failed:", event.reason);
+});
 
 document.addEventListener("visibilitychange", () => {
   if (document.visibilityState === "hidden") {
@@ -142,7 +153,26 @@ document.addEventListener("visibilitychange", () => {
   }
 });
 
+// The game's keyboard: the hidden text area, which takes the typing of IMEs and phones; on a
+// touch screen only at the typed prompts, so that the phone's keyboard comes up only there.
+frame.tabIndex = -1;
+let typedPrompt = false;
+const gameTarget = () => (kTouchScreen && !typedPrompt ? frame : textArea);
+const focus = new FocusRouter({ gameTarget, gameElements: [textArea, frame, screen.canvas],
+                                around: document.querySelector("main") });
+function promptChanged(typed) {
+  typedPrompt = typed;
+  if (!kTouchScreen) return;
+  textArea.inputMode = typed ? "text" : "none";
+  if (!typed && document.activeElement === textArea) frame.focus({ preventScroll: true });
+  // The phone's keyboard for the prompt, where the browser allows it without a tap.
+  if (typed && focus.ownsKeys(document.activeElement)) textArea.focus({ preventScroll: true });
+}
+promptChanged(false);
+
 window.addEventListener("keydown", (event) => {
+  if (focus.route(event) !== kGameKey) return;
+  sound.gesture();
   if (!view.started) {
     if (view.ready && !Keyboard.isBrowserShortcut(event)) {
       event.preventDefault();
@@ -150,43 +180,72 @@ window.addEventListener("keydown", (event) => {
     }
     return;
   }
+  view.lastKeyAt = event.timeStamp;
   if (keyboard.keyDown(event)) event.preventDefault();
 });
 document.addEventListener("paste", (event) => {
   event.preventDefault();
   keyboard.typeText(event.clipboardData.getData("text/plain"));
 });
-textArea.addEventListener("input", (event) => {
-  keyboard.input(event);
-  textArea.value = "";
-});
-// A tap on the screen brings up a phone's keyboard, and starts the game like a key.
-document.getElementById("frame").addEventListener("pointerdown", (event) => {
-  textArea.focus({ preventScroll: true });
+keyboard.listenTo(textArea);
+// A click on the screen gives the keyboard back to the game and starts it like a key. A tap is
+// a key at every key wait and brings up the phone's keyboard at the typed prompts; the browser
+// lets sound start only once the finger is lifted, so the game starts then.
+frame.addEventListener("pointerdown", (event) => {
+  if (event.pointerType === "touch") return;
+  focus.giveBackToGame();
   if (!view.started && view.ready) {
     event.preventDefault();
     start();
   }
 });
+frame.addEventListener("pointerup", (event) => {
+  if (event.pointerType !== "touch") return;
+  sound.gesture();
+  if (!view.started) {
+    if (view.ready) start();
+    return;
+  }
+  if (typedPrompt) {
+    textArea.focus({ preventScroll: true });
+  } else if (keyboard.waiting) {
+    view.lastKeyAt = event.timeStamp;
+    keyboard.pressNamedKey("Enter");
+  }
+});
+// Some browsers let sound start only on the touch's own end, after the pointer's.
+frame.addEventListener("touchend", () => sound.gesture(), { passive: true });
 soundButton.addEventListener("click", (event) => {
   event.stopPropagation();
   sound.setEnabled(!sound.enabled, view.started);
   showSoundSetting();
+  focus.afterClick(event);
 });
-soundButton.addEventListener("keydown", (event) => event.stopPropagation());
-// The game played so far, as the game's recorder wrote it; the keys go back to the game after.
+// The game played so far, as the game's recorder wrote it.
 downloadButton.addEventListener("click", (event) => {
   event.stopPropagation();
   downloadRecording(window.Module.UTF8ToString(window.Module._kazootronRecordingText()));
-  downloadButton.blur();
+  focus.afterClick(event);
 });
-downloadButton.addEventListener("keydown", (event) => event.stopPropagation());
-replayPicker.addEventListener("keydown", (event) => event.stopPropagation());
-// A picked file is replayed by a fresh page, since a game may be running in this one.
+// The 25 rows as text, for a screen reader to go through; Escape goes back to the game.
+const readButton = document.createElement("button");
+readButton.type = "button";
+readButton.id = "read-screen";
+readButton.textContent = "Read the screen";
+readButton.title = "Lays out the screen's rows as text for a screen reader";
+readButton.addEventListener("click", (event) => {
+  event.stopPropagation();
+  announcer.readScreen();
+});
+document.getElementById("controls").append(readButton);
+// A picked file is replayed by a fresh page, since a game may be running in this one; a picker
+// put away without a file gives the keyboard back.
+replayPicker.addEventListener("cancel", () => focus.giveBackToGame());
 replayPicker.addEventListener("change", async () => {
+  focus.giveBackToGame();
   const file = replayPicker.files[0];
   if (!file) return;
-  if (file.size > kLargestRecordingBytes) {
+  if (view.largestRecordingBytes !== null && file.size > view.largestRecordingBytes) {
     setStatus(loadRecording(file.name, null));
     return;
   }
@@ -210,13 +269,20 @@ window.Module = {
   page: {
     clock,
     sound,
-    nextKey() {
+    keyTyped() {
       view.keyWaitClockMs = clock.now();
-      return keyboard.nextKey();
+      promptChanged(screen.cursor.visible);
+      announcer.keyWait();
+      return keyboard.keyTyped();
     },
-    setTables: (unicodeOfCode, palette) => screen.setTables(unicodeOfCode, palette),
+    setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes) {
+      screen.setTables(unicodeOfCode, palette, cellLayout);
+      view.cellLayout = cellLayout;
+      view.largestRecordingBytes = largestRecordingBytes;
+    },
     drawCells(cells) {
       screen.drawCells(cells);
+      announcer.drawn();
       ++view.framesDrawn;
       if (view.firstGameFrameAt === null) {
         view.firstGameFrameAt = performance.now();
@@ -240,7 +306,7 @@ function loadRecording(name, bytes) {
   const nameSize = module.lengthBytesUTF8(name) + 1;
   const namePointer = module._malloc(nameSize);
   module.stringToUTF8(name, namePointer, nameSize);
-  const length = bytes ? bytes.length : kLargestRecordingBytes + 1;
+  const length = bytes ? bytes.length : view.largestRecordingBytes + 1;
   const bytesPointer = bytes ? module._malloc(Math.max(1, length)) : 0;
   if (bytesPointer) module.HEAPU8.set(bytes, bytesPointer);
   const message = module.UTF8ToString(module._kazootronLoadRecording(namePointer, bytesPointer, length));
@@ -249,11 +315,16 @@ function loadRecording(name, bytes) {
   return message;
 }
 
-const replaySource = recordingToReplay(window.location, window.sessionStorage);
+// The largest recording the game's reader takes, as the game tells it with its tables once it
+// has loaded: a recording by address is fetched meanwhile, and no further than that.
+const largestRecording = runtimeLoaded.then(() => {
+  window.Module._kazootronSendTables();
+  return view.largestRecordingBytes;
+});
+const replaySource = recordingToReplay(window.location, window.sessionStorage, largestRecording);
 
-Promise.all([fontLoaded, runtimeLoaded, replaySource])
+Promise.all([fontLoaded, largestRecording, replaySource])
   .then(([glyphBits, , recording]) => {
-    window.Module._kazootronSendTables();
     screen.setFont(glyphBits);
     let startText = kStartText;
     let status = "";

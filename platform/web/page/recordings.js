@@ -30,9 +30,43 @@ export function keepPickedRecording(storage, name, bytes) {
   }
 }
 
-// What to replay, if anything: { name, picked, bytes } once it is at hand, or { name, message }
-// when it cannot be had. A picked file is taken once: the next reload plays a game again.
-export async function recordingToReplay(location, storage) {
+// The body of a response, read as it comes up to `largestBytes`: null as soon as it is larger,
+// with the rest never fetched. A length the server gives is believed before a byte is read.
+export async function readUpTo(response, largestBytes) {
+  const encoded = (response.headers.get("Content-Encoding") ?? "identity") !== "identity";
+  const length = Number(response.headers.get("Content-Length"));
+  if (!encoded && Number.isFinite(length) && length > largestBytes) {
+    await response.body?.cancel().catch(() => {});
+    return null;
+  }
+  if (!response.body) return new Uint8Array(await response.arrayBuffer());
+  const reader = response.body.getReader();
+  const chunks = [];
+  let total = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    total += value.length;
+    if (total > largestBytes) {
+      await reader.cancel().catch(() => {});
+      return null;
+    }
+    chunks.push(value);
+  }
+  const bytes = new Uint8Array(total);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
+}
+
+// What to replay, if anything: { name, picked, bytes } once it is at hand (bytes null for a
+// file larger than `largestBytes`, a number or a promise of one, which the game's reader
+// refuses as such), or { name, message } when it cannot be had. A picked file is taken once: the next reload plays a game
+// again.
+export async function recordingToReplay(location, storage, largestBytes) {
   const kept = storage.getItem(kPickedKey);
   if (kept !== null) {
     storage.removeItem(kPickedKey);
@@ -64,7 +98,11 @@ export async function recordingToReplay(location, storage) {
   }
   if (response.url && new URL(response.url).origin !== location.origin) return refused(ownSite);
   if (!response.ok) return refused(`cannot fetch the recording (HTTP ${response.status})`);
-  return { name: address, picked: false, bytes: new Uint8Array(await response.arrayBuffer()) };
+  try {
+    return { name: address, picked: false, bytes: await readUpTo(response, await largestBytes) };
+  } catch (error) {
+    return refused(`cannot fetch the recording (${error.message})`);
+  }
 }
 
 function twoDigits(number) {

@@ -1,10 +1,18 @@
 // The page's sound: the buffers the game's synthesizer renders, each scheduled at its exact
-// frame on the audio clock, a fixed latency behind the tone timeline. The audio output rests
-// once the timeline is quiet, so a game waiting for a key costs nothing, and it is held with
-// the game while the tab is hidden.
+// frame on the audio clock, a short lead behind the tone timeline. The audio output rests once
+// the timeline is quiet, so a game waiting for a key costs nothing, and it is held with the
+// game while the tab is hidden. The pace is the tone timeline's alone: the audio clock only
+// says where on the output each run of samples goes.
 export const kSampleRateHz = 48000;
-// Every buffer is scheduled before it is due at this latency, a tone's last edges included.
-const kLatencySeconds = 0.08;
+// How far ahead of the output a run is scheduled: enough for the game's wake-ups between two
+// tones and for the flush of a tone's last edges just after its end. A buffer that still comes
+// after its time makes the next runs lead by a step more, up to the longest lead; each run
+// that goes by with every buffer on time takes a little of it back, down to the first lead, so
+// that a moment of a busy machine does not slow every key's tone after it.
+const kFirstLeadSeconds = 0.02;
+const kLeadStepSeconds = 0.01;
+const kLeadBackSeconds = 0.002;
+const kLongestLeadSeconds = 0.08;
 const kSetting = "kazootron.sound";
 const kLive = 0;
 const kOffline = 1;
@@ -18,69 +26,182 @@ export class PageSound {
     this.enabled = localStorage.getItem(kSetting) !== "off";
     this.context = null;
     this.held = false;
-    this.runs = [null, null];  // per target: the audio frame of the run's sample 0
+    // The live run: its origin on the game's clock, the audio frame of its sample 0 while it has
+    // a place on the output, and its buffers still to be heard (for the output that wakes, and
+    // for sound turned on mid-run, which plays the rest of the run from there).
+    this.live = null;
+    this.offlineAnchor = null;
     this.offline = null;
     this.sources = new Set();
     this.lastEndTime = 0;
     this.flushTimer = null;
     this.restTimer = null;
     this.lateBuffers = 0;
+    this.leadSeconds = kFirstLeadSeconds;
+    // Each run's first frame and where it went, for the benchmark's key-to-tone figure.
+    this.runsPlaced = [];
+    this.troubleSaid = false;
   }
 
   sampleRateHz() {
     return kSampleRateHz;
   }
 
-  // Opened on the player's first key or click, since browsers allow sound only after one.
+  // The output's promises fail only when the device does; the game goes on silent.
+  trouble(error) {
+    if (this.troubleSaid) return;
+    this.troubleSaid = true;
+    this.onTrouble(`No sound: ${error && error.message ? error.message : error}`);
+  }
+
+  resumeOutput() {
+    const context = this.context;
+    return context.resume().catch((error) => this.trouble(error));
+  }
+
+  suspendOutput() {
+    const context = this.context;
+    if (context.state === "running") context.suspend().catch((error) => this.trouble(error));
+  }
+
+  // Opened on the player's first key or tap, since browsers allow sound only after one. The
+  // smallest output buffer the device has (latency hint 0) keeps a key's tone close to it.
   openContext() {
     if (this.context || !this.enabled) return;
     try {
-      this.context = new AudioContext({ sampleRate: kSampleRateHz, latencyHint: "interactive" });
+      this.context = new AudioContext({ sampleRate: kSampleRateHz, latencyHint: 0 });
+      // WebKit makes the context suspended and opens the output on its first resume, which holds
+      // the page for most of a tenth of a second: done here, before the game has a tone due, it
+      // cannot make the title's first notes late.
+      this.resumeOutput();
     } catch (error) {
-      this.onTrouble(`No sound: ${error.message}`);
+      this.trouble(error);
+    }
+  }
+
+  // A key or a tap: the moment a browser lets a silent output start.
+  gesture() {
+    if (this.context && this.enabled && !this.held && this.context.state !== "running" &&
+        this.live && this.live.anchor === null && this.soundToCome(this.live)) {
+      this.placeWhenRunning(this.live);
     }
   }
 
   beginRun(target, originMs) {
     if (target === kOffline) {
-      this.runs[kOffline] = 0;
-      return;
-    }
-    const context = this.context;
-    if (!context || !this.enabled) {
-      this.runs[kLive] = null;
+      this.offlineAnchor = 0;
       return;
     }
     clearTimeout(this.restTimer);
+    if (this.live && !this.live.late && this.live.anchor !== null) {
+      this.leadSeconds = Math.max(kFirstLeadSeconds, this.leadSeconds - kLeadBackSeconds);
+    }
+    // A run that begins with the sound on is heard whole, even if the output wakes late.
+    this.live = { originMs, anchor: null, buffers: [], late: false, whole: this.enabled };
+    this.placeWhenRunning(this.live);
+  }
+
+  // Gives the run its place on the output once the output runs; a run begun while the output
+  // rests waits for it to wake, so that it is not heard late by the time waking takes.
+  placeWhenRunning(run) {
+    if (!this.context || !this.enabled || this.held) return;
     // Even a running context may have a rest on its way; a resume after it undoes it.
-    if (!this.held) context.resume();
-    const lead = (originMs - this.clock.now()) / 1000;
-    this.runs[kLive] = Math.round((context.currentTime + kLatencySeconds + lead) * kSampleRateHz);
+    const resumed = this.resumeOutput();
+    if (this.context.state === "running") {
+      this.place(run);
+      return;
+    }
+    resumed.then(() => {
+      if (this.live === run && run.anchor === null && this.enabled && !this.held &&
+          this.context.state === "running") {
+        this.place(run);
+      }
+    });
+  }
+
+  place(run) {
+    const context = this.context;
+    const lead = (run.originMs - this.clock.now()) / 1000;
+    run.anchor = Math.round((context.currentTime + this.leadSeconds + lead) * kSampleRateHz);
+    if (run.whole) {
+      run.anchor = Math.max(run.anchor, Math.ceil(context.currentTime * kSampleRateHz));
+      run.whole = false;
+    }
+    this.runsPlaced.push({ originMs: run.originMs, frame: run.anchor, sampleRateHz: kSampleRateHz });
+    if (this.runsPlaced.length > 64) this.runsPlaced.shift();
+    for (const { first, samples } of run.buffers) this.schedule(run, first, samples, true);
+    // A run placed again after its flush (the tab back, the sound back on) rests after itself.
+    if (this.flushTimer === null && run.buffers.length > 0) this.restWhenPlayed();
   }
 
   playSamples(target, firstSample, samples) {
-    const anchor = this.runs[target];
-    const context = target === kOffline ? this.offline : this.context;
-    if (anchor === null || !context) return;
+    if (target === kOffline) {
+      if (this.offlineAnchor === null || !this.offline) return;
+      const source = this.offline.createBufferSource();
+      source.buffer = this.bufferOf(this.offline, samples);
+      source.connect(this.offline.destination);
+      source.start((this.offlineAnchor + firstSample) / kSampleRateHz);
+      return;
+    }
+    const run = this.live;
+    if (!run) return;
+    this.keep(run, firstSample, samples);
+    if (run.anchor !== null) this.schedule(run, firstSample, samples, false);
+  }
+
+  bufferOf(context, samples) {
     const buffer = context.createBuffer(1, samples.length, kSampleRateHz);
     buffer.copyToChannel(samples, 0);
-    const source = context.createBufferSource();
-    source.buffer = buffer;
-    source.connect(context.destination);
-    const frame = anchor + firstSample;
-    source.start(frame / kSampleRateHz);
-    if (target === kLive) {
-      if (frame / kSampleRateHz < context.currentTime) ++this.lateBuffers;
-      this.sources.add(source);
-      source.onended = () => this.sources.delete(source);
-      this.lastEndTime = Math.max(this.lastEndTime, (frame + samples.length) / kSampleRateHz);
+    return buffer;
+  }
+
+  // The run's buffers still to be heard; those wholly past on the game's clock go.
+  keep(run, first, samples) {
+    run.buffers.push({ first, samples });
+    const nowSample = ((this.clock.now() - run.originMs) / 1000) * kSampleRateHz;
+    while (run.buffers.length > 1 && run.buffers[0].first + run.buffers[0].samples.length < nowSample) {
+      run.buffers.shift();
     }
   }
 
+  // `catchingUp`: buffers that came before the run had its place, of which only what is still
+  // to come is played; any other buffer that comes after its time is a late one.
+  schedule(run, first, samples, catchingUp) {
+    const context = this.context;
+    const frame = run.anchor + first;
+    const nowFrame = Math.ceil(context.currentTime * kSampleRateHz);
+    let offset = 0;
+    if (frame < nowFrame) {
+      if (catchingUp) {
+        offset = nowFrame - frame;
+        if (offset >= samples.length) return;
+      } else {
+        ++this.lateBuffers;
+        if (!run.late) {
+          this.leadSeconds = Math.min(kLongestLeadSeconds, this.leadSeconds + kLeadStepSeconds);
+        }
+        run.late = true;
+      }
+    }
+    const source = context.createBufferSource();
+    source.buffer = this.bufferOf(context, samples);
+    source.connect(context.destination);
+    // A run begun behind the audio clock may have its first tones due before time zero, which
+    // the output refuses (WebKit's clock stands at zero until the output runs): they start at
+    // once.
+    source.start(Math.max(0, (frame + offset) / kSampleRateHz), offset / kSampleRateHz);
+    this.sources.add(source);
+    source.onended = () => this.sources.delete(source);
+    this.lastEndTime = Math.max(this.lastEndTime, (frame + samples.length) / kSampleRateHz);
+  }
+
   stopAt(target, sample) {
-    const anchor = this.runs[target];
-    if (target !== kLive || anchor === null || !this.context) return;
-    const when = Math.max((anchor + sample) / kSampleRateHz, this.context.currentTime);
+    const run = this.live;
+    if (target !== kLive || !run) return;
+    run.buffers = run.buffers.filter((buffer) => buffer.first < sample)
+      .map(({ first, samples }) => ({ first, samples: samples.subarray(0, sample - first) }));
+    if (run.anchor === null) return;
+    const when = Math.max((run.anchor + sample) / kSampleRateHz, this.context.currentTime);
     for (const source of this.sources) source.stop(when);
   }
 
@@ -101,30 +222,52 @@ export class PageSound {
     clearTimeout(this.restTimer);
     const left = Math.max(0, this.lastEndTime - context.currentTime) + 0.25;
     this.restTimer = setTimeout(() => {
-      if (this.flushTimer === null && context.state === "running") context.suspend();
+      if (this.flushTimer === null) this.suspendOutput();
     }, left * 1000);
   }
 
+  // The run stops where the game's clock stops, and on release takes a new place on the output,
+  // from where the clock stood: the output's waking never eats into the lead.
   hold() {
     this.held = true;
-    if (this.context && this.context.state === "running") this.context.suspend();
+    this.silence();
+    if (this.context) this.suspendOutput();
   }
 
   release() {
     this.held = false;
-    if (this.context && this.lastEndTime > this.context.currentTime) this.context.resume();
+    if (this.context && this.enabled && this.live && this.soundToCome(this.live)) {
+      this.placeWhenRunning(this.live);
+    }
   }
 
-  // Sound off stops what is playing and opens nothing; the choice is kept for the next visit.
+  // Whether any of the run is still to be heard, on the game's clock.
+  soundToCome(run) {
+    const last = run.buffers[run.buffers.length - 1];
+    if (!last) return false;
+    const endMs = run.originMs + ((last.first + last.samples.length) / kSampleRateHz) * 1000;
+    return endMs > this.clock.now();
+  }
+
+  silence() {
+    for (const source of this.sources) source.stop();
+    this.sources.clear();
+    if (this.live) this.live.anchor = null;
+  }
+
+  // Sound off stops what is playing and opens nothing; sound on mid-run plays the rest of the
+  // run from where the timeline is. The choice is kept for the next visit.
   setEnabled(enabled, gameStarted) {
     this.enabled = enabled;
     localStorage.setItem(kSetting, enabled ? "on" : "off");
     if (!enabled) {
-      for (const source of this.sources) source.stop();
-      this.runs[kLive] = null;
-      if (this.context && this.context.state === "running") this.context.suspend();
+      this.silence();
+      if (this.context) this.suspendOutput();
     } else if (gameStarted) {
       this.openContext();
+      if (this.live && this.live.anchor === null && this.soundToCome(this.live)) {
+        this.placeWhenRunning(this.live);
+      }
     }
   }
 

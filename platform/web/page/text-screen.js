@@ -22,6 +22,7 @@ export class TextScreen {
     this.cursor = { row: 1, column: 1, visible: false };
     this.caretColour = 7;
     this.unicodeOfCode = null;
+    this.cellLayout = null;
     this.paletteCss = null;
     this.palette = null;
     this.glyphAtlases = null;  // one strip of all 256 glyphs per foreground colour
@@ -32,9 +33,10 @@ export class TextScreen {
   }
 
   // The game's code page 437 table and palette, so that the page shows and reports the cells
-  // exactly as the terminal does.
-  setTables(unicodeOfCode, palette) {
+  // exactly as the terminal does, and how the game packs a cell: each field's shift and mask.
+  setTables(unicodeOfCode, palette, cellLayout) {
     this.unicodeOfCode = unicodeOfCode;
+    this.cellLayout = cellLayout;
     this.palette = Array.from(palette);
     this.paletteCss = [];
     for (let colour = 0; colour < 16; ++colour) {
@@ -103,8 +105,11 @@ export class TextScreen {
 
   // Cells packed as the game's back end hands them over: place, code, foreground, background.
   drawCells(cells) {
+    const { place, code, foreground, background } = this.cellLayout;
     for (const cell of cells) {
-      this.setCell(cell & 0x7ff, (cell >> 11) & 0xff, (cell >> 19) & 31, (cell >> 24) & 15);
+      this.setCell((cell >>> place.shift) & place.mask, (cell >>> code.shift) & code.mask,
+                   (cell >>> foreground.shift) & foreground.mask,
+                   (cell >>> background.shift) & background.mask);
     }
     this.keepBlinking();
   }

@@ -67,7 +67,7 @@ TEST(WebToneSinkTest, ToneAndFlushGiveTheSynthesizersOwnSamplesInOneRun) {
     clock.setOrigin(tone.start - kRunLead);
     const auto endSample = static_cast<std::size_t>(clock.sampleIndexAt(tone.end()));
     EXPECT_EQ(output.runs[0].samples.size(), endSample - 16);
-    EXPECT_EQ(output.flushes, std::vector<Nanoseconds>{tone.end() + 20 * kMillisecond});
+    EXPECT_EQ(output.flushes, std::vector<Nanoseconds>{tone.end() + 6 * kMillisecond});
 
     sink.flush();
     const SampleRun& run = output.runs[0];

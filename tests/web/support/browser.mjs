@@ -1,26 +1,94 @@
-// Debian's Chromium, headless, driven by puppeteer-core: nothing here downloads a browser.
+// A browser to play the web edition in, in any of the three engines (see engines.mjs), each
+// headless or on a virtual display, each with a profile of its own that is removed after it.
+//
+// Every engine gives the same small, puppeteer-shaped interface, which the tests keep to:
+//   browser.newPage() -> page
+//   page.goto(url), page.reload(), page.close(), page.bringToFront()
+//   page.evaluate(fn, ...args), page.waitForFunction(fn, { timeout }, ...args)
+//   page.$eval(selector, fn, ...args), page.click(selector), (await page.$(selector)).uploadFile(path)
+//   page.keyboard.press(key) / down(key) / up(key) / type(text), with puppeteer's key names
+//   page.setViewport({ width, height }), page.screenshot({ path })
+//   page.waitForNavigation(), page.evaluateOnNewDocument(script), page.on("pageerror", fn)
+//   page.setRequestInterception(true) with page.on("request", fn)
+// In Chromium and Firefox the page is puppeteer's own, so anything else of puppeteer's works
+// there too; in WebKit it is the WebDriver page of webdriver.mjs.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import puppeteer from "puppeteer-core";
 
-export const kChromium = process.env.KAZOOTRON_CHROMIUM ?? "/usr/bin/chromium";
+import { kEngine, kEngines } from "./engines.mjs";
 
-export async function launchBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), "kazootron-chromium-"));
-  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
-                // Containers often give /dev/shm too little room for the browser.
-                "--disable-dev-shm-usage"];
-  // Chromium refuses to run as root inside its sandbox.
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args,
-                                           userDataDir: profile });
+// Where Chromium is, as before there were other engines.
+export const kChromium = kEngines.chromium.executable;
+
+export async function launchBrowser(engine = kEngine) {
+  if (engine.name === "webkit") {
+    const { launchWebKit } = await import("./webdriver.mjs");
+    return launchWebKit(engine);
+  }
+  const { default: puppeteer } = await import("puppeteer-core");
+  const profile = mkdtempSync(join(tmpdir(), `kazootron-${engine.name}-`));
+  // Firefox saves the page's downloads here; Chromium is told per page (recordings.mjs).
+  const downloads = mkdtempSync(join(tmpdir(), `kazootron-${engine.name}-downloads-`));
+  let browser;
+  if (engine.name === "firefox") {
+    browser = await puppeteer.launch({
+      browser: "firefox", executablePath: engine.executable, headless: true, userDataDir: profile,
+      // The frozen clock of some tests is in UTC; Firefox reads the zone from TZ as well.
+      env: { ...process.env, TZ: "UTC" },
+      extraPrefsFirefox: {
+        "browser.download.folderList": 2,
+        "browser.download.dir": downloads,
+        "browser.download.useDownloadDir": true,
+        "browser.download.start_downloads_in_tmp_dir": false,
+        "browser.download.always_ask_before_handling_new_types": false,
+        "browser.download.alwaysOpenPanel": false,
+        "browser.helperApps.neverAsk.saveToDisk": "text/plain,application/octet-stream",
+      },
+    });
+  } else {
+    const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
+                  // Containers often give /dev/shm too little room for the browser.
+                  "--disable-dev-shm-usage"];
+    // Chromium refuses to run as root inside its sandbox.
+    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    browser = await puppeteer.launch({ executablePath: engine.executable, headless: true, args,
+                                       userDataDir: profile });
+  }
+  const preparePage = (page) => {
+    page.kazootronEngine = engine.name;
+    page.kazootronDownloads = downloads;
+    if (engine.name === "firefox") speakFirefoxKeyNames(page);
+    return page;
+  };
+  // The browser as puppeteer gives it, but whose new pages know their engine.
+  const facade = new Proxy(browser, {
+    get(target, property) {
+      if (property === "newPage") return async (...args) => preparePage(await target.newPage(...args));
+      if (property === "engine") return engine.name;
+      const value = Reflect.get(target, property, target);
+      return typeof value === "function" ? value.bind(target) : value;
+    },
+  });
   return {
-    browser,
+    engine: engine.name,
+    browser: facade,
     async close() {
       await browser.close();
       rmSync(profile, { recursive: true, force: true });
+      rmSync(downloads, { recursive: true, force: true });
     },
   };
+}
+
+// Firefox's key table, through WebDriver BiDi, names the space bar " " where puppeteer's US
+// layout says "Space".
+function speakFirefoxKeyNames(page) {
+  const keyboard = page.keyboard;
+  const named = (key) => (key === "Space" ? " " : key);
+  for (const method of ["press", "down", "up"]) {
+    const original = keyboard[method].bind(keyboard);
+    keyboard[method] = (key, ...rest) => original(named(key), ...rest);
+  }
 }

@@ -1,27 +1,40 @@
-// The web edition in a headless Chromium tab, as the browser tests play it: what the page shows
-// through window.kazootron.screen(), keys pressed as a player would, and the terminal edition's
-// screens to compare with.
+// The web edition in a browser tab, as the browser tests play it in each engine: what the page
+// shows through window.kazootron.screen(), keys pressed as a player would, and the terminal
+// edition's screens to compare with.
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 
+import { kEngine, missingFor } from "./engines.mjs";
+
+export { engineLacks, kEngine } from "./engines.mjs";
+
 export const kWebDist = process.env.KAZOOTRON_WEB_DIST ?? join(import.meta.dirname, "../../../web-dist");
 export const kNamePrompt = "What is your bean's name? ";
 
-// The tests need the built page, puppeteer-core and the browser; without them they are skipped
-// with the reason, as CTest's skip code.
-export async function requirePrerequisites() {
+// The tests need the built page, the engine's browser and, for Chromium and Firefox,
+// puppeteer-core; without them they are skipped with the reason, as CTest's skip code. Only
+// what this file's engine needs counts: a machine without WebKit still runs the others. A file
+// whose every case needs something an engine lacks (engines.mjs) names it in `needs`:
+//   await requirePrerequisites({ needs: ["cdp"] });
+export async function requirePrerequisites({ engine = kEngine, needs = [] } = {}) {
+  const lacking = needs.map((feature) => engine.lacks[feature]).filter(Boolean);
+  if (lacking.length > 0) {
+    console.log(`skipped in ${engine.name}: ${lacking.join("; ")}`);
+    process.exit(77);
+  }
   const missing = [];
   if (!existsSync(join(kWebDist, "index.html"))) missing.push(`the page in ${kWebDist} (scripts/web.sh --build-only)`);
-  try {
-    await import("puppeteer-core");
-  } catch {
-    missing.push("puppeteer-core (npm ci)");
+  if (engine.name !== "webkit") {
+    try {
+      await import("puppeteer-core");
+    } catch {
+      missing.push("puppeteer-core (npm ci)");
+    }
   }
-  const { kChromium } = await import("./browser.mjs");
-  if (!existsSync(kChromium)) missing.push(`Chromium at ${kChromium}`);
+  missing.push(...missingFor(engine));
   if (missing.length > 0) {
-    console.log(`skipped: missing ${missing.join(", ")}`);
+    console.log(`skipped in ${engine.name}: missing ${missing.join(", ")}`);
     process.exit(77);
   }
 }
@@ -53,7 +66,8 @@ export class GamePage {
     const game = new GamePage(page);
     page.on("pageerror", (error) => game.pageErrors.push(error.message));
     if (frozenUtc !== undefined) {
-      await page.emulateTimezone("UTC");
+      // Where the engine cannot set the tab's time zone, its browser was started in UTC.
+      await page.emulateTimezone("UTC").catch(() => {});
       await page.evaluateOnNewDocument(freezeDateScript(frozenUtc));
     }
     await page.goto(url);
@@ -63,6 +77,7 @@ export class GamePage {
 
   constructor(page) {
     this.page = page;
+    this.engine = page.kazootronEngine ?? kEngine.name;
     this.pageErrors = [];
   }
 
@@ -110,18 +125,20 @@ export function showsNamePrompt(screen) {
   return screen.text[9].startsWith(`██  ${kNamePrompt}`);
 }
 
-// One static server and one browser for a test file, closed after its tests.
+// One static server and one browser, in this file's engine, for a test file, closed after its
+// tests.
 export async function startSession() {
   const { serveFolder } = await import("./static_server.mjs");
   const { launchBrowser } = await import("./browser.mjs");
   const server = await serveFolder(kWebDist);
-  const chromium = await launchBrowser();
+  const launched = await launchBrowser();
   return {
+    engine: launched.engine,
     url: server.url,
-    browser: chromium.browser,
-    open: (options = {}) => GamePage.open({ url: server.url, browser: chromium.browser, ...options }),
+    browser: launched.browser,
+    open: (options = {}) => GamePage.open({ url: server.url, browser: launched.browser, ...options }),
     async close() {
-      await chromium.close();
+      await launched.close();
       await server.close();
     },
   };

@@ -7,6 +7,8 @@ import { join } from "node:path";
 
 export const kGoldenDirectory = join(import.meta.dirname, "../../golden");
 
+const kNewTabDocument = "data:,";
+
 // Answers the page's requests for /recordings/NAME with these files (name to text); a name not
 // there is a 404. Every address the page asked for is kept in `requested`.
 export async function serveRecordings(page, files) {
@@ -14,7 +16,8 @@ export async function serveRecordings(page, files) {
   await page.setRequestInterception(true);
   page.on("request", (request) => {
     const url = new URL(request.url());
-    requested.push(url.href);
+    // Firefox's new tab begins with an empty document of its own, which is no fetch of the page's.
+    if (url.href !== kNewTabDocument) requested.push(url.href);
     if (!url.pathname.startsWith("/recordings/")) {
       request.continue();
       return;
@@ -29,17 +32,29 @@ export async function serveRecordings(page, files) {
   return requested;
 }
 
-// The page's downloads go into a new folder; `next` waits for the one file to be whole there.
+// The page's downloads go into a folder; `next` waits for the one file to be whole there.
+// Chromium is told the folder for this page; Firefox and WebKit save into their browser's
+// download folder, set when it started.
 export async function catchDownloads(page) {
-  const folder = mkdtempSync(join(tmpdir(), "kazootron-downloads-"));
-  const cdp = await page.createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  let folder;
+  if ((page.kazootronEngine ?? "chromium") === "chromium") {
+    folder = mkdtempSync(join(tmpdir(), "kazootron-downloads-"));
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  } else {
+    folder = page.kazootronDownloads;
+  }
+  const seen = new Set(readdirSync(folder));
+  // A download still being written: Chromium's .crdownload, Firefox's .part, WebKit's .download.
+  const partial = (name) => /\.(crdownload|part|download|wkdownload)$/.test(name);
   return {
     folder,
     async next(timeoutMs = 10000) {
       const deadline = Date.now() + timeoutMs;
       for (;;) {
-        const done = readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));
+        const names = readdirSync(folder);
+        const done = names.filter((name) => !seen.has(name) && !partial(name) &&
+                                            !names.includes(`${name}.part`));
         if (done.length > 0) return join(folder, done[0]);
         if (Date.now() > deadline) throw new Error(`no download in ${folder} within ${timeoutMs} ms`);
         await new Promise((resolve) => setTimeout(resolve, 50));
@@ -49,7 +64,8 @@ export async function catchDownloads(page) {
 }
 
 // The terminal edition's reading of a recording file, run where the file is so that its
-// message names it as the page does: the final screen of its replay, or the reader's message.
+// message names it as the page does: the final screen of its replay, or the one line that
+// refused it or stopped its replay, as both editions word it.
 export function replayedOnTheTestBackEnd(folder, name) {
   const program = process.env.KAZOOTRON_EXPECTED_SCREEN;
   if (!program) throw new Error("KAZOOTRON_EXPECTED_SCREEN names no program");

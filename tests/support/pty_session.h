@@ -12,10 +12,21 @@
 
 #include "platform/time/clock.h"
 
-namespace bench {
+namespace testsupport {
+
+// A pseudo-terminal: the far end, which the test holds, reads what the program writes and
+// types into it; the near end, by its path, is what the program is given.
+struct PseudoTerminal {
+    int far = -1;
+    std::string nearPath;
+};
+// A new pseudo-terminal, closed on exec at the far end. Throws std::runtime_error if there is
+// none to be had.
+PseudoTerminal openPseudoTerminal();
 
 // A program on its own 80x25 pseudo-terminal, as a player's terminal would run it: its output
-// is read as it comes and keys are typed into it.
+// is read as it comes and keys are typed into it. The terminal is the program's controlling
+// terminal, and its standard input, output and error.
 class PtySession {
   public:
     // Runs the program at `arguments[0]` with the given extra environment ("NAME=value").
@@ -67,25 +78,4 @@ class PtySession {
 
 platform::Nanoseconds monotonicNow();
 
-// What /proc says of a running process, summed over its threads.
-struct ProcessReading {
-    double cpuSeconds = 0;            // utime + stime
-    std::int64_t cpuNanoseconds = 0;  // the scheduler's own count, finer than the ticks above
-    std::int64_t voluntarySwitches = 0;
-    std::int64_t involuntarySwitches = 0;
-    int threads = 0;
-    std::int64_t peakResidentKb = 0;  // VmHWM
-};
-ProcessReading readProcess(pid_t pid);
-
-// Plays one whole game on the session: a name and a colour at the prompts, then a key at every
-// wait, until the next title's name prompt, where it stops. `beforeKey` runs at each wait before
-// the key is typed. Returns the keys typed at waits, or none if the game did not get there.
-std::optional<int> playWholeGame(PtySession& session,
-                                 const std::function<void(PtySession&)>& beforeKey = {});
-
-// The game binary to run: next to this bench executable unless given.
-std::string gameBinary();
-void setGameBinary(std::string path);
-
-}  // namespace bench
+}  // namespace testsupport

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/web/page_keyboard.h"
+
+namespace platform::web {
+
+// The page's one keyboard, which the page script's calls fill and the game's terminal takes
+// its keys from.
+PageKeyboard& pageKeyboard();
+
+}  // namespace platform::web

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace session {
+
+// How a game, a recording or a replay came to its end, with what there is to say about it.
+// Each edition says it in its own way: the terminal as an exit status and a line on standard
+// error once the terminal is given back, the page under its screen.
+struct Ending {
+    enum class Kind {
+        quit,                 // the player typed QUIT or EXIT: nothing to say
+        replayOver,           // the recording ran out, or the recorded game was quit
+        replayDiverged,       // the replayed game went another way than the recorded one
+        illegalFunctionCall,  // the platform refused a value out of its range
+        failure,              // anything else that stopped the game
+    };
+
+    Kind kind = Kind::quit;
+    // The one line to show: how many keys a replay took in how long, or what went wrong;
+    // empty for a quit.
+    std::string line;
+    // What is to be said besides, whichever way it ended (a recording that stopped, no
+    // sound), each once, in the order it arose.
+    std::vector<std::string> notices;
+    // The recording could not be kept to the end.
+    bool recordingStopped = false;
+
+    bool operator==(const Ending&) const = default;
+};
+
+// The wording of what the game says about itself, one place for both editions: the
+// program's name, then the text.
+std::string programLine(std::string_view text);
+// A recording whose lines stopped reaching their place at `lineNumber`, and why.
+std::string recordingStoppedLine(std::string_view name, int lineNumber, std::string_view problem);
+// A replay that went another way than its recording at `lineNumber`.
+std::string replayDivergedLine(std::string_view name, int lineNumber, std::string_view problem);
+
+}  // namespace session

@@ -1,0 +1,65 @@
+// The sound as the player turns it on and off, and as a failing audio device leaves it: sound
+// turned on while the tones play is heard at once, and nothing that goes wrong outside the game
+// stops the game.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+
+await requirePrerequisites();
+let session;
+before(async () => { session = await startSession(); });
+after(() => session.close());
+
+const soundOff = (page) => page.evaluateOnNewDocument(() => localStorage.setItem("kazootron.sound", "off"));
+
+test("sound turned on during the title's tune plays the rest of the tune", async () => {
+  const game = await session.open({ prepare: soundOff });
+  await game.press("Enter");
+  await game.page.waitForFunction(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
+  await game.page.click("#sound");
+  // The tune lasts 580 ms; what is left of it is on its way to the output well before it ends.
+  const playing = await game.page.waitForFunction(() => {
+    const sound = window.Module.page.sound;
+    return sound.context && sound.context.state === "running" && sound.sources.size > 0
+      ? { waiting: window.kazootron.waitingForKey } : null;
+  }, { timeout: 2000 });
+  assert.equal((await playing.jsonValue()).waiting, false, "the tune was still playing");
+  await game.waitForKeyWait(showsNamePrompt);
+  assert.equal(await game.page.evaluate(() => window.kazootron.lateSoundBuffers), 0);
+  // Once the tune has played, the output rests while the game waits for the name.
+  await game.page.waitForFunction(() => window.Module.page.sound.context.state === "suspended",
+                                  { timeout: 3000 });
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
+
+// The ways an audio output refuses, each of which the game plays through, silent.
+const kFailingOutputs = [
+  { name: "an output that will not resume", failing: ["resume"] },
+  { name: "an output that will neither resume nor rest", failing: ["resume", "suspend"] },
+];
+
+for (const { name, failing } of kFailingOutputs) {
+  test(`the game plays on through ${name} and a stray failed promise`, async () => {
+    const game = await session.open({
+      prepare: (page) => page.evaluateOnNewDocument((methods) => {
+        for (const method of methods) {
+          AudioContext.prototype[method] = () => Promise.reject(new Error("the device is gone"));
+        }
+      }, failing),
+    });
+    await game.press("Enter");
+    await game.waitForKeyWait(showsNamePrompt);
+    await game.page.evaluate(() => { Promise.reject(new Error("a task of the page's failed")); });
+    await game.typeLine("Bob");
+    await game.typeLine("green");
+    const screen = await game.waitForKeyWait((shown) => shown.text[19].includes(" has "));
+    assert.match(screen.text[19], /Bob/);
+    const state = await game.state();
+    assert.equal(state.failure, null);
+    assert.equal(state.ended, false);
+    assert.match(state.status, /^No sound: the device is gone$/);
+    await game.page.close();
+  });
+}
