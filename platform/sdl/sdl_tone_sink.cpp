@@ -269,19 +269,8 @@ std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot
         whyNot = std::string("no sound: ") + error.what();
         return nullptr;
     }
-    auto sink = std::unique_ptr<SdlToneSink>(new SdlToneSink(shared));
-    // Where there is plainly no device (no driver, no sound card) SDL says so at once, and
-    // the game knows before it starts; a device that takes longer is not waited for.
-    constexpr auto kQuickAnswer = std::chrono::milliseconds(20);
-    std::unique_lock lock(shared->mutex);
-    shared->changed.wait_for(lock, kQuickAnswer,
-                             [&] { return shared->state != Shared::State::opening; });
-    if (shared->state == Shared::State::silent) {
-        whyNot = shared->notice;
-        lock.unlock();
-        return nullptr;
-    }
-    return sink;
+    // Not even a moment is waited for it: whether there is a device is known later.
+    return std::unique_ptr<SdlToneSink>(new SdlToneSink(std::move(shared)));
 }
 
 SdlToneSink::~SdlToneSink() {

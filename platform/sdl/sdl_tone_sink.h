@@ -28,10 +28,9 @@ namespace platform {
 // a second is given up, and the game plays on in silence.
 class SdlToneSink : public ToneSink {
   public:
-    // Starts opening the default sound device (SDL_AUDIODRIVER chooses the driver as usual).
-    // Null, with a short reason in `whyNot`, when there plainly is none: SDL says so within a
-    // few milliseconds. A device slower to answer is not waited for; whether it opened is
-    // known later (deviceLost, silenceNotice).
+    // Starts opening the default sound device (SDL_AUDIODRIVER chooses the driver as usual)
+    // and returns at once; whether it opened is known later (deviceLost, silenceNotice).
+    // Null, with a short reason in `whyNot`, only if the sink cannot even start.
     // `clock` must be the tone queue's clock and outlive the sink; it is read from the sound
     // threads.
     static std::unique_ptr<SdlToneSink> open(Clock& clock, std::string& whyNot);

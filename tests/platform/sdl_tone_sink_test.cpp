@@ -77,8 +77,11 @@ TEST_F(SdlToneSinkTest, UnknownDriverReportsWhyAndLeavesTheGameSilent) {
     useDriver("no-such-sound-driver");
     std::string whyNot;
     const auto sink = SdlToneSink::open(clock_, whyNot);
-    EXPECT_EQ(sink, nullptr);
-    EXPECT_TRUE(whyNot.starts_with("no sound: ")) << whyNot;
+    ASSERT_NE(sink, nullptr) << whyNot;
+    EXPECT_FALSE(sink->waitUntilAnswered(std::chrono::seconds(5)));
+    EXPECT_TRUE(sink->deviceLost());
+    EXPECT_TRUE(sink->silenceNotice().starts_with("no sound: ")) << sink->silenceNotice();
+    sink->play({440, clock_.now(), 22});  // taken, and dropped
 }
 
 // SDL's disk driver writing into a pipe that nobody reads: opening it blocks until a reader
