@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -17,8 +18,8 @@ constexpr const char* kProgramName = "kazootron";
 
 constexpr const char* kHelp =
     "Usage: kazootron [OPTION]...\n"
-    "Name and colour a bean, then fight Harry the Mean Spleen, turn by turn, in a colour\n"
-    "text terminal of at least 80 columns and 24 rows.\n"
+    "Name and colour a bean, then fight Harry the Mean Spleen, turn by turn, in a\n"
+    "colour text terminal of at least 80 columns and 24 rows.\n"
     "\n"
     "  -m, --mute           play without sound\n"
     "      --record FILE    record the game into a new FILE, to replay or share it\n"
@@ -27,16 +28,16 @@ constexpr const char* kHelp =
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "Type the bean's name and Enter, then its colour and Enter; any key then starts each\n"
-    "turn. Type QUIT or EXIT as the bean's name to end the game, or press Ctrl-C to leave at\n"
-    "any moment. SDL_AUDIODRIVER chooses the SDL audio driver; where there is no sound\n"
-    "device the game plays silent at the same pace.\n";
+    "Type the bean's name and Enter, then its colour and Enter; any key then starts\n"
+    "each turn. Type QUIT or EXIT as the bean's name to end the game, or press\n"
+    "Ctrl-C to leave at any moment. SDL_AUDIODRIVER chooses the SDL audio driver;\n"
+    "where there is no sound device the game plays silent at the same pace.\n";
 
 constexpr const char* kVersionText =
     "kazootron " KAZOOTRON_VERSION
     "\n"
     "Copyright (c) 2026 the KAZOOTRON authors\n"
-    "License MIT: this is free software; you may change and share it. There is NO WARRANTY.\n";
+    "License MIT: free software; you may change and share it. There is NO WARRANTY.\n";
 
 // The options with no short form.
 enum LongOnly { kRecord = 256, kReplay, kSpeed };
@@ -70,13 +71,21 @@ std::string shortOptions() {
     return letters;
 }
 
-// A word from the command line as the messages quote it: control characters are written as
-// octal escapes, so that no word can act on the terminal the message is shown in.
+// A word from the command line as the messages quote it: control characters, C1 controls in
+// UTF-8 (C2 80 to C2 9F) included, are written as octal escapes, so that no word can act on
+// the terminal the message is shown in.
 std::string quoted(std::string_view word) {
     std::string text = "'";
-    for (const char c : word) {
+    bool c1Follows = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+        const bool c1Starts = byte == 0xC2 && i + 1 < word.size() &&
+                              static_cast<unsigned char>(word[i + 1]) >= 0x80 &&
+                              static_cast<unsigned char>(word[i + 1]) <= 0x9F;
+        const bool escapeIt = byte < 0x20 || byte == 0x7f || c1Starts || c1Follows;
+        c1Follows = c1Starts;
+        if (escapeIt) {
             char escape[5];
             std::snprintf(escape, sizeof escape, "\\%03o", byte);
             text += escape;
@@ -85,6 +94,18 @@ std::string quoted(std::string_view word) {
         }
     }
     return text + "'";
+}
+
+// Writes an answer on standard output. A write that fails (a full disk, a closed pipe) is
+// reported and the program ends in failure, as GNU programs do, rather than claim an answer
+// nobody got.
+ExitStatus answer(const char* text) {
+    std::fputs(text, stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: write error: %s\n", kProgramName, std::strerror(errno));
+        return {1};
+    }
+    return {0};
 }
 
 ExitStatus misuse(const std::string& complaint) {
@@ -173,19 +194,22 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
         }
         switch (found) {
             case 'h':
-                std::fputs(kHelp, stdout);
-                return ExitStatus{0};
+                return answer(kHelp);
             case 'V':
-                std::fputs(kVersionText, stdout);
-                return ExitStatus{0};
+                return answer(kVersionText);
             case 'm':
                 options.mute = true;
                 break;
             case kRecord:
-                options.recordPath = optarg;
-                break;
             case kReplay:
-                options.replayPath = optarg;
+                // An empty word names no file: taken as none, it would quietly play a game
+                // unrecorded, or a game where a replay was asked for.
+                if (*optarg == '\0') {
+                    std::fprintf(stderr, "%s: %s needs a file name, and '' names none\n",
+                                 kProgramName, found == kRecord ? "--record" : "--replay");
+                    return ExitStatus{2};
+                }
+                (found == kRecord ? options.recordPath : options.replayPath) = optarg;
                 break;
             case kSpeed:
                 if (const auto speed = replaySpeedFrom(optarg)) {

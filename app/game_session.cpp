@@ -19,9 +19,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kDeviceWentAway =
-    "the sound device went away during the game; it played on in silence";
-
 // Row 25 if the terminal has it, below the picture; else the last row it has (24 at least,
 // or the game would not be showing).
 int endLineRow() {
@@ -56,7 +53,8 @@ class WatchedSound : public platform::ToneSink {
     void noteLostDevice() {
         if (device_ && !lost_ && device_->deviceLost()) {
             lost_ = true;
-            notices_.add(session::programLine(kDeviceWentAway));
+            // No device, one that did not answer, or one that went away: the sink says which.
+            notices_.add(session::programLine(device_->silenceNotice()));
         }
     }
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/printable.h"
+
 namespace app {
 namespace {
 
@@ -59,22 +61,7 @@ void RecordingFile::writeLine(std::string_view line) {
 }
 
 std::string printable(std::string_view text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        // C1 controls written in UTF-8 (C2 80 to C2 9F) act like escapes on some terminals.
-        const bool c1Control = byte == 0xC2 && i + 1 < text.size() &&
-                               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                               static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (byte < 0x20 || byte == 0x7F || c1Control) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        } else {
-            shown += static_cast<char>(byte);
-        }
-    }
-    return shown;
+    return platform::printable(text);
 }
 
 std::optional<platform::Recording> loadRecording(const std::string& path, std::string& message) {
@@ -91,7 +78,12 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
         message = name + std::string(platform::kTooLargeForARecording);
         return std::nullopt;
     }
+    // Read straight into room of the file's own size: a recording near the largest allowed
+    // must not take twice that while it is read.
     std::string text;
+    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+        text.reserve(static_cast<std::size_t>(status.st_size));
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t count = read(descriptor, buffer, sizeof buffer);

@@ -4,8 +4,11 @@
 #include "bench/replay.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_on_terminal.h"
 #include "bench/statistics.h"
 #include "game/game_state.h"
 #include "game/main_cycle.h"
@@ -138,6 +142,68 @@ void measureReplayPace(FigureTable& table, int speed) {
 
 }  // namespace
 
+std::int64_t residentKb(pid_t pid, const char* key) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (file >> word) {
+        if (word == key) {
+            std::int64_t kb = 0;
+            file >> kb;
+            return kb;
+        }
+        file.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+// A recording just under the largest a file may be, of the shortest records there are, read
+// and replayed by the game binary: its peak while it reads and its memory as it replays, both
+// against the file's size.
+void measureLargeRecordingMemory(FigureTable& table) {
+    constexpr std::size_t kFileBytes = 63'000'000;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("kazootron-bench-large-" + std::to_string(getpid()) + ".kzr");
+    {
+        std::ofstream file(path, std::ios::binary);
+        std::string text = platform::headerLine({"1.0.0", 80, 25});
+        const std::string key = platform::keyLine({"a", 0});
+        while (text.size() + key.size() <= kFileBytes) {
+            text += key;
+        }
+        file << text;
+    }
+    const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    std::optional<PtySession> session =
+        PtySession::spawn({gameBinary(), "--mute", "--replay", path.string(), "--speed", "100"});
+    const bool replaying = session && session->readUntil("K A Z O O T R O N", 60'000);
+    std::int64_t peakKb = 0;
+    std::int64_t replayingKb = 0;
+    if (replaying) {
+        peakKb = residentKb(session->pid(), "VmHWM:");
+        replayingKb = residentKb(session->pid(), "VmRSS:");
+    }
+    if (session) {
+        kill(session->pid(), SIGTERM);
+        rusage usage{};
+        int status = 0;
+        session->finish(5'000, usage, status);
+    }
+    std::filesystem::remove(path);
+    if (!replaying) {
+        table.add({"63 MB recording: the replay did not start", "-", "", false});
+        return;
+    }
+    const double peakMb = static_cast<double>(peakKb) * 1024 / 1e6;
+    const double replayingMb = static_cast<double>(replayingKb) * 1024 / 1e6;
+    table.add({format("%.0f MB recording, peak memory reading it", fileMb),
+               format("%.0f MB (%.1fx)", peakMb, peakMb / fileMb), "<= 4x the file",
+               peakMb <= 4 * fileMb});
+    table.add({"the same, resident while it replays",
+               format("%.0f MB (%.1fx)", replayingMb, replayingMb / fileMb), "<= 4x the file",
+               replayingMb <= 4 * fileMb});
+}
+
 void measureReplay(FigureTable& table) {
     table.beginPart("replay",
                     "whole games recorded on the test back end; records written to a file one "
@@ -146,6 +212,7 @@ void measureReplay(FigureTable& table) {
     measureRecordWrite(table);
     measureReplayPace(table, 1);
     measureReplayPace(table, 8);
+    measureLargeRecordingMemory(table);
 }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 #include "bench/sound_latency.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,8 +40,9 @@ void measureSoundLatency(FigureTable& table) {
     platform::SystemClock clock;
     std::string whyNot;
     std::unique_ptr<platform::SdlToneSink> sink = platform::SdlToneSink::open(clock, whyNot);
-    if (!sink) {
-        table.add({"no SDL disk device: " + whyNot, "-", "<= 45 ms", false});
+    if (!sink || !sink->waitUntilAnswered(std::chrono::seconds(5))) {
+        table.add({"no SDL disk device: " + (sink ? sink->silenceNotice() : whyNot), "-",
+                   "<= 45 ms", false});
         return;
     }
     std::vector<RenderedBuffer> buffers;

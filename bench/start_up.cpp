@@ -1,6 +1,11 @@
 #include "bench/start_up.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +34,10 @@ std::vector<double> timesToFrameMs(const std::vector<std::string>& arguments,
     return times;
 }
 
-void addStartUp(FigureTable& table, const char* label, const std::vector<double>& times) {
+// The slowest run is judged too where the sound device is opened as a player's would be: its
+// opening must never hold the first frame.
+void addStartUp(FigureTable& table, const char* label, const std::vector<double>& times,
+                bool judgeSlowest = false) {
     if (times.empty()) {
         table.add({std::string(label) + ": no frame seen", "-", "<= 50 ms", false});
         return;
@@ -38,7 +46,9 @@ void addStartUp(FigureTable& table, const char* label, const std::vector<double>
     const double worst = largest(times);
     table.add({std::string(label) + ", median of " + std::to_string(times.size()),
                format("%.1f ms", median), "<= 50 ms", median <= 50.0});
-    table.add({std::string(label) + ", slowest", format("%.1f ms", worst), "", std::nullopt});
+    table.add({std::string(label) + ", slowest", format("%.1f ms", worst),
+               judgeSlowest ? "<= 50 ms" : "",
+               judgeSlowest ? std::optional<bool>(worst <= 50.0) : std::nullopt});
 }
 
 }  // namespace
@@ -53,7 +63,18 @@ void measureStartUp(FigureTable& table) {
     addStartUp(table, "with sound, SDL disk driver",
                timesToFrameMs({binary}, {"SDL_AUDIODRIVER=disk",
                                          "SDL_DISKAUDIOFILE=/tmp/kazootron-bench-startup.raw"}));
-    addStartUp(table, "with sound, this machine's default", timesToFrameMs({binary}, {}));
+    addStartUp(table, "with sound, this machine's default", timesToFrameMs({binary}, {}), true);
+    // A device that never answers: the disk driver writing into a pipe nobody reads.
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() /
+                                       ("kazootron-bench-startup-" + std::to_string(getpid()));
+    std::filesystem::remove(fifo);
+    if (mkfifo(fifo.c_str(), 0600) == 0) {
+        addStartUp(table, "with sound, a device that never answers",
+                   timesToFrameMs({binary},
+                                  {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + fifo.string()}),
+                   true);
+        std::filesystem::remove(fifo);
+    }
 }
 
 }  // namespace bench

@@ -174,8 +174,9 @@ void measureTerminalOutput(FigureTable& table) {
                format("%.0f B (%.0f-%.0f)", meanRepaint, percentile(repaintBytes, 0),
                       largest(repaintBytes)),
                "", std::nullopt});
-    table.add({"bytes written / full repaint at each presentation", format("%.4f", share), "<= 0.1",
-               share <= 0.1});
+    // A twentieth of a repaint at each presentation: scrolls as scrolls, and only what changed.
+    table.add({"bytes written / full repaint at each presentation", format("%.4f", share),
+               "<= 0.05", share <= 0.05});
     if (const auto show = runCounted(playCountedShow)) {
         const double showShare =
             static_cast<double>(show->first) / (meanRepaint * static_cast<double>(show->second));
@@ -184,7 +185,7 @@ void measureTerminalOutput(FigureTable& table) {
                           static_cast<long long>(show->second)),
                    "", std::nullopt});
         table.add({"sugarlips show alone / full repaint at each", format("%.4f", showShare),
-                   "<= 0.1", showShare <= 0.1});
+                   "<= 0.05", showShare <= 0.05});
     }
     if (const std::optional<WholeGameRun>& binaryRun = wholeGameOfBinary()) {
         table.add(

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Configures (the first time, or when given -D settings) and builds the game in a build
 # directory, one line per stage: "configuring", then "building" with the build's own progress
-# counting up in place on a terminal. The tools' output goes to logs in the build directory;
+# counting up in place on a terminal, all on standard error, so that the output of the program
+# built and run after it stays its own. The tools' output goes to logs in the build directory;
 # on a failure the lines that name the fault are shown, with the log's path.
 # Usage: scripts/build.sh DIRECTORY [-DNAME=VALUE]... [TARGET]...
 set -eu
@@ -23,7 +24,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     first_build=" (the first build takes about half a minute)"
 fi
 if [ -n "$first_build" ] || [ -n "$settings" ]; then
-    echo "configuring"
+    echo "configuring" >&2
     # shellcheck disable=SC2086
     if ! cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $settings \
         >"$build/configure.log" 2>&1; then
@@ -42,7 +43,7 @@ fi
 status_file="$build/build.status"
 echo 1 >"$status_file"
 : >"$build/build.log"
-printf 'building%s' "$first_build"
+printf 'building%s' "$first_build" >&2
 # shellcheck disable=SC2086
 {
     cmake --build "$build" -j "$(nproc)" $targets 2>&1 && echo 0 >"$status_file"
@@ -50,15 +51,15 @@ printf 'building%s' "$first_build"
     printf '%s\n' "$line" >>"$build/build.log"
     case "$line" in
     "["*"%]"*)
-        if [ -t 1 ]; then
+        if [ -t 2 ]; then
             percent="${line#\[}"
             percent="${percent%%%*}"
-            printf '\rbuilding%s: %s%%' "$first_build" "${percent##* }"
+            printf '\rbuilding%s: %s%%' "$first_build" "${percent##* }" >&2
         fi
         ;;
     esac
 done
-printf '\n'
+printf '\n' >&2
 status=$(cat "$status_file")
 rm -f "$status_file"
 if [ "$status" != "0" ]; then

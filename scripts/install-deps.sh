@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing for building and playing the game, with
 # --tests those for running its tests too, and any packages named after the options.
 # Says in one line what it installs; the package manager's output goes to a log that is shown
-# only if the install fails. Installs nothing, and says what the build needs, where there is
+# only if the install fails. Every line goes to standard error, so that the output of what
+# runs after it (the game's --help, say) stays its own. Installs nothing, and says what the build needs, where there is
 # no dpkg; stops, naming the packages, where it has neither root nor sudo.
 # KAZOOTRON_NO_INSTALL=1 skips it all.
 set -eu
@@ -23,7 +24,7 @@ fi
 packages="$packages $*"
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
-    echo "installing: nothing (no dpkg here); the build needs $needs (Debian: $packages)"
+    echo "installing: nothing (no dpkg here); the build needs $needs (Debian: $packages)" >&2
     exit 0
 fi
 
@@ -47,7 +48,7 @@ else
     exit 1
 fi
 
-echo "installing:$missing"
+echo "installing:$missing" >&2
 log=$(mktemp "${TMPDIR:-/tmp}/kazootron-install.XXXXXX")
 # shellcheck disable=SC2086
 if $as_root apt-get update >"$log" 2>&1 &&

@@ -11,5 +11,5 @@ fi
 if ! command -v npm >/dev/null 2>&1; then
     scripts/install-deps.sh npm
 fi
-echo "installing the browser tests' node packages"
+echo "installing the browser tests' node packages" >&2
 npm ci --no-audit --no-fund --loglevel=error >/dev/null

@@ -138,7 +138,7 @@ Ending Session::replay(const BackEnds& real) {
     if (ending.kind != Ending::Kind::replayOver) {
         return ending;
     }
-    ending.line = platform::endOfRecordingSummary(replayer.keysReplayed(), replayer.lastKeyTime());
+    ending.line = replayer.endSummary();
     if (settings_.endLineRow) {
         const int row = settings_.endLineRow();
         Ending left =

@@ -49,6 +49,11 @@ class NcursesTerminal : public Terminal {
     void drawChanges(bool everything);
     void showCaret(bool shown);
     void scrollTextArea(int rows);
+    // Whether the rows under the text area are as the game found them, blank.
+    bool rowsBelowTextAreaAreBlank() const;
+    // The cell every cell of the `rows` rows a scroll brings in will hold, when they are all
+    // one blank in one colour that the terminal can fill them with itself.
+    std::optional<Cell> blankFillOfIncomingRows(int rows) const;
     // Reads what the terminal has sent, waiting up to the timeout (-1: for ever) for it to
     // send something; false only if the timeout passed with nothing.
     bool readInput(int timeoutMilliseconds);

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "platform/base/printable.h"
+
 namespace platform {
 
 std::optional<std::string> terminalUnfitForGame() {
@@ -13,7 +15,8 @@ std::optional<std::string> terminalUnfitForGame() {
     if (type == nullptr || *type == '\0') {
         return "TERM is not set, so the terminal's type is unknown";
     }
-    const std::string name = type;
+    // Shown, never obeyed: the type comes from outside and may hold escapes.
+    const std::string name = printable(type);
     int error = 0;
     // With somewhere to report the error, the library prints nothing of its own.
     if (setupterm(type, STDOUT_FILENO, &error) != OK) {

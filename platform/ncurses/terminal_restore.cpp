@@ -13,6 +13,7 @@
 
 #include "platform/ncurses/terminal_output.h"
 #include "platform/posix/signals_blocked.h"
+#include "platform/posix/terminal_ending_signals.h"
 
 namespace platform {
 namespace {
@@ -121,6 +122,28 @@ void onResize(int) {
     wakeTheGame();
 }
 
+// The signals that were ignored when the program started, as `nohup` or a shell's background
+// job leave some: the program was asked not to die of them, and does not.
+struct IgnoredAtStart {
+    bool noted = false;
+    sigset_t signals{};
+};
+IgnoredAtStart ignoredAtStart;
+
+void noteIgnoredSignals() {
+    if (ignoredAtStart.noted) {
+        return;
+    }
+    ignoredAtStart.noted = true;
+    sigemptyset(&ignoredAtStart.signals);
+    forEachTerminalEndingSignal([](int signalNumber) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+            sigaddset(&ignoredAtStart.signals, signalNumber);
+        }
+    });
+}
+
 void install(int signalNumber, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -212,10 +235,14 @@ void installSignalHandlers() {
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         wakePipe[0] = wakePipe[1] = -1;
     }
-    for (const int signalNumber :
-         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
-        install(signalNumber, onFatalSignal, SA_RESETHAND);
-    }
+    noteIgnoredSignals();
+    forEachTerminalEndingSignal([](int signalNumber) {
+        if (sigismember(&ignoredAtStart.signals, signalNumber) != 1) {
+            install(signalNumber, onFatalSignal, SA_RESETHAND);
+        }
+    });
+    // A recording past the file size limit fails its write, and says so, instead.
+    install(SIGXFSZ, SIG_IGN, 0);
     // No SA_RESTART: a wait in progress returns, so the game acts on the signal at once.
     install(SIGTSTP, onSuspend, 0);
     install(SIGWINCH, onResize, 0);

@@ -20,6 +20,9 @@ class SignalsBlocked {
         }
         pthread_sigmask(SIG_BLOCK, &signals, &previous_);
     }
+    explicit SignalsBlocked(const sigset_t& signals) {
+        pthread_sigmask(SIG_BLOCK, &signals, &previous_);
+    }
     ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
     SignalsBlocked(const SignalsBlocked&) = delete;
     SignalsBlocked& operator=(const SignalsBlocked&) = delete;

@@ -15,11 +15,11 @@ GameReplayer::GameReplayer(const Recording& recording, Clock& clock)
     }
 }
 
-const RecordedEvent& GameReplayer::take(bool wantKey) {
+RecordedEvent GameReplayer::take(bool wantKey) {
     if (nextEvent_ >= recording_.events.size()) {
         throw RecordingEnded();
     }
-    const RecordedEvent& event = recording_.events[nextEvent_];
+    RecordedEvent event = recording_.events[nextEvent_];
     const bool isKey = std::holds_alternative<RecordedKey>(event.what);
     if (isKey != wantKey) {
         throw ReplayDiverged(
@@ -34,7 +34,7 @@ const RecordedEvent& GameReplayer::take(bool wantKey) {
 }
 
 Key GameReplayer::nextKey() {
-    const RecordedKey& key = std::get<RecordedKey>(take(true).what);
+    const RecordedKey key = std::get<RecordedKey>(take(true).what);
     clock_.sleepUntil(start_ + key.sinceStart);
     ++keysReplayed_;
     return key.key;
@@ -51,21 +51,29 @@ Key ReplayTerminal::waitForKey() {
     return replayer_.nextKey();
 }
 
-std::string endOfRecordingSummary(int keys, Nanoseconds playTime) {
+std::string GameReplayer::endSummary() const {
+    return endOfRecordingSummary(keysReplayed_, lastKeyTime_, recording_.cutShortLine);
+}
+
+std::string endOfRecordingSummary(int keys, Nanoseconds playTime, int cutShortLine) {
     const long long seconds = playTime / kNanosecondsPerSecond;
     const std::string secondsText = (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
-    return "End of the recording: " + std::to_string(keys) +
+    const std::string cut =
+        cutShortLine == 0 ? "" : ", cut at line " + std::to_string(cutShortLine);
+    return "End of the recording" + cut + ": " + std::to_string(keys) +
            (keys == 1 ? " key in " : " keys in ") + std::to_string(seconds / 60) + ":" +
            secondsText + ".";
 }
 
-std::string endOfRecordingLine(int keys, Nanoseconds playTime) {
-    return endOfRecordingSummary(keys, playTime) + " Press a key to leave.";
+std::string endOfRecordingLine(int keys, Nanoseconds playTime, int cutShortLine) {
+    return endOfRecordingSummary(keys, playTime, cutShortLine) + " Press a key to leave.";
 }
 
 void ReplayTerminal::stopAtEnd(const ScreenModel& lastPicture, int row) {
     ScreenModel shown = lastPicture;
-    shown.writeWholeRow(row, endOfRecordingLine(replayer_.keysReplayed(), replayer_.lastKeyTime()),
+    shown.writeWholeRow(row,
+                        endOfRecordingLine(replayer_.keysReplayed(), replayer_.lastKeyTime(),
+                                           replayer_.cutShortLine()),
                         colours::kWhite, colours::kBlack);
     if (ignorePlayersKeys_) {
         ignorePlayersKeys_();

@@ -41,9 +41,14 @@ class GameReplayer {
     int keysReplayed() const { return keysReplayed_; }
     // The clock's time since the start at the recording's last key.
     Nanoseconds lastKeyTime() const { return lastKeyTime_; }
+    // How many keys in how long, and where the recording was cut short if it was: the
+    // replay's last words in every edition.
+    std::string endSummary() const;
+    // The line the recording was cut short at, or 0.
+    int cutShortLine() const { return recording_.cutShortLine; }
 
   private:
-    const RecordedEvent& take(bool wantKey);
+    RecordedEvent take(bool wantKey);
 
     const Recording& recording_;
     Clock& clock_;
@@ -78,9 +83,10 @@ class ReplayTerminal : public Terminal {
 };
 
 // The line that stands below the last picture when a replay is over.
-std::string endOfRecordingLine(int keys, Nanoseconds playTime);
-// Its first sentence, how many keys in how long, for an edition that leaves in its own way.
-std::string endOfRecordingSummary(int keys, Nanoseconds playTime);
+std::string endOfRecordingLine(int keys, Nanoseconds playTime, int cutShortLine = 0);
+// Its first sentence, how many keys in how long (and the line where the recording was cut
+// short, if it was), for an edition that leaves in its own way.
+std::string endOfRecordingSummary(int keys, Nanoseconds playTime, int cutShortLine = 0);
 
 class ReplayTimeOfDay : public TimeOfDaySource {
   public:

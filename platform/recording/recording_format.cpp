@@ -1,5 +1,7 @@
 #include "platform/recording/recording_format.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -33,31 +35,58 @@ std::string hexOf(const Key& key) {
     return hex;
 }
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-        std::size_t end = line.find(' ', start);
-        if (end == std::string_view::npos) {
-            end = line.size();
+// The words of a line, split at single spaces. Only the first few are kept (no record has
+// more), but all are counted, so a line with too many is still told apart.
+class Words {
+  public:
+    static constexpr std::size_t kKept = 7;
+
+    explicit Words(std::string_view line) {
+        std::size_t start = 0;
+        while (start <= line.size()) {
+            std::size_t end = line.find(' ', start);
+            if (end == std::string_view::npos) {
+                end = line.size();
+            }
+            if (count_ < kKept) {
+                words_[count_] = line.substr(start, end - start);
+            }
+            ++count_;
+            start = end + 1;
         }
-        words.push_back(line.substr(start, end - start));
-        start = end + 1;
     }
-    return words;
-}
+    std::size_t size() const { return count_; }
+    std::string_view operator[](std::size_t index) const {
+        return index < kKept ? words_[index] : std::string_view();
+    }
+
+  private:
+    std::array<std::string_view, kKept> words_{};
+    std::size_t count_ = 0;
+};
 
 // A whole decimal number with no sign, no leading zeros (but 0 itself) and nothing else around.
+enum class NumberFault { none, notANumber, tooLarge };
+
 template <typename Number>
-std::optional<Number> decimal(std::string_view text) {
-    if (text.empty() || (text.size() > 1 && text[0] == '0')) {
+std::optional<Number> decimal(std::string_view text, NumberFault* fault = nullptr) {
+    const auto failWith = [&](NumberFault why) -> std::optional<Number> {
+        if (fault != nullptr) {
+            *fault = why;
+        }
         return std::nullopt;
+    };
+    if (text.empty() || (text.size() > 1 && text[0] == '0') ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return failWith(NumberFault::notANumber);
     }
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text[0] == '-' ||
-        text[0] == '+') {
-        return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        return failWith(NumberFault::tooLarge);
+    }
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return failWith(NumberFault::notANumber);
     }
     return value;
 }
@@ -109,6 +138,11 @@ class Reader {
 
     Recording read() {
         Recording recording;
+        // An editor may have put a UTF-8 byte order mark before the first line.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (text_.starts_with(kByteOrderMark)) {
+            text_.remove_prefix(kByteOrderMark.size());
+        }
         if (text_.empty()) {
             throw RecordingFormatError(1, "the file is empty: it is not a KAZOOTRON recording");
         }
@@ -119,24 +153,41 @@ class Reader {
             refuseAsForeign();
         }
         std::string_view line;
-        nextLine(line);
+        if (nextLine(line) != LineEnd::newline) {
+            fail("the line is cut short (no newline at its end): the file is truncated");
+        }
         recording.header = readHeader(line);
-        while (nextLine(line)) {
+        // One record a line: room for them all at once, and no more.
+        recording.events.reserve(
+            static_cast<std::size_t>(std::count(text_.begin() + position_, text_.end(), '\n')) + 1);
+        for (LineEnd end; (end = nextLine(line)) != LineEnd::noLine;) {
+            const bool last = position_ >= text_.size();
+            if (last && (end == LineEnd::noNewline || looksCutShort(line))) {
+                // The game's last write, stopped part way by a crash or a full disk.
+                recording.cutShortLine = lineNumber_;
+                break;
+            }
             recording.events.push_back({readRecord(line), lineNumber_});
         }
-        recording.endLineNumber = lineNumber_ + 1;
+        recording.endLineNumber =
+            recording.cutShortLine != 0 ? recording.cutShortLine : lineNumber_ + 1;
         return recording;
     }
 
   private:
-    bool nextLine(std::string_view& line) {
+    enum class LineEnd { noLine, newline, noNewline };
+
+    // The next line, without its newline, in `line`, and how it ends.
+    LineEnd nextLine(std::string_view& line) {
         if (position_ >= text_.size()) {
-            return false;
+            return LineEnd::noLine;
         }
         ++lineNumber_;
-        const std::size_t end = text_.find('\n', position_);
+        std::size_t end = text_.find('\n', position_);
         if (end == std::string_view::npos) {
-            fail("the line is cut short (no newline at its end): the file is truncated");
+            line = text_.substr(position_);
+            position_ = text_.size();
+            return LineEnd::noNewline;
         }
         line = text_.substr(position_, end - position_);
         position_ = end + 1;
@@ -145,7 +196,26 @@ class Reader {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        return true;
+        return LineEnd::newline;
+    }
+
+    // A record with its last fields missing, as a write stopped part way leaves it.
+    static bool looksCutShort(std::string_view line) {
+        if (line.empty()) {
+            return false;
+        }
+        const Words words(line);
+        if (words.size() == 1) {
+            return std::string_view("key").starts_with(words[0]) ||
+                   std::string_view("time").starts_with(words[0]);
+        }
+        if (words[0] == "key") {
+            return words.size() < 4;
+        }
+        if (words[0] == "time") {
+            return words.size() == 2 && words[1].size() < std::string_view("HH:MM:SS.hh").size();
+        }
+        return false;
     }
 
     [[noreturn]] void fail(const std::string& problem) const {
@@ -159,14 +229,19 @@ class Reader {
     }
 
     RecordingHeader readHeader(std::string_view line) {
-        const std::vector<std::string_view> words = wordsOf(line);
+        const Words words(line);
         if (words[0] != kRecordingFormatName) {
             refuseAsForeign();
         }
         if (words.size() < 2) {
             fail("the first line is corrupted: the format version is missing");
         }
-        const auto version = decimal<int>(words[1]);
+        NumberFault versionFault = NumberFault::none;
+        const auto version = decimal<int>(words[1], &versionFault);
+        if (versionFault == NumberFault::tooLarge) {
+            fail("impossible format version " + std::string(words[1].substr(0, 20)) +
+                 ": too large");
+        }
         if (!version) {
             fail("the first line is corrupted: the format version should be a whole number");
         }
@@ -189,10 +264,16 @@ class Reader {
         header.gameVersion = words[3];
         const std::string_view size = words[5];
         const std::size_t by = size.find('x');
-        const auto columns =
-            by == std::string_view::npos ? std::nullopt : decimal<int>(size.substr(0, by));
-        const auto rows =
-            by == std::string_view::npos ? std::nullopt : decimal<int>(size.substr(by + 1));
+        NumberFault sizeFault = NumberFault::none;
+        const auto columns = by == std::string_view::npos
+                                 ? std::nullopt
+                                 : decimal<int>(size.substr(0, by), &sizeFault);
+        const auto rows = by == std::string_view::npos
+                              ? std::nullopt
+                              : decimal<int>(size.substr(by + 1), &sizeFault);
+        if (sizeFault == NumberFault::tooLarge) {
+            fail("impossible terminal size " + std::string(size.substr(0, 40)) + ": too large");
+        }
         if (!columns || !rows) {
             fail("the first line is corrupted: the terminal size should read COLUMNSxROWS");
         }
@@ -209,7 +290,7 @@ class Reader {
         if (!isPrintableText(line)) {
             fail("the line is corrupted: it holds a byte that is not printable text");
         }
-        const std::vector<std::string_view> words = wordsOf(line);
+        const Words words(line);
         if (words[0] == "time") {
             return readTimeOfDay(words);
         }
@@ -220,7 +301,7 @@ class Reader {
         fail("the line is corrupted: \"" + std::string(record) + "\" is no kind of record");
     }
 
-    TimeOfDay readTimeOfDay(const std::vector<std::string_view>& words) {
+    TimeOfDay readTimeOfDay(const Words& words) {
         const std::string_view text = words.size() == 2 ? words[1] : std::string_view();
         std::optional<int> hours, minutes, seconds, hundredths;
         if (text.size() == 11 && text[2] == ':' && text[5] == ':' && text[8] == '.') {
@@ -238,7 +319,7 @@ class Reader {
         return TimeOfDay{*hours, *minutes, *seconds, *hundredths};
     }
 
-    RecordedKey readKey(const std::vector<std::string_view>& words) {
+    RecordedKey readKey(const Words& words) {
         if (words.size() != 4) {
             fail("the line is corrupted: a key should read \"key HEX SUB-TICKS NANOSECONDS\"");
         }
@@ -264,8 +345,14 @@ class Reader {
             fail("impossible key \"" + std::string(hex) +
                  "\": a two-byte key is 00 and a scan code");
         }
-        const auto subTicks = decimal<std::int64_t>(words[2]);
-        const auto sinceStart = decimal<std::int64_t>(words[3]);
+        NumberFault timeFault = NumberFault::none;
+        const auto subTicks = decimal<std::int64_t>(words[2], &timeFault);
+        const auto sinceStart = decimal<std::int64_t>(words[3], &timeFault);
+        if (timeFault == NumberFault::tooLarge ||
+            (sinceStart && *sinceStart > kLongestRecordedPlay) ||
+            (subTicks && *subTicks > kLongestRecordedPlay / kNanosecondsPerSubTick)) {
+            fail("impossible key time: more than a week of play");
+        }
         if (!subTicks || !sinceStart) {
             fail(
                 "the line is corrupted: a key's sub-ticks and nanoseconds should be whole "
@@ -305,6 +392,39 @@ std::string timeOfDayLine(const TimeOfDay& reading) {
 std::string keyLine(const RecordedKey& key) {
     return "key " + hexOf(key.key) + " " + std::to_string(key.sinceStart / kNanosecondsPerSubTick) +
            " " + std::to_string(key.sinceStart) + "\n";
+}
+
+void RecordedEvents::push_back(const RecordedEvent& event) {
+    Packed packed{};
+    packed.lineNumber = event.lineNumber;
+    if (const auto* key = std::get_if<RecordedKey>(&event.what)) {
+        if (key->key.empty() || key->key.size() > sizeof packed.keyBytes) {
+            throw std::invalid_argument("a recorded key is one or two bytes");
+        }
+        packed.moment = key->sinceStart;
+        packed.keyLength = static_cast<std::uint8_t>(key->key.size());
+        std::copy(key->key.begin(), key->key.end(), packed.keyBytes);
+    } else {
+        const TimeOfDay& time = std::get<TimeOfDay>(event.what);
+        const auto field = [](int value) {
+            return static_cast<std::int64_t>(static_cast<std::uint16_t>(value));
+        };
+        packed.moment = field(time.hours) << 48 | field(time.minutes) << 32 |
+                        field(time.seconds) << 16 | field(time.hundredths);
+    }
+    packed_.push_back(packed);
+}
+
+RecordedEvent RecordedEvents::operator[](std::size_t index) const {
+    const Packed& packed = packed_[index];
+    if (packed.keyLength > 0) {
+        return {RecordedKey{Key(packed.keyBytes, packed.keyLength), packed.moment},
+                packed.lineNumber};
+    }
+    const auto field = [&](int shift) {
+        return static_cast<int>(static_cast<std::int16_t>(packed.moment >> shift & 0xFFFF));
+    };
+    return {TimeOfDay{field(48), field(32), field(16), field(0)}, packed.lineNumber};
 }
 
 Recording parseRecording(std::string_view text) {

@@ -56,11 +56,64 @@ struct RecordedEvent {
     int lineNumber = 0;  // where it stands in the text, for messages
 };
 
+// A recording's records, sixteen bytes each however they are read back: a recording near the
+// largest a file may be is read whole before it plays, and must not take many times its size.
+// Each is handed out as a RecordedEvent made afresh.
+class RecordedEvents {
+  public:
+    class Iterator {
+      public:
+        using value_type = RecordedEvent;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(const RecordedEvents* events, std::size_t index)
+            : events_(events), index_(index) {}
+        RecordedEvent operator*() const { return (*events_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+      private:
+        const RecordedEvents* events_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    // A key is at most two bytes, as the format has it; a longer one is refused here.
+    void push_back(const RecordedEvent& event);
+    void reserve(std::size_t count) { packed_.reserve(count); }
+    std::size_t size() const { return packed_.size(); }
+    bool empty() const { return packed_.empty(); }
+    RecordedEvent operator[](std::size_t index) const;
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, packed_.size()}; }
+
+  private:
+    struct Packed {
+        // A key's time since the start, or a time of day's four fields a 16-bit field each.
+        std::int64_t moment;
+        std::int32_t lineNumber;
+        std::uint8_t keyLength;  // 0 for a time of day
+        char keyBytes[2];
+    };
+    static_assert(sizeof(Packed) == 16);
+    std::vector<Packed> packed_;
+};
+
 struct Recording {
     RecordingHeader header;
-    std::vector<RecordedEvent> events;
+    RecordedEvents events;
     // The line after the last one, where a game that asks for more runs past the end.
     int endLineNumber = 0;
+    // The line that was cut short, as the last line of a game ended by a crash or a full disk
+    // is, and that was left out; 0 when every line is whole.
+    int cutShortLine = 0;
 };
 
 // What is wrong with a recording's text, and on which line (counted from 1).
@@ -89,7 +142,16 @@ std::string headerLine(const RecordingHeader& header);
 std::string timeOfDayLine(const TimeOfDay& reading);
 std::string keyLine(const RecordedKey& key);
 
-// Reads a whole recording; throws RecordingFormatError at the first fault.
+// The longest time since the start of a game that a recording may give a key: a week. A game
+// takes minutes, and one left waiting for a key over a long weekend still fits, while a week of
+// nanoseconds, added to any reading of the clock, is far from overflowing it, and the end of a
+// replay tells the time played in minutes that a person can read.
+inline constexpr Nanoseconds kLongestRecordedPlay = 7LL * 24 * 3600 * kNanosecondsPerSecond;
+
+// Reads a whole recording; throws RecordingFormatError at the first fault. A last line cut
+// short (with no newline at its end, or a record missing its last fields) is left out, and
+// named in `cutShortLine`: the records before it replay as they were. Damage anywhere else
+// refuses the whole recording. A byte order mark that an editor put at the start is skipped.
 Recording parseRecording(std::string_view text);
 
 }  // namespace platform

@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <initializer_list>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <variant>
 
 #include "platform/posix/signals_blocked.h"
+#include "platform/posix/terminal_ending_signals.h"
 #include "platform/sound/synthesizer.h"
 
 namespace platform {
@@ -23,23 +28,31 @@ constexpr int kBufferSamples = 512;
 // just as a tone is placed, the rest for the queue's leave to place a tone up to 5 ms after
 // its time and for the sound thread waking late.
 constexpr int kLatencyBuffers = 2;
+// Long enough that the tones of a scene, and the pauses between them, keep the device open;
+// short enough that a game waiting for a key is soon at rest.
+constexpr Nanoseconds kQuietBeforeRest = 250'000'000;
+// A device that takes longer than this to open or close will not play the game's tones near
+// their time: the game gives it up and plays on in silence.
+constexpr Nanoseconds kAnswerDeadline = kNanosecondsPerSecond;
+// Tones and stops kept for a device that is opening; a scene's worth. Older ones are long over.
+constexpr std::size_t kMostWaiting = 512;
+
+constexpr const char* kDidNotAnswer = "no sound: the sound device did not answer";
+constexpr const char* kWentAway =
+    "the sound device went away during the game; it played on in silence";
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
-// The signals that the terminal and the shell send, kept away from the sound threads started
-// while they are blocked (a thread starts with its starter's blocked signals): they must reach
-// the game's own thread, which draws, and so is the one that can give the terminal back without
-// a picture being drawn after it.
-constexpr std::initializer_list<int> kTerminalSignals = {
-    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH, SIGTTIN, SIGTTOU};
-
 }  // namespace
 
-struct SdlToneSink::Device {
-    explicit Device(Clock& deviceClock) : clock(deviceClock) {}
+struct SdlToneSink::Shared {
+    explicit Shared(Clock& sharedClock) : clock(sharedClock) {}
 
+    enum class State { opening, open, closing, closed, silent };
+
+    // --- Read by SDL's sound thread, under the device's lock ---
     static void fill(void* self, Uint8* stream, int bytes) {
-        static_cast<Device*>(self)->render(reinterpret_cast<float*>(stream),
+        static_cast<Shared*>(self)->render(reinterpret_cast<float*>(stream),
                                            static_cast<std::size_t>(bytes) / sizeof(float));
     }
 
@@ -66,185 +79,305 @@ struct SdlToneSink::Device {
         synthesizer->setOrigin(now - latency - sinceSampleZero);
     }
 
-    bool playing() const { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING; }
-
     Clock& clock;
     std::optional<Synthesizer> synthesizer;
     Nanoseconds latency = 0;
     SDL_AudioDeviceID id = 0;
     RenderObserver observer;
+
+    // --- The sink's state, under `mutex` ---
+    // Whether the sink has gone silent; says why in `notice`. Decided once.
+    bool silentNow() {
+        if (state == State::silent) {
+            return true;
+        }
+        const bool stopped = state == State::open && !paused && !playing();
+        const bool noAnswer = (state == State::opening || state == State::closing) &&
+                              clock.now() - busySince >= kAnswerDeadline;
+        if (stopped || noAnswer) {
+            goSilent(everOpened ? kWentAway : kDidNotAnswer);
+        }
+        return state == State::silent;
+    }
+
+    void goSilent(const std::string& why) {
+        if (notice.empty()) {
+            notice = why;
+        }
+        state = State::silent;
+        waiting.clear();
+        wake.notify_all();
+        changed.notify_all();
+    }
+
+    bool playing() const { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING; }
+
+    // Hands what waited for the device over to it; under the device's lock.
+    void handOverWaiting() {
+        SDL_LockAudioDevice(id);
+        for (const auto& item : waiting) {
+            if (const auto* tone = std::get_if<ScheduledTone>(&item)) {
+                synthesizer->schedule(*tone);
+            } else {
+                synthesizer->stopAt(std::get<Nanoseconds>(item));
+            }
+        }
+        SDL_UnlockAudioDevice(id);
+        waiting.clear();
+    }
+
+    void keepWaiting(std::variant<ScheduledTone, Nanoseconds> item) {
+        if (waiting.size() >= kMostWaiting) {
+            waiting.pop_front();
+        }
+        waiting.push_back(item);
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;     // the sink's thread: something to do
+    std::condition_variable changed;  // its callers: the device opened, or went silent
+    State state = State::opening;
+    Nanoseconds busySince = 0;  // when the opening or closing under way began
+    bool everOpened = false;
+    bool paused = false;
+    bool quitting = false;
+    bool finished = false;
+    Nanoseconds lastToneEnd = 0;
+    std::deque<std::variant<ScheduledTone, Nanoseconds>> waiting;
+    std::string notice;
+
+    // --- The sink's thread: every call into SDL that can block ---
+    void run() {
+        // SDL must not write on the terminal the game is drawn on, nor take over its signals.
+        SDL_LogSetOutputFunction(discardLog, nullptr);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KAZOOTRON");
+        const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        std::unique_lock lock(mutex);
+        if (!started) {
+            goSilent(std::string("no sound: ") + SDL_GetError());
+        } else {
+            openNow(lock);
+        }
+        while (!quitting) {
+            if (state == State::closed && !waiting.empty()) {
+                state = State::opening;
+                busySince = clock.now();
+                openNow(lock);
+                continue;
+            }
+            if (state != State::open || paused) {
+                wake.wait(lock);
+                continue;
+            }
+            // The last tone is heard a latency after its end on the timeline.
+            const Nanoseconds restFrom = lastToneEnd + latency + kQuietBeforeRest;
+            const Nanoseconds now = clock.now();
+            if (now < restFrom) {
+                wake.wait_for(lock, std::chrono::nanoseconds(restFrom - now));
+                continue;
+            }
+            state = State::closing;
+            busySince = now;
+            lock.unlock();
+            SDL_CloseAudioDevice(id);
+            lock.lock();
+            if (state == State::closing) {
+                state = State::closed;
+            }
+        }
+        const bool deviceOpen = state == State::open;
+        lock.unlock();
+        if (deviceOpen) {
+            SDL_CloseAudioDevice(id);
+        }
+        if (started) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        lock.lock();
+        finished = true;
+        changed.notify_all();
+    }
+
+    // Opens the device with the lock let go, since opening may take any time; then hands it
+    // what waited, unless the game gave up on it meanwhile.
+    void openNow(std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        SDL_AudioSpec obtained{};
+        const SDL_AudioDeviceID opened = openDevice(obtained);
+        const std::string whyNot = opened == 0 ? SDL_GetError() : "";
+        lock.lock();
+        if (opened == 0) {
+            if (state != State::silent) {
+                goSilent(everOpened ? std::string(kWentAway) : "no sound: " + whyNot);
+            }
+        } else if (state == State::silent || quitting) {
+            // Too late: the game has gone on without it.
+            lock.unlock();
+            SDL_CloseAudioDevice(opened);
+            lock.lock();
+            if (quitting) {
+                state = State::closed;
+            }
+        } else {
+            // The device opened paused, so nothing renders until it is told to start.
+            id = opened;
+            if (!synthesizer || synthesizer->sampleRateHz() != obtained.freq) {
+                synthesizer.emplace(obtained.freq);
+            }
+            latency = kLatencyBuffers * static_cast<Nanoseconds>(obtained.samples) *
+                      kNanosecondsPerSecond / obtained.freq;
+            anchor(clock.now());
+            state = State::open;
+            everOpened = true;
+            handOverWaiting();
+            SDL_PauseAudioDevice(id, paused ? 1 : 0);
+        }
+        changed.notify_all();
+    }
+
+    // Opens the device, paused; 0 if it will not open.
+    SDL_AudioDeviceID openDevice(SDL_AudioSpec& obtained) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = kPreferredSampleRateHz;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 1;
+        wanted.samples = kBufferSamples;
+        wanted.callback = &Shared::fill;
+        wanted.userdata = this;
+        // Only the rate and buffer size may differ; SDL converts the format and channels itself.
+        return SDL_OpenAudioDevice(
+            nullptr, 0, &wanted, &obtained,
+            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    }
 };
 
-bool SdlToneSink::openDevice(Device& device, std::string& whyNot) {
-    const SignalsBlocked keptAway(kTerminalSignals);
-    SDL_AudioSpec wanted{};
-    wanted.freq = kPreferredSampleRateHz;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = 1;
-    wanted.samples = kBufferSamples;
-    wanted.callback = &Device::fill;
-    wanted.userdata = &device;
-    SDL_AudioSpec obtained{};
-    // Only the rate and buffer size may differ; SDL converts the format and channels itself.
-    // The device opens paused, so nothing calls back before the synthesizer is ready.
-    device.id =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device.id == 0) {
-        whyNot = std::string("no sound: ") + SDL_GetError();
-        return false;
-    }
-    if (!device.synthesizer || device.synthesizer->sampleRateHz() != obtained.freq) {
-        device.synthesizer.emplace(obtained.freq);
-    }
-    device.latency = kLatencyBuffers * static_cast<Nanoseconds>(obtained.samples) *
-                     kNanosecondsPerSecond / obtained.freq;
-    device.anchor(device.clock.now());
-    SDL_PauseAudioDevice(device.id, 0);
-    return true;
-}
-
 std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot) {
-    // The audio system may start threads of its own as it starts, and the sink starts one.
-    const SignalsBlocked keptAway(kTerminalSignals);
-    // SDL must not write on the terminal the game is drawn on, nor take over its signals.
-    SDL_LogSetOutputFunction(discardLog, nullptr);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KAZOOTRON");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        whyNot = std::string("no sound: ") + SDL_GetError();
+    auto shared = std::make_shared<Shared>(clock);
+    shared->busySince = clock.now();
+    shared->lastToneEnd = clock.now();
+    try {
+        // The signals sent to the game are kept away from the sink's thread and the sound
+        // threads SDL starts from it (a thread starts with its starter's blocked signals):
+        // they must reach the game's own thread, which draws, and so is the one that can
+        // give the terminal back without a picture being drawn after it. A sound thread's
+        // SIGPIPE, from a device that writes to a pipe no one reads any more, then stays
+        // with it, and the write fails instead.
+        const SignalsBlocked keptAway(signalsForTheGameThread());
+        std::thread([shared] { shared->run(); }).detach();
+    } catch (const std::system_error& error) {
+        whyNot = std::string("no sound: ") + error.what();
         return nullptr;
     }
-    auto device = std::make_unique<Device>(clock);
-    if (!openDevice(*device, whyNot)) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    return std::unique_ptr<SdlToneSink>(new SdlToneSink(clock, std::move(device)));
-}
-
-SdlToneSink::SdlToneSink(Clock& clock, std::unique_ptr<Device> device)
-    : clock_(clock), device_(std::move(device)), lastToneEnd_(clock.now()) {
-    restThread_ = std::thread([this] { restWhileQuiet(); });
+    // Not even a moment is waited for it: whether there is a device is known later.
+    return std::unique_ptr<SdlToneSink>(new SdlToneSink(std::move(shared)));
 }
 
 SdlToneSink::~SdlToneSink() {
-    {
-        std::lock_guard lock(mutex_);
-        quitting_ = true;
-    }
-    wake_.notify_one();
-    restThread_.join();
-    if (deviceOpen_) {
-        SDL_CloseAudioDevice(device_->id);
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SdlToneSink::restWhileQuiet() {
-    // Long enough that the tones of a scene, and the pauses between them, keep the device
-    // open; short enough that a game waiting for a key is soon at rest.
-    constexpr Nanoseconds kQuietBeforeRest = 250'000'000;
-    std::unique_lock lock(mutex_);
-    while (!quitting_) {
-        if (!deviceOpen_ || paused_ || lost_) {
-            wake_.wait(lock);
-            continue;
-        }
-        // The last tone is heard a latency after its end on the timeline.
-        const Nanoseconds restFrom = lastToneEnd_ + device_->latency + kQuietBeforeRest;
-        const Nanoseconds now = clock_.now();
-        if (now < restFrom) {
-            wake_.wait_for(lock, std::chrono::nanoseconds(restFrom - now));
-            continue;
-        }
-        SDL_CloseAudioDevice(device_->id);
-        deviceOpen_ = false;
-    }
+    std::unique_lock lock(shared_->mutex);
+    shared_->quitting = true;
+    shared_->wake.notify_all();
+    // A thread stuck in a device that does not answer is left to end with the program; it
+    // holds its own share of what it uses.
+    shared_->changed.wait_for(lock, std::chrono::milliseconds(200),
+                              [&] { return shared_->finished; });
 }
 
 void SdlToneSink::play(const ScheduledTone& tone) {
+    Shared& shared = *shared_;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(shared.mutex);
         // A device that has gone away takes no more tones, so none pile up unrendered.
-        if (lostWhileLocked()) {
-            lost_ = true;
+        if (shared.silentNow()) {
             return;
         }
-        if (!deviceOpen_) {
-            std::string whyNot;
-            if (!openDevice(*device_, whyNot)) {
-                lost_ = true;
-                return;
-            }
-            deviceOpen_ = true;
-            if (paused_) {
-                SDL_PauseAudioDevice(device_->id, 1);
-            }
+        shared.lastToneEnd = std::max(shared.lastToneEnd, tone.end());
+        if (shared.state != Shared::State::open) {
+            shared.keepWaiting(tone);
+        } else {
+            SDL_LockAudioDevice(shared.id);
+            shared.synthesizer->schedule(tone);
+            SDL_UnlockAudioDevice(shared.id);
         }
-        lastToneEnd_ = std::max(lastToneEnd_, tone.end());
-        SDL_LockAudioDevice(device_->id);
-        device_->synthesizer->schedule(tone);
-        SDL_UnlockAudioDevice(device_->id);
     }
-    wake_.notify_one();
+    shared.wake.notify_all();
 }
 
 void SdlToneSink::stopAt(Nanoseconds moment) {
-    std::lock_guard lock(mutex_);
-    if (!deviceOpen_) {
+    Shared& shared = *shared_;
+    std::lock_guard lock(shared.mutex);
+    if (shared.silentNow()) {
         return;
     }
-    SDL_LockAudioDevice(device_->id);
-    device_->synthesizer->stopAt(moment);
-    SDL_UnlockAudioDevice(device_->id);
+    if (shared.state == Shared::State::open) {
+        SDL_LockAudioDevice(shared.id);
+        shared.synthesizer->stopAt(moment);
+        SDL_UnlockAudioDevice(shared.id);
+    } else if (!shared.waiting.empty()) {
+        shared.keepWaiting(moment);
+    }
 }
 
 void SdlToneSink::pause() {
-    std::lock_guard lock(mutex_);
-    paused_ = true;
-    if (deviceOpen_) {
-        SDL_PauseAudioDevice(device_->id, 1);
+    Shared& shared = *shared_;
+    std::lock_guard lock(shared.mutex);
+    shared.paused = true;
+    if (shared.state == Shared::State::open) {
+        SDL_PauseAudioDevice(shared.id, 1);
     }
 }
 
 void SdlToneSink::resume() {
+    Shared& shared = *shared_;
     {
-        std::lock_guard lock(mutex_);
-        paused_ = false;
-        if (deviceOpen_) {
-            SDL_PauseAudioDevice(device_->id, 0);
+        std::lock_guard lock(shared.mutex);
+        shared.paused = false;
+        if (shared.state == Shared::State::open) {
+            SDL_PauseAudioDevice(shared.id, 0);
         }
     }
-    wake_.notify_one();
+    shared.wake.notify_all();
 }
 
 bool SdlToneSink::deviceLost() const {
-    std::lock_guard lock(mutex_);
-    return lostWhileLocked();
+    std::lock_guard lock(shared_->mutex);
+    return shared_->silentNow();
 }
 
-bool SdlToneSink::lostWhileLocked() const {
-    return lost_ || (deviceOpen_ && !paused_ && !device_->playing());
+std::string SdlToneSink::silenceNotice() const {
+    std::lock_guard lock(shared_->mutex);
+    shared_->silentNow();
+    return shared_->notice;
+}
+
+bool SdlToneSink::waitUntilAnswered(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait_for(lock, timeout, [&] {
+        return shared_->state == Shared::State::open || shared_->silentNow();
+    });
+    return shared_->state == Shared::State::open;
 }
 
 int SdlToneSink::sampleRateHz() const {
-    return device_->synthesizer->sampleRateHz();
+    std::lock_guard lock(shared_->mutex);
+    return shared_->synthesizer ? shared_->synthesizer->sampleRateHz() : 0;
 }
 
 Nanoseconds SdlToneSink::latency() const {
-    return device_->latency;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->latency;
 }
 
 void SdlToneSink::setRenderObserver(RenderObserver observer) {
-    std::lock_guard lock(mutex_);
-    if (!deviceOpen_) {
-        device_->observer = std::move(observer);
+    Shared& shared = *shared_;
+    std::lock_guard lock(shared.mutex);
+    if (shared.state != Shared::State::open) {
+        shared.observer = std::move(observer);
         return;
     }
-    SDL_LockAudioDevice(device_->id);
-    device_->observer = std::move(observer);
-    SDL_UnlockAudioDevice(device_->id);
+    SDL_LockAudioDevice(shared.id);
+    shared.observer = std::move(observer);
+    SDL_UnlockAudioDevice(shared.id);
 }
 
 }  // namespace platform

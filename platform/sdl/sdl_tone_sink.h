@@ -1,13 +1,11 @@
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/sound/tone_sink.h"
 #include "platform/time/clock.h"
@@ -22,12 +20,19 @@ namespace platform {
 // An open device wakes its sound thread for every buffer, silent or not. So that a game
 // waiting for a key uses no processor at all, the device is closed once the timeline has been
 // quiet for a moment, and opened again for the next tone.
+//
+// Opening and closing a device can block for good (a sound server that hangs, a device that
+// is a pipe nobody reads), so neither ever happens on the game's thread: a thread of the
+// sink's own does both, while the game goes on. Tones that come while the device opens wait
+// for it, and start late or not at all if it is slow; a device that has not answered within
+// a second is given up, and the game plays on in silence.
 class SdlToneSink : public ToneSink {
   public:
-    // Opens the default sound device (SDL_AUDIODRIVER chooses the driver as usual). Returns
-    // null with a short reason in `whyNot` when there is none, and the caller goes silent.
+    // Starts opening the default sound device (SDL_AUDIODRIVER chooses the driver as usual)
+    // and returns at once; whether it opened is known later (deviceLost, silenceNotice).
+    // Null, with a short reason in `whyNot`, only if the sink cannot even start.
     // `clock` must be the tone queue's clock and outlive the sink; it is read from the sound
-    // thread.
+    // threads.
     static std::unique_ptr<SdlToneSink> open(Clock& clock, std::string& whyNot);
     ~SdlToneSink() override;
     SdlToneSink(const SdlToneSink&) = delete;
@@ -37,9 +42,16 @@ class SdlToneSink : public ToneSink {
     void stopAt(Nanoseconds moment) override;
     void pause() override;
     void resume() override;
-    // Whether the device has stopped playing of its own accord (unplugged, or failed).
+    // Whether the game has gone silent: there was no device, it did not answer, or it stopped
+    // playing of its own accord (unplugged, or failed).
     bool deviceLost() const;
+    // Why the game went silent, in a line to say once it ends; empty while it has sound.
+    std::string silenceNotice() const;
 
+    // For tests and measurements: waits up to `timeout` until the device has opened or been
+    // given up; whether it is open.
+    bool waitUntilAnswered(std::chrono::milliseconds timeout) const;
+    // Once the device has opened: its sample rate and the sound's lag behind the timeline.
     int sampleRateHz() const;
     Nanoseconds latency() const;
 
@@ -50,25 +62,13 @@ class SdlToneSink : public ToneSink {
     void setRenderObserver(RenderObserver observer);
 
   private:
-    struct Device;
+    struct Shared;
 
-    SdlToneSink(Clock& clock, std::unique_ptr<Device> device);
-    // Opens the device, or opens it again after a rest; false if it will not open.
-    static bool openDevice(Device& device, std::string& whyNot);
-    void restWhileQuiet();
-    // deviceLost() for a caller that already holds the mutex.
-    bool lostWhileLocked() const;
+    explicit SdlToneSink(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
-    Clock& clock_;
-    std::unique_ptr<Device> device_;
-    mutable std::mutex mutex_;  // guards what follows, and the device's opening and closing
-    std::condition_variable wake_;
-    bool deviceOpen_ = true;
-    bool lost_ = false;
-    bool paused_ = false;
-    bool quitting_ = false;
-    Nanoseconds lastToneEnd_ = 0;
-    std::thread restThread_;
+    // Shared with the sink's thread, which may outlive the sink while it is stuck in a device
+    // that does not answer.
+    std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace platform

@@ -231,8 +231,70 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--\x1b]0;title\x07"},
                 2,
                 "",
-                "kazootron: unrecognized option '--\\033]0;title\\007'\n" + kTryHelp}),
+                "kazootron: unrecognized option '--\\033]0;title\\007'\n" + kTryHelp},
+        // A C1 control in UTF-8 is an escape to some terminals; other UTF-8 is left alone.
+        EndCase{"ControlSequenceIntroducerInUtf8",
+                {"\xc2\x9b"
+                 "2J\xc3\xa9"},
+                2,
+                "",
+                "kazootron: extra operand '\\302\\2332J\xc3\xa9'\n" + kTryHelp},
+        // An empty file name would quietly give a game unrecorded, or not the replay asked.
+        EndCase{"EmptyRecordingName",
+                {"--record", ""},
+                2,
+                "",
+                "kazootron: --record needs a file name, and '' names none\n"},
+        EndCase{"EmptyReplayName",
+                {"--replay="},
+                2,
+                "",
+                "kazootron: --replay needs a file name, and '' names none\n"}),
     [](const ::testing::TestParamInfo<EndCase>& testInfo) { return testInfo.param.name; });
+
+// Both answers fit a terminal of 80 columns with the cursor's column to spare, as GNU asks.
+TEST(CommandLineAnswers, KeepEveryLineWithinSeventyNineColumns) {
+    for (const char* word : {"--help", "--version"}) {
+        const Parsed parsed = parse({word});
+        std::size_t start = 0;
+        while (start < parsed.standardOutput.size()) {
+            const std::size_t end = parsed.standardOutput.find('\n', start);
+            ASSERT_NE(end, std::string::npos) << word << ": the last line has no newline";
+            EXPECT_LE(end - start, 79u)
+                << word << ": " << parsed.standardOutput.substr(start, end - start);
+            start = end + 1;
+        }
+    }
+}
+
+// An answer that cannot be written is not an answer: the error is told, the status fails.
+TEST(CommandLineAnswers, ThatCannotBeWrittenEndInFailure) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    for (const char* word : {"--help", "--version"}) {
+        std::vector<std::string> words = {"kazootron", word};
+        std::vector<char*> argv = {words[0].data(), words[1].data(), nullptr};
+        std::fflush(stdout);
+        const int savedOutput = dup(STDOUT_FILENO);
+        dup2(fileno(full), STDOUT_FILENO);
+        std::string error;
+        std::variant<Options, ExitStatus> result;
+        {
+            StreamCapture errorCapture(stderr);
+            result = parseCommandLine(2, argv.data());
+            std::clearerr(stdout);
+            error = errorCapture.text();
+        }
+        dup2(savedOutput, STDOUT_FILENO);
+        close(savedOutput);
+        ASSERT_TRUE(std::holds_alternative<ExitStatus>(result)) << word;
+        EXPECT_EQ(std::get<ExitStatus>(result).status, 1) << word;
+        EXPECT_EQ(error, "kazootron: write error: No space left on device\n") << word;
+    }
+    std::fclose(full);
+}
 
 }  // namespace
 }  // namespace app

@@ -87,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "kazootron-recording 3 game 4.0.0 terminal 80x25 sound\n", true, false, ":1",
                 "the recording is in format version 3, newer than the version 1 this kazootron "
                 "reads: replay it with a newer kazootron"},
-        BadFile{"Truncated", "cut.kzr", kHeader + "time 10:00:00.00\nkey 20 4", true, false, ":3",
+        // A line cut short is forgiven only at the very end, where a crash leaves it.
+        BadFile{"CutShortInTheMiddle", "cut.kzr",
+                kHeader + "time 10:00:00.00\nkey 20 4\nkey 20 0 0\n", true, false, ":3",
+                "the line is corrupted: a key should read .*"},
+        BadFile{"HeaderCutShort", "cut.kzr", "kazootron-recording 1 game 1.0", true, false, ":1",
                 "the line is cut short .*truncated"},
         BadFile{"CorruptedLine", "garbled.kzr", kHeader + "time 10:00:00.00\nkex 20 0 0\n", true,
                 false, ":3", "the line is corrupted: \"kex\" is no kind of record"},

@@ -3,11 +3,13 @@
 // view.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -141,6 +143,7 @@ void PrintTo(const GameEndCase& c, std::ostream* out) {
 }
 
 class GameEnd : public TerminalTest<::testing::TestWithParam<GameEndCase>> {};
+using GameEndPlain = TerminalTest<>;
 
 TEST_P(GameEnd, GivesTheTerminalBackWithTheNamePromptInView) {
     const GameEndCase& c = GetParam();
@@ -177,8 +180,52 @@ INSTANTIATE_TEST_SUITE_P(
                       GameEndCase{"Interrupt", "Bo", "", SIGINT, 128 + SIGINT, 0},
                       GameEndCase{"Terminate", "Bo", "", SIGTERM, 128 + SIGTERM, 1},
                       GameEndCase{"HangUp", "Bo", "", SIGHUP, 128 + SIGHUP, 1},
-                      GameEndCase{"Quit_Signal", "Bo", "", SIGQUIT, 128 + SIGQUIT, 1}),
+                      GameEndCase{"Quit_Signal", "Bo", "", SIGQUIT, 128 + SIGQUIT, 1},
+                      // The shell says nothing of a broken pipe, and names the others.
+                      GameEndCase{"BrokenPipe", "Bo", "", SIGPIPE, 128 + SIGPIPE, 0},
+                      GameEndCase{"UserSignal1", "Bo", "", SIGUSR1, 128 + SIGUSR1, 1},
+                      GameEndCase{"UserSignal2", "Bo", "", SIGUSR2, 128 + SIGUSR2, 1},
+                      GameEndCase{"AlarmClock", "Bo", "", SIGALRM, 128 + SIGALRM, 1},
+                      GameEndCase{"CpuTimeLimit", "Bo", "", SIGXCPU, 128 + SIGXCPU, 1},
+                      GameEndCase{"RealTime", "Bo", "", SIGRTMIN + 1, 128 + SIGRTMIN + 1, 1}),
     [](const ::testing::TestParamInfo<GameEndCase>& testInfo) { return testInfo.param.name; });
+
+// A recording that grows past the file size limit (`ulimit -f`, 512-byte blocks in sh) loses
+// its last records, not the game: the write that does not fit fails, the game plays on, and
+// when it ends it says where the recording stopped.
+TEST_F(GameEndPlain, RecordingPastTheFileSizeLimitStopsTheRecordingNotTheGame) {
+    // A short name, so that the message fits on the row under the picture.
+    const std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                            ("kazootron-file-limit-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    SessionOptions options;
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "cd \"$1\" && ulimit -f 1 && exec \"$0\" --mute --record g.kzr",
+                         game(), directory.string()};
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
+    // Some forty keys, about a kilobyte of records.
+    for (int pair = 0; pair < 20; ++pair) {
+        session.type("a");
+        session.pressKey("BSpace");
+    }
+    session.type("Quit");
+    ASSERT_TRUE(session.waitForText(kNamePrompt + "Quit", 10, 5).found) << session.capture().dump();
+    session.pressEnter();
+    const std::optional<int> status = session.waitForExit(std::chrono::milliseconds(3000));
+    std::filesystem::remove_all(directory);
+    ASSERT_TRUE(status.has_value()) << "the game did not end:\n" << session.capture().dump();
+    EXPECT_EQ(*status, 1);
+    expectTerminalGivenBack(session);
+    const CapturedScreen last = session.capture();
+    const ScreenOnFailure report(last, "the game left");
+    // The line it stopped at depends on how long each record's times are.
+    const std::string message = last.rowText(24);
+    EXPECT_TRUE(message.starts_with("kazootron: g.kzr:")) << message;
+    EXPECT_NE(message.find(": the recording stopped here: File too large"), std::string::npos)
+        << message;
+    expectTitlePicture(last, titlePictureScroll(last));
+}
 
 // The failing stand-in shows the title, takes a key, then fails in the named way.
 struct FailureCase {

@@ -211,6 +211,9 @@ struct Interruption {
     const char* name;
     const char* keyBytes;  // typed by the player, or else
     int signalNumber;      // sent to the game
+    // The start of one more record, as a crash or a full disk in the middle of its write
+    // leaves it at the end of the file.
+    const char* cutWrite = "";
 };
 
 void PrintTo(const Interruption& c, std::ostream* out) {
@@ -243,13 +246,20 @@ TEST_P(InterruptedRecording, KeepsEveryKeyAndReplaysToTheMomentItStopped) {
         }
         ASSERT_TRUE(session.waitForExit().has_value()) << "the game did not end";
     }
+    std::ofstream(file, std::ios::app | std::ios::binary) << c.cutWrite;
     const platform::Recording recording = platform::parseRecording(readWholeFile(file));
     EXPECT_EQ(keysIn(recording), 10) << "Al, Enter, red, Enter and three turn keys";
 
-    // Played back fast, it stops on the picture the player last saw.
+    // Played back fast, it stops on the picture the player last saw, and says where it was cut.
     SessionOptions options = gameWith({"--replay", file.string(), "--speed", "8"});
     TmuxSession session(options);
-    const TmuxSession::WaitResult ended = session.waitForText(kEndLine + "10 keys", 25, 1);
+    const std::string endLine = std::string(c.cutWrite).empty()
+                                    ? kEndLine + "10 keys"
+                                    : "End of the recording, cut at line " +
+                                          std::to_string(recording.events.size() + 2) + ": 10 keys";
+    EXPECT_EQ(recording.cutShortLine,
+              std::string(c.cutWrite).empty() ? 0 : static_cast<int>(recording.events.size()) + 2);
+    const TmuxSession::WaitResult ended = session.waitForText(endLine, 25, 1);
     ASSERT_TRUE(ended.found) << ended.screen.dump();
     EXPECT_TRUE(sameRows(ended.screen, *lastSeen, 1, 24)) << "recorded:\n"
                                                           << lastSeen->dump() << "replayed:\n"
@@ -261,7 +271,9 @@ TEST_P(InterruptedRecording, KeepsEveryKeyAndReplaysToTheMomentItStopped) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, InterruptedRecording,
     ::testing::Values(Interruption{"CtrlC", "\x03", 0}, Interruption{"HangUp", "", SIGHUP},
-                      Interruption{"Crashed", "", SIGSEGV}, Interruption{"Killed", "", SIGKILL}),
+                      Interruption{"Crashed", "", SIGSEGV}, Interruption{"Killed", "", SIGKILL},
+                      Interruption{"CrashedMidWrite", "", SIGKILL, "key 001c 11"},
+                      Interruption{"DiskFullMidWrite", "", SIGHUP, "key 001c 1129 2822"}),
     [](const ::testing::TestParamInfo<Interruption>& testInfo) { return testInfo.param.name; });
 
 const std::filesystem::path kGoldenGame =

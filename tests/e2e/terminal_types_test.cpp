@@ -209,6 +209,9 @@ TEST_P(UnusableTerminal, IsRefusedInOneLineWithStatusTwoAndLeftAsItWas) {
     EXPECT_NE(line.find(GetParam().named), std::string::npos) << line;
     EXPECT_TRUE(screen.rowText(2).starts_with(TmuxSession::kEndMarker))
         << "more than one line, or the line wrapped";
+    EXPECT_EQ(screen.cell(1, 1).foreground, kDefaultColour);
+    EXPECT_EQ(screen.cell(2, 1).foreground, kDefaultColour);
+    EXPECT_NE(session.paneFormat("#{pane_title}"), "P");
     for (int row = 3; row <= screen.rows(); ++row) {
         EXPECT_TRUE(rowIsBlank(screen, row)) << "row " << row;
     }
@@ -218,7 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, UnusableTerminal,
     ::testing::Values(RefusalCase{"UnknownType", "TERM=nosuchterm", "\"nosuchterm\""},
                       RefusalCase{"Dumb", "TERM=dumb", "\"dumb\" cannot place the cursor"},
-                      RefusalCase{"Unset", "TERM", "TERM is not set"}),
+                      RefusalCase{"Unset", "TERM", "TERM is not set"},
+                      // A type that would retitle or recolour the terminal is shown, not
+                      // obeyed (short ones, so that the line does not wrap).
+                      RefusalCase{"TitleInTheType", "TERM=\x1b]2;P\a", "\"\\x1B]2;P\\x07\""},
+                      RefusalCase{"ColourInTheType", "TERM=\x1b[31mX", "\"\\x1B[31mX\""}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -87,6 +87,28 @@ TEST(GameReplayer, StopsOnTheLastPictureWithALineBelowItUntilAKey) {
     EXPECT_EQ(platform::testing::textAt(display.lastPresented(), 24, 1, 80), endLine);
 }
 
+// A recording whose last write was stopped part way replays to its last whole record, and
+// its end line says where it was cut, in the terminal and on the page alike.
+TEST(GameReplayer, ACutRecordingSaysWhereItWasCutAtTheEnd) {
+    const platform::Recording recording = platform::parseRecording(
+        "kazootron-recording 1 game 1.0.0 terminal 80x25\n"
+        "key 61 400 1000000000\n"
+        "key 001c 1129");
+    VirtualClock clock;
+    platform::GameReplayer replayer(recording, clock);
+    platform::testing::ScriptedTerminal display;
+    platform::ReplayTerminal terminal(display, replayer);
+    EXPECT_EQ(terminal.waitForKey(), "a");
+    EXPECT_THROW(terminal.waitForKey(), platform::RecordingEnded);
+    EXPECT_EQ(replayer.endSummary(), "End of the recording, cut at line 3: 1 key in 0:01.");
+    display.pressKey("q");
+    terminal.stopAtEnd(platform::ScreenModel{});
+    std::string endLine =
+        "End of the recording, cut at line 3: 1 key in 0:01. Press a key to leave.";
+    endLine.resize(80, ' ');
+    EXPECT_EQ(platform::testing::textAt(display.lastPresented(), 25, 1, 80), endLine);
+}
+
 TEST(GameReplayer, TheEndLineGivesTheLengthInMinutesAndSeconds) {
     EXPECT_EQ(platform::endOfRecordingLine(1, 0),
               "End of the recording: 1 key in 0:00. Press a "

@@ -73,6 +73,59 @@ TEST(RecordingFormat, CarriageReturnsAddedOnTheWayAreForgiven) {
     EXPECT_EQ(recording.events[0].what, (std::variant<TimeOfDay, RecordedKey>{TimeOfDay{12}}));
 }
 
+// A write stopped part way (a crash, a full disk) leaves the last line cut: the records before
+// it replay, and the recording names the line that was lost.
+struct CutText {
+    const char* name;
+    std::string text;
+    std::size_t records;
+    int cutShortLine;
+};
+
+void PrintTo(const CutText& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CutShortRecording : public ::testing::TestWithParam<CutText> {};
+
+TEST_P(CutShortRecording, KeepsEveryWholeRecordAndNamesTheCutLine) {
+    const CutText& c = GetParam();
+    const Recording recording = platform::parseRecording(c.text);
+    EXPECT_EQ(recording.events.size(), c.records);
+    EXPECT_EQ(recording.cutShortLine, c.cutShortLine);
+    EXPECT_EQ(recording.endLineNumber, c.cutShortLine);
+}
+
+const std::string kTwoRecords = kHeader + "time 12:00:00.00\nkey 61 2 5000000\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CutShortRecording,
+    ::testing::Values(CutText{"NoNanoseconds", kTwoRecords + "key 001c 1129\n", 2, 4},
+                      CutText{"NoNanosecondsNorNewline", kTwoRecords + "key 001c 1129", 2, 4},
+                      CutText{"WholeButNoNewline", kTwoRecords + "key 001c 3 7500000", 2, 4},
+                      CutText{"CutInTheKeyWord", kTwoRecords + "ke", 2, 4},
+                      CutText{"CutInATimeOfDay", kTwoRecords + "time 12:0\n", 2, 4},
+                      CutText{"CutAfterTheHeader", kHeader + "key 0", 0, 2},
+                      CutText{"CarriageReturnAlone", kTwoRecords + "\r", 2, 4}),
+    [](const ::testing::TestParamInfo<CutText>& testInfo) { return testInfo.param.name; });
+
+TEST(RecordingFormat, AByteOrderMarkAtTheStartIsSkipped) {
+    const Recording recording =
+        platform::parseRecording("\xEF\xBB\xBF" + kHeader + "time 12:00:00.00\n");
+    EXPECT_EQ(recording.header.terminalColumns, 80);
+    ASSERT_EQ(recording.events.size(), 1U);
+    EXPECT_EQ(recording.events[0].lineNumber, 2);
+    EXPECT_EQ(recording.cutShortLine, 0);
+}
+
+// The longest play a recording may hold reads back, as does every kind of record.
+TEST(RecordingFormat, AWeekOfPlayIsTheLongestKeyTime) {
+    const RecordedKey lastMoment{"a", platform::kLongestRecordedPlay};
+    const Recording recording = platform::parseRecording(kHeader + platform::keyLine(lastMoment));
+    ASSERT_EQ(recording.events.size(), 1U);
+    EXPECT_EQ(recording.events[0].what, (std::variant<TimeOfDay, RecordedKey>{lastMoment}));
+}
+
 struct BadText {
     const char* name;
     std::string text;
@@ -123,25 +176,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"GameVersionWithControls", "kazootron-recording 1 game 1.0\x1b[2J terminal 80x25\n",
                 1, "not a version number"},
         BadText{"TruncatedHeader", "kazootron-recording 1 game 1.0", 1, "truncated"},
-        BadText{"TruncatedLastLine", kHeader + "time 12:00:00.00\nkey 0d 12", 3, "truncated"},
+        // A record cut short is forgiven only as the last line; before another it is damage.
+        BadText{"CutShortBeforeAnother", kHeader + "key 0d 12\ntime 12:00:00.00\n", 2,
+                "key HEX SUB-TICKS NANOSECONDS"},
         BadText{"UnknownRecord", kHeader + "time 12:00:00.00\nmouse 3 4\n", 3,
                 "\"mouse\" is no kind of record"},
         BadText{"EmptyLine", kHeader + "\n", 2, "is no kind of record"},
         BadText{"RawByteInALine", kHeader + "key \x1b[31m 0 0\n", 2, "not printable text"},
-        BadText{"TimeMissingHundredths", kHeader + "time 12:00:00\n", 2, "time HH:MM:SS.hh"},
+        BadText{"TimeMissingHundredths", kHeader + "time 12:00:00\nkey 0d 0 0\n", 2,
+                "time HH:MM:SS.hh"},
         BadText{"TimeWithSpaceAfter", kHeader + "time 12:00:00.00 \n", 2, "time HH:MM:SS.hh"},
         BadText{"HourPastMidnight", kHeader + "time 24:00:00.00\n", 2,
                 "impossible time of day 24:00:00.00"},
         BadText{"SixtyMinutes", kHeader + "time 10:60:00.00\n", 2, "impossible time of day"},
         BadText{"SixtySeconds", kHeader + "time 10:00:60.00\n", 2, "impossible time of day"},
-        BadText{"KeyWithoutTimes", kHeader + "key 0d\n", 2, "key HEX SUB-TICKS NANOSECONDS"},
+        BadText{"KeyWithoutTimes", kHeader + "key 0d\nkey 0d 0 0\n", 2,
+                "key HEX SUB-TICKS NANOSECONDS"},
+        // A whole last line that is wrong is damage, not a cut.
+        BadText{"LastLineWrong", kHeader + "key 0d 0 0\nkey 0d 3 0\n", 3, "3 sub-ticks is not"},
         BadText{"KeyOfThreeBytes", kHeader + "key 414243 0 0\n", 2, "impossible key"},
         BadText{"KeyNotHex", kHeader + "key zz 0 0\n", 2, "hex digits"},
         BadText{"KeyUpperCaseHex", kHeader + "key 0D 0 0\n", 2, "lower-case hex"},
         BadText{"TwoByteKeyNotSpecial", kHeader + "key 4142 0 0\n", 2, "00 and a scan code"},
         BadText{"TypedKeyOfCodeZero", kHeader + "key 00 0 0\n", 2, "a typed key is a code from 01"},
         BadText{"NegativeTime", kHeader + "key 0d 0 -5\n", 2, "whole numbers"},
-        BadText{"TimeTooLarge", kHeader + "key 0d 0 99999999999999999999\n", 2, "whole numbers"},
+        BadText{"TimeTooLarge", kHeader + "key 0d 0 99999999999999999999\n", 2,
+                "more than a week of play"},
+        // Both fit in 64 bits, and agree, but no game lasts millions of hours.
+        BadText{"TimeOfCenturies", kHeader + "key 61 3689348814741 9223372036854775807\n", 2,
+                "more than a week of play"},
+        BadText{"TimeJustPastAWeek", kHeader + "key 61 241920000 604800000000001\n", 2,
+                "more than a week of play"},
+        BadText{"VersionTooLarge", "kazootron-recording 99999999999 game 1.0.0 terminal 80x25\n", 1,
+                "impossible format version 99999999999: too large"},
+        BadText{"TerminalTooLarge", "kazootron-recording 1 game 1.0.0 terminal 99999999999x25\n", 1,
+                "impossible terminal size 99999999999x25: too large"},
+        BadText{"ByteOrderMarkInTheMiddle", kHeader + "\xEF\xBB\xBFkey 0d 0 0\n", 2,
+                "not printable text"},
         BadText{"SubTicksDisagree", kHeader + "key 0d 3 2500000\n", 2,
                 "3 sub-ticks is not 2500000 nanoseconds"},
         BadText{"KeysGoBackInTime", kHeader + "key 61 2 5000000\nkey 62 1 2500000\n", 3,

@@ -1,20 +1,26 @@
 #include "platform/sdl/sdl_tone_sink.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace platform {
 namespace {
 
-// Read from the sound thread as well, so its time is atomic; it never needs to move.
+// Read from the sound threads as well, so its time is atomic; it moves only when told.
 class StillClock : public Clock {
   public:
     Nanoseconds now() override { return time_.load(); }
     void sleepUntil(Nanoseconds) override {}
+    void advance(Nanoseconds by) { time_ += by; }
 
   private:
     std::atomic<Nanoseconds> time_{5 * kNanosecondsPerSecond};
@@ -35,6 +41,7 @@ class SdlToneSinkTest : public ::testing::Test {
         } else {
             unsetenv("SDL_AUDIODRIVER");
         }
+        unsetenv("SDL_DISKAUDIOFILE");
     }
 
     StillClock clock_;
@@ -49,6 +56,9 @@ TEST_F(SdlToneSinkTest, DummyDeviceOpensTakesTonesAndClosesTwice) {
         std::string whyNot;
         auto sink = SdlToneSink::open(clock_, whyNot);
         ASSERT_NE(sink, nullptr) << whyNot;
+        ASSERT_TRUE(sink->waitUntilAnswered(std::chrono::seconds(5))) << sink->silenceNotice();
+        EXPECT_FALSE(sink->deviceLost());
+        EXPECT_EQ(sink->silenceNotice(), "");
         EXPECT_GT(sink->sampleRateHz(), 0);
         EXPECT_GT(sink->latency(), 0);
         EXPECT_LT(sink->latency(), kNanosecondsPerSecond / 10);
@@ -67,8 +77,46 @@ TEST_F(SdlToneSinkTest, UnknownDriverReportsWhyAndLeavesTheGameSilent) {
     useDriver("no-such-sound-driver");
     std::string whyNot;
     const auto sink = SdlToneSink::open(clock_, whyNot);
-    EXPECT_EQ(sink, nullptr);
-    EXPECT_FALSE(whyNot.empty());
+    ASSERT_NE(sink, nullptr) << whyNot;
+    EXPECT_FALSE(sink->waitUntilAnswered(std::chrono::seconds(5)));
+    EXPECT_TRUE(sink->deviceLost());
+    EXPECT_TRUE(sink->silenceNotice().starts_with("no sound: ")) << sink->silenceNotice();
+    sink->play({440, clock_.now(), 22});  // taken, and dropped
+}
+
+// SDL's disk driver writing into a pipe that nobody reads: opening it blocks until a reader
+// comes. The game must never wait for that.
+TEST_F(SdlToneSinkTest, ADeviceThatDoesNotAnswerIsGivenUpAfterASecondOfTheClock) {
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() /
+                                       ("kazootron-sink-" + std::to_string(getpid()) + ".fifo");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    useDriver("disk");
+    setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+    std::string whyNot;
+    auto sink = SdlToneSink::open(clock_, whyNot);
+    ASSERT_NE(sink, nullptr) << whyNot;
+    // Every call returns while the device hangs; the tones wait for it.
+    sink->play({440, clock_.now(), 22});
+    sink->stopAt(clock_.now() + kNanosecondsPerSubTick);
+    sink->pause();
+    sink->resume();
+    EXPECT_FALSE(sink->waitUntilAnswered(std::chrono::milliseconds(50)));
+    EXPECT_FALSE(sink->deviceLost()) << "given up before its second was over";
+    clock_.advance(kNanosecondsPerSecond - 1);
+    EXPECT_FALSE(sink->deviceLost());
+    clock_.advance(1);
+    EXPECT_TRUE(sink->deviceLost());
+    EXPECT_EQ(sink->silenceNotice(), "no sound: the sound device did not answer");
+    sink->play({440, clock_.now(), 22});  // dropped
+    // A reader lets the opening finish; the sink, having given it up, closes it and stays
+    // silent.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(reader, 0);
+    EXPECT_FALSE(sink->waitUntilAnswered(std::chrono::milliseconds(50)));
+    sink.reset();
+    close(reader);
+    std::filesystem::remove(fifo);
 }
 
 }  // namespace

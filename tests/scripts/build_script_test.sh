@@ -10,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 set +e
 PKG_CONFIG_LIBDIR="$scratch/nothing" "$source/scripts/build.sh" "$scratch/build" kazootron \
-    >"$scratch/out" 2>&1
+    >"$scratch/stdout" 2>"$scratch/out"
 status=$?
 set -e
 
@@ -20,6 +20,9 @@ fail() {
     exit 1
 }
 [ "$status" -ne 0 ] || fail "the build script went on without ncursesw"
+# Every stage and fault is told on standard error, so that ./play leaves standard output to
+# the game.
+[ ! -s "$scratch/stdout" ] || fail "it wrote on standard output: $(cat "$scratch/stdout")"
 grep -q "^configuring$" "$scratch/out" || fail "no configuring stage"
 grep -q "ncursesw" "$scratch/out" || fail "the missing library is not named"
 grep -q "$scratch/build/configure.log" "$scratch/out" || fail "the log is not named"

@@ -67,8 +67,8 @@ fail() {
     exit 1
 }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, not $1"; }
-expect_output() { grep -q "$1" "$scratch/out" || fail "standard output lacks \"$1\""; }
 expect_error() { grep -q "$1" "$scratch/err" || fail "standard error lacks \"$1\""; }
+expect_no_output() { [ ! -s "$scratch/out" ] || fail "it wrote on standard output"; }
 expect_silence() { [ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ] || fail "it said something"; }
 expect_no_apt() { [ ! -f "$scratch/apt-calls" ] || fail "apt-get ran: $(cat "$scratch/apt-calls")"; }
 expect_lines() {
@@ -92,9 +92,10 @@ NoDpkgNamesWhatTheBuildNeeds)
     stand_in_apt
     run --tests
     expect_status 0
-    expect_output "nothing (no dpkg here)"
-    expect_output "SDL2"
-    expect_output "GoogleTest"
+    expect_error "nothing (no dpkg here)"
+    expect_error "SDL2"
+    expect_error "GoogleTest"
+    expect_no_output
     expect_no_apt
     ;;
 NothingMissingSaysNothing)
@@ -125,7 +126,8 @@ RootInstallsInOneLine)
     stand_in_apt
     run --tests
     expect_status 0
-    expect_output "^installing: libsdl2-dev tmux$"
+    expect_error "^installing: libsdl2-dev tmux$"
+    expect_no_output
     expect_lines 1
     grep -q "install -y libsdl2-dev tmux" "$scratch/apt-calls" || fail "apt-get install was not run"
     [ -z "$(find "$scratch" -maxdepth 1 -name 'kazootron-install.*')" ] || fail "the log was kept"
@@ -137,7 +139,8 @@ SudoInstallsForAUser)
     stand_in_sudo
     run
     expect_status 0
-    expect_output "^installing: libsdl2-dev$"
+    expect_error "^installing: libsdl2-dev$"
+    expect_no_output
     grep -q "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y libsdl2-dev" \
         "$scratch/sudo-calls" || fail "apt-get install did not go through sudo"
     ;;

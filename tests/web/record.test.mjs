@@ -35,7 +35,7 @@ test("a game played in the page and downloaded replays to the same screen", { ti
   assert.match(basename(path), /^kazootron-\d{8}-\d{6}\.kzr$/);
   const text = readFileSync(path, "utf8");
   const lines = text.split("\n");
-  assert.equal(lines[0], "kazootron-recording 1 game 1.0.0 terminal 80x25");
+  assert.equal(lines[0], `kazootron-recording 1 game ${process.env.KAZOOTRON_VERSION} terminal 80x25`);
   assert.ok(lines.some((line) => line.startsWith("time ")), "the time of day was read");
   // B o b Enter, g r e e n Enter, three Spaces: the key that started the page is not the game's.
   assert.equal(lines.filter((line) => line.startsWith("key ")).length, 4 + 6 + 3);

@@ -83,7 +83,8 @@ const kBadFiles = [
   { name: "not a recording", text: "hello\n" },
   { name: "a newer format", text: golden.replace("kazootron-recording 1", "kazootron-recording 2") },
   { name: "a damaged key line", text: golden.replace(/^key 6f .*$/m, "key zz 1 2") },
-  { name: "cut short", text: golden.slice(0, -1) },
+  // A line cut short is forgiven only as the last one, where a crash leaves it.
+  { name: "cut short in the middle", text: golden.replace(/^(key 6f \S+) \S+$/m, "$1") },
   // Far larger than any game, read whole before the reader judges it: too large for the tab's
   // session storage, so only by its address.
   { name: "20 MB of something else", text: "x".repeat(20 * 1024 * 1024), byAddressOnly: true },

@@ -31,6 +31,7 @@ export const kEngines = {
                    "(navigator.maxTouchPoints stays 0, no ontouchstart)",
       audioOutput: "headless Firefox finds no sound device here (its output has no channels), so an " +
                    "AudioContext never leaves \"suspended\"",
+      keyboardLock: "Firefox has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
     },
   },
   webkit: {
@@ -51,6 +52,7 @@ export const kEngines = {
                     "a fetch the page aborts does not always stop: how much goes out is a race",
       fileChooser: "W3C WebDriver cannot catch or put away the file chooser a file input opens",
       deviceScale: "W3C WebDriver cannot change the device pixel ratio of WebKit's pages",
+      keyboardLock: "WebKit has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
       onLineFlag: "W3C WebDriver cannot tell WebKit the network is gone; offline, its requests fail " +
                   "at the tests' proxy but navigator.onLine stays true",
     },
