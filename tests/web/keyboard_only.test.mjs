@@ -114,7 +114,9 @@ test("a click on the screen gives the keyboard back to the game", async () => {
   await game.waitForKeyWait(showsNamePrompt);
   await game.press("Tab");
   assert.equal(await focused(game), "sound");
-  await game.page.click("#screen");
+  // At the middle of the screen's frame: the canvas shown there is the page's own choice (the
+  // game's, or its sharply scaled copy).
+  await game.page.click("#frame");
   assert.equal(await focused(game), "keyboard");
   await game.typeLine("Bob");
   await game.waitForKeyWait(showsColourPrompt);
