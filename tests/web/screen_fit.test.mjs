@@ -4,12 +4,15 @@
 // device pixels on an edge between two text-mode pixels. Read back from screenshots, which
 // show what the player sees.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { after, before, test as nodeTest } from "node:test";
 
 import { engineLacks, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 import { decodePng } from "./support/png.mjs";
+import { partOf } from "./support/parts.mjs";
 
 await requirePrerequisites();
+// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+const test = partOf(nodeTest);
 let session;
 let game;
 before(async () => {
