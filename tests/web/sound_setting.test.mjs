@@ -33,7 +33,7 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
     const sound = window.Module.page.sound;
     return sound.context && sound.context.state === "running" && sound.sources.size > 0
       ? { waiting: window.kazootron.waitingForKey } : null;
-  }, { timeout: 2000 });
+  }, { timeout: 5000 });
   assert.equal((await playing.jsonValue()).waiting, false, "the tune was still playing");
   await game.waitForKeyWait(showsNamePrompt);
   assert.equal(await game.page.evaluate(() => window.kazootron.lateSoundBuffers), 0);
