@@ -2,7 +2,8 @@
 # Builds the game and every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them all. Any report ends the test that made it with a failure, so a clean run means no
 # memory error, leak or undefined behaviour was met by the tests. (The package tests build a
-# package of their own, which has nothing to do with the sanitizers, and are left out.)
+# package of their own, and the browser tests play the web edition's WebAssembly, which this
+# build does not make: neither has anything to do with the sanitizers, and both are left out.)
 set -eu
 cd "$(dirname "$0")/.."
 build=build-asan
@@ -14,4 +15,4 @@ scripts/build.sh "$build" -DKAZOOTRON_SANITIZE=ON -DKAZOOTRON_WERROR="${KAZOOTRO
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 echo "testing"
-cd "$build" && ctest --output-on-failure --progress -j "$(nproc)" -LE package
+cd "$build" && ctest --output-on-failure --progress -j "$(nproc)" -LE "^(package|web.*)$"

@@ -46,13 +46,15 @@ target_link_options(kazootron PRIVATE
 set_target_properties(kazootron PROPERTIES SUFFIX ".js")
 
 file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-     platform/web/page/*.html platform/web/page/*.js platform/web/page/*.css)
+     platform/web/page/*.html platform/web/page/*.js platform/web/page/*.css
+     platform/web/page/*.webmanifest)
 set(WEB_DIST_FILES)
 foreach(source ${WEB_PAGE_SOURCES})
   get_filename_component(name ${source} NAME)
   if(name MATCHES "\\.html$")
     # The page names the game's version, written once in project().
     configure_file(${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name} @ONLY)
+    list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/${name})
     continue()
   endif()
   add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/${name}
@@ -77,4 +79,22 @@ add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIS
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron>
                            $<TARGET_FILE_DIR:kazootron>/kazootron.wasm ${KAZOOTRON_WEB_DIST}
                    DEPENDS kazootron)
-add_custom_target(web_dist ALL DEPENDS ${WEB_DIST_FILES} ${KAZOOTRON_WEB_DIST}/kazootron.js)
+# The favicon and the installed page's icons, drawn from the font's ☻.
+set(WEB_ICONS ${KAZOOTRON_WEB_DIST}/favicon.svg ${KAZOOTRON_WEB_DIST}/icon-192.png
+    ${KAZOOTRON_WEB_DIST}/icon-512.png)
+add_custom_command(OUTPUT ${WEB_ICONS}
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/glyph_icons.mjs
+                           ${KAZOOTRON_WEB_DIST}/cp437-8x16.font ${KAZOOTRON_WEB_DIST}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/glyph_icons.mjs
+                           ${KAZOOTRON_WEB_DIST}/cp437-8x16.font)
+list(APPEND WEB_DIST_FILES ${WEB_ICONS} ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIST}/kazootron.wasm)
+# The service worker keeps every file above for play offline, under a name made from their
+# contents: a release is sealed once all of them are laid out.
+add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/service-worker.js
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
+                           ${PROJECT_SOURCE_DIR}/platform/web/offline/service-worker.js.in
+                           ${KAZOOTRON_WEB_DIST} ${WEB_DIST_FILES}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
+                           ${PROJECT_SOURCE_DIR}/platform/web/offline/service-worker.js.in
+                           ${WEB_DIST_FILES})
+add_custom_target(web_dist ALL DEPENDS ${WEB_DIST_FILES} ${KAZOOTRON_WEB_DIST}/service-worker.js)

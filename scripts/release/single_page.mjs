@@ -4,7 +4,7 @@
 // no module scripts from file://, so the modules become one classic script: each module's body
 // in a function of its own, in the order their imports need, its exports returned and its
 // imports taken from what the modules before it returned. What a page from disk cannot have
-// (a service worker, an installable app, preloads) is left out.
+// (a service worker, an installable app, preloads) is left out; the favicon goes inline.
 //
 // Usage: node single_page.mjs WEB_DIST_FOLDER OUTPUT.html
 import { readFileSync, writeFileSync } from "node:fs";
@@ -87,7 +87,8 @@ const scriptSafe = (text) => text.replace(/<\/(script)/gi, "<\\/$1").replace(/<!
 html = html
   .replace(/<link rel="stylesheet" href="([\w.-]+\.css)">/g,
            (line, name) => `<style>\n${read(name).toString("utf8")}</style>`)
-  .replace(/^.*<link rel="(?:manifest|preload|modulepreload)"[^>]*>\n?/gm, "")
+  .replace(/^.*<link rel="(?:manifest|preload|modulepreload|apple-touch-icon)"[^>]*>\n?/gm, "")
+  .replace(/href="favicon\.svg"/g, `href="data:image/svg+xml;base64,${read("favicon.svg").toString("base64")}"`)
   .replace(/href="FONT-LICENSE\.txt"/g, `href="${licenceUrl}"`)
   .replace(entryMatch[0], () =>
     `<script>\nwindow.kazootronPackedFiles = ${JSON.stringify(packedFiles)};\n</script>\n` +

@@ -62,12 +62,16 @@ test("Tab goes round every control and back to the game; Shift+Tab goes the othe
   await game.press("Escape");
   await game.press("Enter");
   await game.waitForKeyWait(showsNamePrompt);
+  // Fullscreen is offered where the browser has it.
+  const fullscreen = await game.page.evaluate(() => !document.getElementById("fullscreen").hidden);
+  const controls = ["sound", "flashing", "shape", ...(fullscreen ? ["fullscreen"] : []), "download",
+                    "replay-file", "read-screen"];
   const round = [];
-  for (let step = 0; step < 7; ++step) {
+  for (let step = 0; step < controls.length + 3; ++step) {
     await game.press("Tab");
     round.push(await focused(game));
   }
-  assert.deepEqual(round, ["sound", "download", "replay-file", "read-screen", "A", "keyboard", "sound"]);
+  assert.deepEqual(round, [...controls, "A", "keyboard", "sound"]);
   await game.page.keyboard.down("Shift");
   await game.press("Tab");
   const backwards = [await focused(game)];

@@ -58,14 +58,18 @@ test("the page plays from a plain static file server", async () => {
   const loads = await game.page.evaluate(() =>
     performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
-  assert.deepEqual(loads.map(([path]) => path).sort(),
+  // The icons, the manifest and the service worker: each browser asks for them when it likes.
+  const kAskedAtWill = ["/favicon.svg", "/icon-192.png", "/manifest.webmanifest", "/service-worker.js"];
+  assert.deepEqual([...new Set(loads.map(([path]) => path))].filter((path) => !kAskedAtWill.includes(path)).sort(),
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
                     "/announcer.js", "/focus.js", "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js",
-                    "/sound.js", "/text-screen.js"].sort());
+                    "/sound.js", "/text-screen.js", "/flash-limiter.js", "/offline.js", "/page-fit.js",
+                    "/page-options.js", "/storage.js"].sort());
   // Not every engine gives a resource's status (WebKit does not); the server's log has them all.
   assert.deepEqual(loads.filter(([, status]) => status !== undefined && status !== null && status !== 200), []);
   const answered = [...serverLog.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(([, path, status]) => [path, Number(status)]);
-  const statusOf = new Map(answered);
+  // The first answer for each: the service worker asks again later, and is told "not modified".
+  const statusOf = new Map(answered.reverse());
   assert.deepEqual(loads.filter(([path]) => statusOf.get(path) !== 200), [], serverLog);
   // The font's licence is named on the page and served beside the font.
   const licence = await game.page.$eval("#credits a", (link) => [link.textContent, link.href]);

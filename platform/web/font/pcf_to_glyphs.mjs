@@ -131,6 +131,50 @@ function drawBlockElements(glyphs) {
   fill(223, (y) => y < kCellHeight / 2, all);           // ▀
 }
 
+// Terminus has no glyph for code 7 (•) or code 14 (♫), the two picture characters whose control
+// codes the console fonts leave out; they are drawn here in its style. The bullet is the
+// inverse of code 8 (◘), as on the PC; the two notes are code 13's (♪) stem and head, twice,
+// under a double beam.
+const kDoubleNote = [
+  "........",
+  "........",
+  "..######",
+  "..#....#",
+  "..######",
+  "..#....#",
+  "..#....#",
+  "..#....#",
+  "..#....#",
+  "..#....#",
+  "..#....#",
+  "##...##.",
+  "........",
+  "........",
+  "........",
+  "........",
+];
+
+function drawMissingPictures(glyphs, glyphOfCode) {
+  if (glyphOfCode[7] < 0 && glyphOfCode[8] >= 0) {
+    for (let y = 0; y < kCellHeight; ++y) glyphs[7 * kCellHeight + y] = ~glyphs[8 * kCellHeight + y] & 0xff;
+  }
+  if (glyphOfCode[14] < 0) {
+    kDoubleNote.forEach((row, y) => {
+      glyphs[14 * kCellHeight + y] = parseInt(row.replaceAll("#", "1").replaceAll(".", "0"), 2);
+    });
+  }
+}
+
+// Every code the game can write shows something, but for the blanks: 0, 32 (space) and 255.
+function checkEveryCodeIsDrawn(glyphs) {
+  const blank = [];
+  for (let code = 1; code <= 254; ++code) {
+    if (code === 32) continue;
+    if (glyphs.subarray(code * kCellHeight, (code + 1) * kCellHeight).every((row) => row === 0)) blank.push(code);
+  }
+  if (blank.length > 0) fail(`the font has no glyph for code ${blank.join(", ")}`);
+}
+
 const [fontPath, outputPath] = process.argv.slice(2);
 if (!fontPath || !outputPath) fail("usage: node pcf_to_glyphs.mjs FONT.pcf[.gz] OUTPUT");
 let bytes = readFileSync(fontPath);
@@ -161,5 +205,7 @@ for (let code = 0; code < 256; ++code) {
     }
   }
 }
+drawMissingPictures(glyphs, glyphOfCode);
 drawBlockElements(glyphs);
+checkEveryCodeIsDrawn(glyphs);
 writeFileSync(outputPath, glyphs);

@@ -6,9 +6,12 @@ import { Announcer } from "./announcer.js";
 import { FocusRouter, kGameKey } from "./focus.js";
 import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
+import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
+import { setUpPageOptions } from "./page-options.js";
 import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
+import { tabKept } from "./storage.js";
 import { TextScreen } from "./text-screen.js";
 
 // A phone or a tablet, whose main pointer is a finger: taps in place of keys, and its own
@@ -19,8 +22,6 @@ const kStartText = kTouchScreen ? "Tap the screen to play" : "Press any key or c
 const kReplayStartText = kTouchScreen ? "Tap the screen to watch the recording"
                                       : "Press any key or click to watch the recording";
 const kStartRow = 13;
-// Room under the screen for the buttons and the status line below them.
-const kSpareHeight = 120;
 
 const screen = new TextScreen(document.getElementById("screen"));
 const textArea = document.getElementById("keyboard");
@@ -118,6 +119,7 @@ function start() {
   view.started = true;
   view.startedAt = performance.now();
   view.startedClockMs = clock.now();
+  pageOptions.gameStarted();
   sound.openContext();
   if (view.replaying === null) {
     setStatus("");
@@ -249,13 +251,13 @@ replayPicker.addEventListener("change", async () => {
     setStatus(loadRecording(file.name, null));
     return;
   }
-  const problem = keepPickedRecording(window.sessionStorage, file.name,
+  const problem = keepPickedRecording(tabKept, file.name,
                                       new Uint8Array(await file.arrayBuffer()));
   if (problem) setStatus(problem);
   else window.location.reload();
 });
-window.addEventListener("resize", () => screen.fitTo(window.innerWidth, window.innerHeight, kSpareHeight));
-screen.fitTo(window.innerWidth, window.innerHeight, kSpareHeight);
+const pageOptions = setUpPageOptions(screen, view, focus);
+offerOffline();
 showSoundSetting();
 
 const fontLoaded = fileBytes("cp437-8x16.font").catch((error) => {
@@ -321,7 +323,7 @@ const largestRecording = runtimeLoaded.then(() => {
   window.Module._kazootronSendTables();
   return view.largestRecordingBytes;
 });
-const replaySource = recordingToReplay(window.location, window.sessionStorage, largestRecording);
+const replaySource = recordingToReplay(window.location, tabKept, largestRecording);
 
 Promise.all([fontLoaded, largestRecording, replaySource])
   .then(([glyphBits, , recording]) => {

@@ -3,6 +3,8 @@
 // the timeline is quiet, so a game waiting for a key costs nothing, and it is held with the
 // game while the tab is hidden. The pace is the tone timeline's alone: the audio clock only
 // says where on the output each run of samples goes.
+import { readSetting, writeSetting } from "./storage.js";
+
 export const kSampleRateHz = 48000;
 // How far ahead of the output a run is scheduled: enough for the game's wake-ups between two
 // tones and for the flush of a tone's last edges just after its end. A buffer that still comes
@@ -23,7 +25,7 @@ export class PageSound {
     this.clock = clock;
     this.flush = flush;
     this.onTrouble = onTrouble;
-    this.enabled = localStorage.getItem(kSetting) !== "off";
+    this.enabled = readSetting(kSetting) !== "off";
     this.context = null;
     this.held = false;
     // The live run: its origin on the game's clock, the audio frame of its sample 0 while it has
@@ -259,7 +261,7 @@ export class PageSound {
   // run from where the timeline is. The choice is kept for the next visit.
   setEnabled(enabled, gameStarted) {
     this.enabled = enabled;
-    localStorage.setItem(kSetting, enabled ? "on" : "off");
+    writeSetting(kSetting, enabled ? "on" : "off");
     if (!enabled) {
       this.silence();
       if (this.context) this.suspendOutput();

@@ -1,6 +1,9 @@
 // The 80x25 text screen on a canvas: each cell its code page 437 glyph from the page's bitmap
 // font in the text-mode palette, the blinking colours blinking, and the underline caret. Only
-// the cells handed over are drawn; the canvas is scaled by whole multiples.
+// the cells handed over are drawn, at one canvas pixel a text-mode pixel; page-fit.js scales
+// it for the window. With "reduce flashing" on, a flash limiter paces the recolouring of cells.
+import { FlashLimiter } from "./flash-limiter.js";
+
 const kColumns = 80;
 const kRows = 25;
 const kCells = kColumns * kRows;
@@ -10,6 +13,8 @@ const kCellHeight = 16;
 const kTextAreaCells = 24 * kColumns;
 // The text mode toggles blinking characters every 16 frames of its 70 Hz display.
 const kBlinkHalfPeriodMs = (16 / 70.086) * 1000;
+// With flashing reduced, a blink takes three times as long: under 3 changes a second.
+const kSlowBlinkHalfPeriodMs = 3 * kBlinkHalfPeriodMs;
 
 export class TextScreen {
   constructor(canvas) {
@@ -19,6 +24,17 @@ export class TextScreen {
     this.codes = new Uint8Array(kCells).fill(32);
     this.foregrounds = new Uint8Array(kCells).fill(7);
     this.backgrounds = new Uint8Array(kCells);
+    // What the canvas shows in each cell, which differs from the cells above only while the
+    // flash limiter holds a recolouring back.
+    this.shownCodes = new Uint8Array(kCells).fill(32);
+    this.shownForegrounds = new Uint8Array(kCells).fill(7);
+    this.shownBackgrounds = new Uint8Array(kCells);
+    this.limiter = new FlashLimiter((indices) => {
+      for (const index of indices) this.drawCell(index);
+      this.changedCanvas();
+    });
+    // Called after the canvas has changed, for a scaled copy of it.
+    this.onCanvasChange = null;
     this.cursor = { row: 1, column: 1, visible: false };
     this.caretColour = 7;
     this.unicodeOfCode = null;
@@ -68,6 +84,25 @@ export class TextScreen {
     }
   }
 
+  get reducingFlashes() {
+    return this.limiter.enabled;
+  }
+
+  reduceFlashes(enabled) {
+    if (enabled === this.limiter.enabled) return;
+    this.limiter.setEnabled(enabled);
+    // The blink takes its new pace.
+    if (this.blinkTimer !== null) {
+      clearInterval(this.blinkTimer);
+      this.blinkTimer = null;
+      this.keepBlinking();
+    }
+  }
+
+  changedCanvas() {
+    if (this.onCanvasChange) this.onCanvasChange();
+  }
+
   cursorIndex() {
     const { row, column } = this.cursor;
     return column <= kColumns ? (row - 1) * kColumns + (column - 1) : -1;
@@ -76,11 +111,22 @@ export class TextScreen {
   drawCell(index) {
     const x = (index % kColumns) * kCellWidth;
     const y = Math.floor(index / kColumns) * kCellHeight;
-    const foreground = this.foregrounds[index];
+    // A cell whose recolouring is held back keeps the colours it shows, also when the caret
+    // or the blink draws it again.
+    const held = this.limiter.holds(index);
+    const code = held ? this.shownCodes[index] : this.codes[index];
+    const foreground = held ? this.shownForegrounds[index] : this.foregrounds[index];
+    const background = held ? this.shownBackgrounds[index] : this.backgrounds[index];
     const shown = this.blinkOn || foreground < 16;
-    this.draw.fillStyle = this.paletteCss[this.backgrounds[index] & 7];
+    this.draw.fillStyle = this.paletteCss[background & 7];
     this.draw.fillRect(x, y, kCellWidth, kCellHeight);
-    const code = this.codes[index];
+    if (code !== this.shownCodes[index] || foreground !== this.shownForegrounds[index] ||
+        background !== this.shownBackgrounds[index]) {
+      this.shownCodes[index] = code;
+      this.shownForegrounds[index] = foreground;
+      this.shownBackgrounds[index] = background;
+      this.limiter.changed(index);
+    }
     if (shown && code !== 32 && code !== 0 && code !== 255) {
       this.draw.drawImage(this.glyphAtlases[foreground & 15], code * kCellWidth, 0, kCellWidth,
                           kCellHeight, x, y, kCellWidth, kCellHeight);
@@ -100,6 +146,11 @@ export class TextScreen {
     this.backgrounds[index] = background;
     if (foreground >= 16) this.blinking.add(index);
     else this.blinking.delete(index);
+    const recolouring = code === this.shownCodes[index] &&
+                        (foreground !== this.shownForegrounds[index] || background !== this.shownBackgrounds[index]);
+    if (recolouring && !this.limiter.mayRecolour(index)) return;
+    // Drawn now as it stands: nothing more of it is held back.
+    this.limiter.letGo(index);
     this.drawCell(index);
   }
 
@@ -112,6 +163,7 @@ export class TextScreen {
                    (cell >>> background.shift) & background.mask);
     }
     this.keepBlinking();
+    this.changedCanvas();
   }
 
   // Moves rows 1-24 up by whole rows, pixels and cells alike; the rows brought in keep their
@@ -119,7 +171,8 @@ export class TextScreen {
   scrollTextArea(rows) {
     const moved = rows * kColumns;
     if (moved <= 0 || moved >= kTextAreaCells) return;
-    for (const cells of [this.codes, this.foregrounds, this.backgrounds]) {
+    for (const cells of [this.codes, this.foregrounds, this.backgrounds, this.shownCodes,
+                         this.shownForegrounds, this.shownBackgrounds]) {
       cells.copyWithin(0, moved, kTextAreaCells);
     }
     const blinking = new Set();
@@ -131,6 +184,7 @@ export class TextScreen {
       if (this.foregrounds[index] >= 16) blinking.add(index);
     }
     this.blinking = blinking;
+    this.limiter.scroll(moved, kTextAreaCells);
     const height = (kTextAreaCells - moved) / kColumns * kCellHeight;
     this.draw.drawImage(this.canvas, 0, rows * kCellHeight, this.canvas.width, height,
                         0, 0, this.canvas.width, height);
@@ -138,6 +192,7 @@ export class TextScreen {
     const caret = this.cursorIndex();
     if (caret >= moved && caret < kTextAreaCells) this.drawCell(caret - moved);
     if (caret >= 0) this.drawCell(caret);
+    this.changedCanvas();
   }
 
   showCursor(row, column, visible, foreground) {
@@ -146,6 +201,7 @@ export class TextScreen {
     this.caretColour = foreground;
     if (before >= 0) this.drawCell(before);
     if (this.cursorIndex() >= 0) this.drawCell(this.cursorIndex());
+    this.changedCanvas();
   }
 
   // A screen of the page's own, outside the game: one line of text on a blank screen.
@@ -156,6 +212,7 @@ export class TextScreen {
       this.setCell((row - 1) * kColumns + column + i, text.charCodeAt(i), foreground, 0);
     }
     this.keepBlinking();
+    this.changedCanvas();
   }
 
   // A timer only while something blinks.
@@ -164,23 +221,13 @@ export class TextScreen {
       this.blinkTimer = setInterval(() => {
         this.blinkOn = !this.blinkOn;
         for (const index of this.blinking) this.drawCell(index);
-      }, kBlinkHalfPeriodMs);
+        this.changedCanvas();
+      }, this.limiter.enabled ? kSlowBlinkHalfPeriodMs : kBlinkHalfPeriodMs);
     } else if (this.blinking.size === 0 && this.blinkTimer !== null) {
       clearInterval(this.blinkTimer);
       this.blinkTimer = null;
       this.blinkOn = true;
     }
-  }
-
-  // Whole multiples of the 640x400 screen in the display's own pixels, so that every text-mode
-  // pixel is a square of whole pixels; `spareHeight` is kept for what stands under the screen.
-  fitTo(width, height, spareHeight) {
-    const ratio = window.devicePixelRatio || 1;
-    const room = Math.min(((width - 16) * ratio) / this.canvas.width,
-                          ((height - spareHeight) * ratio) / this.canvas.height);
-    const scale = Math.max(1, Math.floor(room));
-    this.canvas.style.width = `${(this.canvas.width * scale) / ratio}px`;
-    this.canvas.style.height = `${(this.canvas.height * scale) / ratio}px`;
   }
 
   // What the screen shows: 25 strings of 80 characters, the colours, and the cursor.

@@ -29,6 +29,7 @@ export const kEngines = {
       mediaFeatures: "puppeteer emulates media features only over Chromium's DevTools protocol",
       touchPoints: "WebDriver BiDi taps with touch events, but cannot give Firefox a touch screen " +
                    "(navigator.maxTouchPoints stays 0, no ontouchstart)",
+      keyboardLock: "Firefox has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
     },
   },
   webkit: {
@@ -46,6 +47,7 @@ export const kEngines = {
                    "(navigator.maxTouchPoints stays 0, no ontouchstart)",
       touchEvents: "W3C WebDriver's taps reach WebKitGTK as a mouse's: pointerType \"mouse\", no touch events",
       deviceScale: "W3C WebDriver cannot change the device pixel ratio of WebKit's pages",
+      keyboardLock: "WebKit has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
       onLineFlag: "W3C WebDriver cannot tell WebKit the network is gone; offline, its requests fail " +
                   "at the tests' proxy but navigator.onLine stays true",
     },

@@ -1,0 +1,93 @@
+// The page's icons, drawn from the game's own font: the ☻ of code 2 in yellow on black, as the
+// favicon (SVG) and as the square PNGs an installed page is shown by. Nothing in them depends
+// on when or where they were made.
+//
+//   node glyph_icons.mjs FONT OUTPUT_FOLDER
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { deflateSync } from "node:zlib";
+
+const kCellHeight = 16;
+const kCode = 2;
+const kYellow = [255, 255, 85];
+const kPngSizes = [192, 512];
+
+const [fontPath, folder] = process.argv.slice(2);
+if (!fontPath || !folder) {
+  process.stderr.write("usage: node glyph_icons.mjs FONT OUTPUT_FOLDER\n");
+  process.exit(1);
+}
+const rows = readFileSync(fontPath).subarray(kCode * kCellHeight, (kCode + 1) * kCellHeight);
+const lit = (x, y) => (rows[y] & (0x80 >> x)) !== 0;
+
+// The glyph's lit pixels only, without the empty rows above and below it.
+const litRows = [...rows.keys()].filter((y) => rows[y] !== 0);
+const top = litRows[0];
+const height = litRows.at(-1) - top + 1;
+const width = 8;
+
+function svg() {
+  const side = Math.max(width, height) + 2;
+  const dx = (side - width) / 2;
+  const dy = (side - height) / 2;
+  let path = "";
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      if (lit(x, top + y)) path += `M${x + dx} ${y + dy}h1v1h-1z`;
+    }
+  }
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${side} ${side}" shape-rendering="crispEdges">` +
+         `<rect width="${side}" height="${side}" fill="#000"/>` +
+         `<path fill="rgb(${kYellow.join(",")})" d="${path}"/></svg>\n`;
+}
+
+const kCrcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = kCrcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+function chunk(type, data) {
+  const out = Buffer.alloc(12 + data.length);
+  out.writeUInt32BE(data.length, 0);
+  out.write(type, 4, "latin1");
+  data.copy(out, 8);
+  out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
+  return out;
+}
+
+// The glyph scaled by the largest whole number that leaves a margin, centred, in RGB.
+function png(side) {
+  const scale = Math.floor((side * 0.8) / Math.max(width, height));
+  const left = Math.floor((side - width * scale) / 2);
+  const upper = Math.floor((side - height * scale) / 2);
+  const raw = Buffer.alloc(side * (1 + side * 3));
+  for (let y = 0; y < side; ++y) {
+    const row = y * (1 + side * 3);
+    raw[row] = 0;  // no filter
+    for (let x = 0; x < side; ++x) {
+      const gx = Math.floor((x - left) / scale);
+      const gy = Math.floor((y - upper) / scale);
+      if (x >= left && y >= upper && gx < width && gy < height && lit(gx, top + gy)) {
+        raw.set(kYellow, row + 1 + x * 3);
+      }
+    }
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0);
+  header.writeUInt32BE(side, 4);
+  header[8] = 8;  // bits a channel
+  header[9] = 2;  // RGB
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+                        chunk("IHDR", header), chunk("IDAT", deflateSync(raw, { level: 9 })),
+                        chunk("IEND", Buffer.alloc(0))]);
+}
+
+writeFileSync(join(folder, "favicon.svg"), svg());
+for (const side of kPngSizes) writeFileSync(join(folder, `icon-${side}.png`), png(side));

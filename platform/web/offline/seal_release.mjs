@@ -1,0 +1,24 @@
+// Seals a release of the page: the service worker is written with the SHA-256 of each file it
+// is to keep and, as the release's name, a hash of them all, so that any change of any file
+// makes a new release. Only the files' names and bytes go in: no date, no path.
+//
+//   node seal_release.mjs TEMPLATE FOLDER FILE...
+import { createHash } from "node:crypto";
+import { readFileSync, writeFileSync } from "node:fs";
+import { basename, join } from "node:path";
+
+const [template, folder, ...names] = process.argv.slice(2);
+if (!template || !folder || names.length === 0) {
+  process.stderr.write("usage: node seal_release.mjs TEMPLATE FOLDER FILE...\n");
+  process.exit(1);
+}
+const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
+const files = {};
+for (const name of [...new Set(names.map((name) => basename(name)))].sort()) {
+  files[name] = sha256(readFileSync(join(folder, name)));
+}
+const release = sha256(Object.entries(files).map(([name, hash]) => `${hash}  ${name}\n`).join("")).slice(0, 16);
+const worker = readFileSync(template, "utf8")
+  .replace("@RELEASE@", release)
+  .replace("@FILES@", JSON.stringify(files, null, 2));
+writeFileSync(join(folder, "service-worker.js"), worker);

@@ -1,0 +1,127 @@
+// The page's own options beside the sound: reduce flashing, the screen's shape and fullscreen,
+// with the notice on flashing that the start screen carries. The first two are kept for the
+// next visit as the sound setting is, where the browser keeps site data.
+import { PageFit } from "./page-fit.js";
+import { readSetting, writeSetting } from "./storage.js";
+
+const kFlashingSetting = "kazootron.reduceFlashing";
+const kShapeSetting = "kazootron.shape";
+
+// Every key but F11, which stays the browser's way out of fullscreen and back.
+const kLockedKeys = [
+  "Escape", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F12",
+  "Backquote", "Minus", "Equal", "Backspace", "Tab", "BracketLeft", "BracketRight", "Backslash",
+  "CapsLock", "Semicolon", "Quote", "Enter", "IntlBackslash", "Comma", "Period", "Slash", "Space",
+  "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft", "AltRight", "MetaLeft",
+  "MetaRight", "ContextMenu", "Insert", "Delete", "Home", "End", "PageUp", "PageDown",
+  "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "NumLock", "NumpadDivide", "NumpadMultiply",
+  "NumpadSubtract", "NumpadAdd", "NumpadEnter", "NumpadDecimal", "PrintScreen", "ScrollLock", "Pause",
+  ..."0123456789".split("").flatMap((digit) => [`Digit${digit}`, `Numpad${digit}`]),
+  ..."ABCDEFGHIJKLMNOPQRSTUVWXYZ".split("").map((letter) => `Key${letter}`),
+];
+
+// A button that shows its setting as "Name: value" and its state to assistive technology.
+function settingButton(id, show) {
+  const button = document.getElementById(id);
+  return {
+    button,
+    show(value) {
+      const { text, pressed } = show(value);
+      button.textContent = text;
+      button.setAttribute("aria-pressed", String(pressed));
+    },
+  };
+}
+
+function offerReducedFlashing(screen, focus) {
+  const control = settingButton("flashing", (on) => ({ text: `Reduce flashing: ${on ? "on" : "off"}`, pressed: on }));
+  const prefersLessMotion = matchMedia("(prefers-reduced-motion: reduce)");
+  const apply = (on) => {
+    screen.reduceFlashes(on);
+    control.show(on);
+  };
+  const kept = readSetting(kFlashingSetting);
+  apply(kept === null ? prefersLessMotion.matches : kept === "on");
+  // Until the player chooses, the browser's preference decides, also when it changes.
+  prefersLessMotion.addEventListener("change", () => {
+    if (readSetting(kFlashingSetting) === null) apply(prefersLessMotion.matches);
+  });
+  control.button.addEventListener("click", (event) => {
+    event.stopPropagation();
+    const on = !screen.reducingFlashes;
+    writeSetting(kFlashingSetting, on ? "on" : "off");
+    apply(on);
+    focus.afterClick(event);
+  });
+}
+
+function offerShapes(fit, focus) {
+  const control = settingButton("shape", (shape) => ({ text: `Shape: ${shape === "monitor" ? "4:3" : "16:10"}`,
+                                                       pressed: shape === "monitor" }));
+  const apply = (shape) => {
+    fit.setShape(shape);
+    control.show(shape);
+  };
+  apply(readSetting(kShapeSetting) === "monitor" ? "monitor" : "wide");
+  control.button.addEventListener("click", (event) => {
+    event.stopPropagation();
+    const shape = fit.shape === "monitor" ? "wide" : "monitor";
+    writeSetting(kShapeSetting, shape);
+    apply(shape);
+    focus.afterClick(event);
+  });
+}
+
+// Fullscreen shows the screen alone, as large as the display allows, and every key but F11
+// goes to the game, Escape too (holding Escape still leaves, as the browser says).
+function offerFullscreen(fit, focus) {
+  const button = document.getElementById("fullscreen");
+  if (!document.fullscreenEnabled) {
+    button.hidden = true;
+    return;
+  }
+  button.addEventListener("click", async (event) => {
+    event.stopPropagation();
+    // The button goes out of sight with the other controls; the keys are the game's.
+    focus.giveBackToGame();
+    try {
+      await document.documentElement.requestFullscreen({ navigationUI: "hide" });
+    } catch {
+      return;  // refused: the page stays as it was
+    }
+    try {
+      await navigator.keyboard?.lock(kLockedKeys);
+    } catch {
+      // Without the lock the browser keeps Escape for itself; the rest still works.
+    }
+  });
+  // Nor does the browser do anything with a key but F11 meanwhile: F5 or Ctrl-W are the game's.
+  window.addEventListener("keydown", (event) => {
+    if (document.fullscreenElement !== null && event.code !== "F11") event.preventDefault();
+  }, { capture: true });
+  document.addEventListener("fullscreenchange", () => {
+    const full = document.fullscreenElement !== null;
+    document.documentElement.classList.toggle("fullscreen", full);
+    if (!full) navigator.keyboard?.unlock();
+    fit.refit();
+  });
+}
+
+// Sets up the fit and the options, whose buttons give the keyboard back to the game through
+// `focus` (the page's FocusRouter); `gameStarted` is to be called as the game starts.
+export function setUpPageOptions(screen, view, focus) {
+  const fit = new PageFit(document.getElementById("frame"), screen);
+  offerReducedFlashing(screen, focus);
+  offerShapes(fit, focus);
+  offerFullscreen(fit, focus);
+  Object.defineProperties(view, {
+    screenFit: { value: () => ({ ...fit.fit, shape: fit.shape }) },
+    reducingFlashes: { get: () => screen.reducingFlashes },
+  });
+  const notice = document.getElementById("flash-notice");
+  return {
+    gameStarted() {
+      notice.hidden = true;
+    },
+  };
+}
