@@ -78,6 +78,38 @@ std::string resetForThisTerminal() {
     return reset;
 }
 
+// A terminfo string of this terminal that may be rewritten in place, or none.
+char* writableCapability(const char* name) {
+    char* sequence = tigetstr(name);
+    return sequence == nullptr || sequence == reinterpret_cast<char*>(-1) ? nullptr : sequence;
+}
+
+// ncurses puts the attributes back to normal at the end of every update, with the colour pair's
+// reset and then the attributes' reset, which on most terminals also chooses the first
+// character set again. The game never leaves the first character set, and where the
+// attributes' reset is the ANSI one, it puts the colours back as well; both are then dropped,
+// and the update ends with three bytes in place of fourteen. The terminal is given back with
+// the full reset all the same.
+void shortenUpdateEndings() {
+    char* attributesReset = writableCapability("sgr0");
+    if (attributesReset == nullptr) {
+        return;
+    }
+    std::string reset = attributesReset;
+    if (reset.starts_with("\x1b(B")) {
+        reset.erase(0, 3);
+    }
+    if (reset.ends_with('\x0f')) {
+        reset.pop_back();
+    }
+    std::memcpy(attributesReset, reset.c_str(), reset.size() + 1);
+    if (reset == "\x1b[m" || reset == "\x1b[0m") {
+        if (char* colourReset = writableCapability("op"); colourReset != nullptr) {
+            colourReset[0] = '\0';
+        }
+    }
+}
+
 }  // namespace
 
 NcursesTerminal::NcursesTerminal() {
@@ -111,6 +143,7 @@ NcursesTerminal::NcursesTerminal() {
     // These are the modes ncurses gives back on every return from a suspend.
     def_prog_mode();
     setTerminalReset(resetForThisTerminal());
+    shortenUpdateEndings();
     intrflush(stdscr, FALSE);
     curs_set(0);
     if (has_colors()) {
