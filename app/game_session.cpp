@@ -65,6 +65,25 @@ class WatchedSound : public platform::ToneSink {
     bool lost_ = false;
 };
 
+// The terminal, with a look at the sound before each wait for a key: a device found missing
+// after the last tone (its answer comes on a thread of its own) is then on the words said when a
+// signal ends the game at the prompt.
+class SoundWatchingTerminal : public platform::Terminal {
+  public:
+    SoundWatchingTerminal(platform::Terminal& terminal, WatchedSound& sound)
+        : terminal_(terminal), sound_(sound) {}
+
+    void present(const platform::ScreenModel& screen) override { terminal_.present(screen); }
+    platform::Key waitForKey() override {
+        sound_.noteLostDevice();
+        return terminal_.waitForKey();
+    }
+
+  private:
+    platform::Terminal& terminal_;
+    WatchedSound& sound_;
+};
+
 }  // namespace
 
 std::optional<std::string> terminalRefusal() {
@@ -124,7 +143,8 @@ session::Ending playInTerminal(const Options& options, session::Session& session
     platform::GameHold hold(clock, toneSink);
     terminal.setHoldCallbacks([&] { hold.hold(); }, [&] { hold.release(); });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });
-    session::Ending ending = session.run({&terminal, &clock, &sound, &timeOfDay});
+    SoundWatchingTerminal watchedTerminal(terminal, sound);
+    session::Ending ending = session.run({&watchedTerminal, &clock, &sound, &timeOfDay});
     terminal.close();
     // From here the words are said by the caller, once.
     platform::setLastWords({});
