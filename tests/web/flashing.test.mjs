@@ -5,14 +5,13 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
+import { lessMotion, mostChangesInASecond, openReducingFlashes } from "./support/flashes.mjs";
 import { engineLacks, requirePrerequisites, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
 let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
-
-const lessMotion = (page) => page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
 
 test("the start screen warns of the flashing until the game starts", async () => {
   const game = await session.open();
@@ -99,16 +98,6 @@ async function flashSlogan(page) {
   });
 }
 
-function mostChangesInASecond(times) {
-  let most = 0;
-  for (let i = 0; i < times.length; ++i) {
-    let count = 0;
-    for (let j = i; j < times.length && times[j] < times[i] + 1000; ++j) ++count;
-    most = Math.max(most, count);
-  }
-  return most;
-}
-
 test("with reduce flashing off every pass reaches the canvas as it is drawn", async () => {
   const game = await session.open();
   const shown = await flashSlogan(game.page);
@@ -120,8 +109,8 @@ test("with reduce flashing off every pass reaches the canvas as it is drawn", as
   await game.page.close();
 });
 
-test("with reduce flashing on, at most 3 colour changes a second reach the canvas", { skip: engineLacks("mediaFeatures") }, async () => {
-  const game = await session.open({ prepare: lessMotion });
+test("with reduce flashing on, at most 3 colour changes a second reach the canvas", async () => {
+  const game = await openReducingFlashes(session);
   const shown = await flashSlogan(game.page);
   assert.deepEqual(shown.inexact, [], "the screen model takes every pass");
   const most = mostChangesInASecond(shown.changes);
@@ -132,8 +121,8 @@ test("with reduce flashing on, at most 3 colour changes a second reach the canva
   await game.page.close();
 });
 
-test("with reduce flashing on, a blinking colour blinks under 3 times a second", { skip: engineLacks("mediaFeatures") }, async () => {
-  const game = await session.open({ prepare: lessMotion });
+test("with reduce flashing on, a blinking colour blinks under 3 times a second", async () => {
+  const game = await openReducingFlashes(session);
   const toggles = await game.page.evaluate(async () => {
     window.Module.page.drawCells(new Uint32Array([0 | (219 << 11) | (20 << 19)]));
     const draw = document.getElementById("screen").getContext("2d");
@@ -153,60 +142,8 @@ test("with reduce flashing on, a blinking colour blinks under 3 times a second",
   await game.page.close();
 });
 
-// Watches row 12 from the first frame on: when the model or the canvas changes it while the
-// end screen's slogan is there.
-function watchTheSlogan(page) {
-  return page.evaluateOnNewDocument(() => {
-    window.sloganChanges = { model: [], canvas: [] };
-    let lastModel = null;
-    let lastCanvas = null;
-    const watch = () => {
-      requestAnimationFrame(watch);
-      if (!window.kazootron || !window.kazootron.started) return;
-      const view = window.kazootron.screen();
-      if (!/Y {2}O {2}U/.test(view.text[11])) return;
-      const model = view.foreground[11].join();
-      const canvas = document.getElementById("screen").getContext("2d").getImageData(0, 11 * 16, 640, 16).data.join();
-      const now = performance.now();
-      if (lastModel !== null && model !== lastModel) window.sloganChanges.model.push(now);
-      if (lastCanvas !== null && canvas !== lastCanvas) window.sloganChanges.canvas.push(now);
-      lastModel = model;
-      lastCanvas = canvas;
-    };
-    requestAnimationFrame(watch);
-  });
-}
-
-test("a whole game's end screen flashes in the model at its pace, on the canvas calmly",
-     { timeout: 280000, skip: engineLacks("mediaFeatures") }, async () => {
-  const game = await session.open({ prepare: async (page) => {
-    await lessMotion(page);
-    await watchTheSlogan(page);
-  } });
-  await game.press("Enter");
-  await game.page.waitForFunction(() => window.kazootron.waitingForKey, { timeout: 30000 });
-  await game.typeLine("Bob");
-  await game.typeLine("green");
-  // Keys until the end screen has come and gone and the next title asks for a name.
-  for (;;) {
-    const screen = await game.waitForKeyWait(() => true, 60000);
-    if (screen.text[9].includes("name?") && (await game.page.evaluate(() => window.sloganChanges.model.length)) > 0) break;
-    await game.press("Space");
-  }
-  const { model, canvas } = await game.page.evaluate(() => window.sloganChanges);
-  // 101 passes a clock tick apart, most of them in a new colour.
-  assert.ok(model.length >= 40, `the model took ${model.length} new colours`);
-  assert.ok(model.at(-1) - model[0] > 4500, `the end screen lasted its ${(model.at(-1) - model[0]).toFixed(0)} ms`);
-  assert.ok(mostChangesInASecond(model) > 10, "the game flashes as it always has");
-  const most = mostChangesInASecond(canvas);
-  assert.ok(most <= 3, `${most} changes of the canvas in a second`);
-  assert.ok(canvas.length >= 5, `${canvas.length} changes of the canvas`);
-  assert.equal((await game.state()).failure, null);
-  await game.page.close();
-});
-
-test("with reduce flashing on, a new glyph shows at once and a held colour stays held", { skip: engineLacks("mediaFeatures") }, async () => {
-  const game = await session.open({ prepare: lessMotion });
+test("with reduce flashing on, a new glyph shows at once and a held colour stays held", async () => {
+  const game = await openReducingFlashes(session);
   const steps = await game.page.evaluate(async () => {
     const page = window.Module.page;
     const draw = document.getElementById("screen").getContext("2d");

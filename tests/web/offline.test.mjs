@@ -11,19 +11,20 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
-import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
+import { engineLacks, GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
 import { serveFolder } from "./support/static_server.mjs";
 
-// The worker's install, the network cut and the browser's installability are asked of Chromium
-// over its DevTools protocol.
-await requirePrerequisites({ needs: ["cdp"] });
+// Each case that needs more of the browser than the page skips where the engine cannot do it:
+// the installability is asked of Chromium over its DevTools protocol, and WebKit's driver opens
+// no fresh context and cannot cut the network.
+await requirePrerequisites();
 const kSource = join(import.meta.dirname, "../..");
-let chromium;
+let engine;
 const folders = [];
 const servers = [];
-before(async () => { chromium = await launchBrowser(); });
+before(async () => { engine = await launchBrowser(); });
 after(async () => {
-  await chromium.close();
+  await engine.close();
   for (const server of servers) await server.close();
   for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
@@ -57,7 +58,7 @@ const releaseOf = (worker) => worker.match(/const kRelease = "([0-9a-f]+)"/)[1];
 
 // A fresh browser context, its own storage and service workers, for one test.
 async function openIn(url) {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await engine.browser.createBrowserContext();
   const game = await GamePage.open({ url, browser: context });
   return { context, game };
 }
@@ -78,7 +79,8 @@ const workerReady = (page) => page.evaluate(async () => {
   return Promise.race([activated, timeout]);
 });
 
-test("after one visit the game plays with the network gone", async () => {
+test("after one visit the game plays with the network gone",
+     { skip: engineLacks("browserContexts") || engineLacks("onLineFlag") }, async () => {
   const server = await serve(copyOfThePage());
   const { context, game } = await openIn(server.url);
   assert.equal(await workerReady(game.page), "activated");
@@ -96,10 +98,10 @@ test("after one visit the game plays with the network gone", async () => {
   await context.close();
 });
 
-test("the browser finds the page installable, with its icons", async () => {
+test("the browser finds the page installable, with its icons", { skip: engineLacks("cdp") }, async () => {
   // Not in a private context of its own: the browser installs nothing from one.
   const server = await serve(kWebDist);
-  const game = await GamePage.open({ url: server.url, browser: chromium.browser });
+  const game = await GamePage.open({ url: server.url, browser: engine.browser });
   await workerReady(game.page);
   const cdp = await game.page.createCDPSession();
   assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
@@ -116,7 +118,8 @@ test("the browser finds the page installable, with its icons", async () => {
   await server.close();
 });
 
-test("a release is named by its files, and a worker keeps no file of another", async () => {
+test("a release is named by its files, and a worker keeps no file of another",
+     { skip: engineLacks("browserContexts") }, async () => {
   const folder = copyOfThePage();
   const built = readFileSync(join(kWebDist, "service-worker.js"), "utf8");
   assert.equal(seal(folder), built, "the same files seal the same release");
@@ -163,9 +166,10 @@ test("the built files hold no date and no path of the build", () => {
   assert.deepEqual(found, []);
 });
 
-test("what the game needs first is asked for at once, and each file once", async () => {
+test("what the game needs first is asked for at once, and each file once",
+     { skip: engineLacks("browserContexts") }, async () => {
   const server = await serve(kWebDist);
-  const context = await chromium.browser.createBrowserContext();
+  const context = await engine.browser.createBrowserContext();
   const page = await context.newPage();
   const requested = [];
   page.on("request", (request) => requested.push(new URL(request.url()).pathname.slice(1)));
@@ -191,7 +195,7 @@ test("the page packed into one file plays from disk and asks for no worker and n
   folders.push(folder);
   execFileSync(process.execPath, [join(kSource, "scripts/release/single_page.mjs"), kWebDist,
                                   join(folder, "kazootron.html")]);
-  const page = await chromium.browser.newPage();
+  const page = await engine.browser.newPage();
   const messages = [];
   const requested = [];
   page.on("console", (message) => messages.push(message.text()));

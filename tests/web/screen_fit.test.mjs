@@ -60,6 +60,11 @@ async function showIn({ width, height, ratio, shape = "wide" }) {
   });
   await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return game.page.evaluate(() => {
+    const readPixels = (data) => {
+      let text = "";
+      for (let at = 0; at < data.length; at += 0x8000) text += String.fromCharCode(...data.subarray(at, at + 0x8000));
+      return btoa(text);
+    };
     const fit = window.kazootron.screenFit();
     const shown = document.getElementById(fit.scaling === "whole" ? "screen" : "screen-scaled");
     const box = shown.getBoundingClientRect();
@@ -73,10 +78,12 @@ async function showIn({ width, height, ratio, shape = "wide" }) {
       controlsBottom: controls.bottom,
       scrollWidth: document.documentElement.scrollWidth,
       scrollX: window.scrollX,
-      source: Array.from(canvas.getContext("2d").getImageData(0, 0, 640, 400).data),
+      // As one string: a million numbers, each a value of its own, take Firefox's WebDriver
+      // BiDi seconds to hand over.
+      source: readPixels(canvas.getContext("2d").getImageData(0, 0, 640, 400).data),
       palette: window.kazootron.palette,
     };
-  });
+  }).then((shown) => ({ ...shown, source: Buffer.from(shown.source, "base64") }));
 }
 
 function nearWhole(value) {

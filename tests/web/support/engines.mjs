@@ -55,6 +55,8 @@ export const kEngines = {
       keyboardLock: "WebKit has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
       onLineFlag: "W3C WebDriver cannot tell WebKit the network is gone; offline, its requests fail " +
                   "at the tests' proxy but navigator.onLine stays true",
+      browserContexts: "W3C WebDriver drives one WebKit session, with no fresh context of its own " +
+                       "storage and service workers to open",
     },
   },
 };
