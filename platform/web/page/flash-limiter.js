@@ -1,14 +1,15 @@
-// "Reduce flashing": at most a few colour changes a second reach any cell of the canvas. The
-// win and lose screens write their slogan over itself in a new colour every clock tick, some
-// 18 times a second; with the setting on, such a recolouring is shown at once only if the cell
-// last changed long enough ago, and otherwise once it may, in whatever colours the cell then
-// holds. The screen model, the game's pace and its sound never wait for it. A cell whose glyph
-// changes is always drawn at once, so that figures move and text appears as the game writes.
-const kCells = 80 * 25;
+// "Reduce flashing": at most a few colour changes a second reach the canvas. The win and lose
+// screens write their slogan over itself in a new colour every clock tick, some 18 times a
+// second; with the setting on, a recolouring is shown only with the next batch, in whatever
+// colours the cell then holds. One batch at most every kShortestGapMs across the whole canvas,
+// so that cells recoloured at slightly different moments (a slogan written cell by cell) change
+// together and a row never flashes more often than one cell may. The screen model, the game's
+// pace and its sound never wait for it. A cell whose glyph changes is always drawn at once, so
+// that figures move and text appears as the game writes.
 // Two changes this far apart at the least: no more than 3 in any second, seen on a display
 // whose frames come every 1/60 s or later.
 export const kShortestGapMs = 400;
-// Cells recoloured together are drawn together, though their times differ by a little.
+// A batch waits this long for the recolourings that belong with it.
 const kTogetherMs = 25;
 
 export class FlashLimiter {
@@ -17,19 +18,15 @@ export class FlashLimiter {
     this.redraw = redraw;
     this.now = now;
     this.enabled = false;
-    this.changedAt = new Float64Array(kCells).fill(-Infinity);
     this.held = new Set();
     this.timer = null;
+    // When the last batch of recolourings reached the canvas.
+    this.batchAt = -Infinity;
   }
 
   setEnabled(enabled) {
     this.enabled = enabled;
     if (!enabled) this.release();
-  }
-
-  // The canvas has just changed this cell's look.
-  changed(index) {
-    this.changedAt[index] = this.now();
   }
 
   holds(index) {
@@ -40,9 +37,12 @@ export class FlashLimiter {
     this.held.delete(index);
   }
 
-  // Whether the cell may take new colours on the canvas now; if not, it is redrawn later.
+  // Whether the cell may take new colours on the canvas now. With the setting on, never at
+  // once: it is redrawn with the next batch, which gathers every recolouring of the next
+  // moment (the rest of the slogan, written over a few milliseconds) and comes no sooner than
+  // kShortestGapMs after the batch before.
   mayRecolour(index) {
-    if (!this.enabled || this.now() - this.changedAt[index] >= kShortestGapMs) return true;
+    if (!this.enabled) return true;
     this.held.add(index);
     this.wake();
     return false;
@@ -50,19 +50,14 @@ export class FlashLimiter {
 
   wake() {
     if (this.timer !== null || this.held.size === 0) return;
-    let soonest = Infinity;
-    for (const index of this.held) soonest = Math.min(soonest, this.changedAt[index] + kShortestGapMs);
+    const due = Math.max(this.batchAt + kShortestGapMs, this.now() + kTogetherMs);
     this.timer = setTimeout(() => {
       this.timer = null;
-      const due = [];
-      const now = this.now();
-      for (const index of this.held) {
-        if (now - this.changedAt[index] >= kShortestGapMs - kTogetherMs) due.push(index);
-      }
-      for (const index of due) this.held.delete(index);
-      this.redraw(due);
-      this.wake();
-    }, Math.max(0, soonest - this.now()));
+      this.batchAt = this.now();
+      const batch = [...this.held];
+      this.held.clear();
+      this.redraw(batch);
+    }, Math.max(0, due - this.now()));
   }
 
   // Everything held back is drawn now.
@@ -74,9 +69,8 @@ export class FlashLimiter {
     this.redraw(all);
   }
 
-  // The text area's cells moved up by `moved`, with the pixels: their times and holds go along.
+  // The text area's cells moved up by `moved`, with the pixels: their holds go along.
   scroll(moved, textAreaCells) {
-    this.changedAt.copyWithin(0, moved, textAreaCells);
     const held = new Set();
     for (const index of this.held) {
       if (index >= textAreaCells) held.add(index);

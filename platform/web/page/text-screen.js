@@ -125,7 +125,6 @@ export class TextScreen {
       this.shownCodes[index] = code;
       this.shownForegrounds[index] = foreground;
       this.shownBackgrounds[index] = background;
-      this.limiter.changed(index);
     }
     if (shown && code !== 32 && code !== 0 && code !== 255) {
       this.draw.drawImage(this.glyphAtlases[foreground & 15], code * kCellWidth, 0, kCellWidth,
