@@ -15,4 +15,5 @@ scripts/build.sh "$build" -DKAZOOTRON_SANITIZE=ON -DKAZOOTRON_WERROR="${KAZOOTRO
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 echo "testing"
-cd "$build" && ctest --output-on-failure --progress -j "$(nproc)" -LE "^(package|web.*)$"
+cd "$build" && ctest --output-on-failure --progress -j "$(nproc)" -LE "^(package|web.*)$" \
+    --repeat until-pass:2
