@@ -194,6 +194,9 @@ struct SdlToneSink::Shared {
         if (started) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
+        // SDL keeps its error text and other data per thread, and frees them by itself only on
+        // threads it started: this one is the sink's own.
+        SDL_TLSCleanup();
         lock.lock();
         finished = true;
         changed.notify_all();
