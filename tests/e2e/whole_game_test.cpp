@@ -142,9 +142,20 @@ void playWholeGame(TmuxSession& session) {
     ASSERT_TRUE(ended.found) << "no end screen after " << turns << " turns, with Bob at "
                              << beanHitPoints << " and Harry at " << harryHitPoints << ":\n"
                              << ended.screen.dump();
+    // The slogan may be caught while the rest of the update is still on its way through the
+    // terminal: the screen is looked at again until the arena has gone, for a moment at most.
+    const auto onlyTheSlogan = [&](const CapturedScreen& screen) {
+        for (int row = 1; row <= session.rows(); ++row) {
+            if (row != 12 && !rowIsBlank(screen, row)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const TmuxSession::WaitResult settled = session.waitFor(onlyTheSlogan, milliseconds(2000));
     for (int row = 1; row <= session.rows(); ++row) {
         if (row != 12) {
-            EXPECT_TRUE(rowIsBlank(ended.screen, row)) << "row " << row;
+            EXPECT_TRUE(rowIsBlank(settled.screen, row)) << "row " << row;
         }
     }
 
@@ -163,8 +174,7 @@ void playWholeGame(TmuxSession& session) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     std::cout << "A game of " << turns << " turns (" << bean->superpower << ") took "
-              << seconds.count() << " s in " << session.columns() << "x" << session.rows()
-              << "\n";
+              << seconds.count() << " s in " << session.columns() << "x" << session.rows() << "\n";
 }
 
 TEST_F(WholeGame, FromTheTitleThroughEveryTurnToTheEndAndTheNextTitle) {
