@@ -18,20 +18,6 @@
 namespace bench {
 namespace {
 
-std::int64_t statusKb(const char* key) {
-    std::ifstream file("/proc/self/status");
-    std::string word;
-    while (file >> word) {
-        if (word == key) {
-            std::int64_t kb = 0;
-            file >> kb;
-            return kb;
-        }
-        file.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
-
 // The name prompt with nothing typed after it yet.
 bool waitsForName(const platform::ScreenModel& shown) {
     const std::string row = platform::testing::glyphRows(shown, 10, 10);
@@ -58,7 +44,7 @@ std::optional<BackEndPeak> peakOfTestBackEndGame() {
         close(report[0]);
         { std::ofstream("/proc/self/clear_refs") << "5"; }
         BackEndPeak peak;
-        peak.baselineKb = statusKb("VmHWM:");
+        peak.baselineKb = residentKb(getpid(), "VmHWM:");
         {
             platform::testing::TestBackEnd backEnd;
             int titles = 0;
@@ -81,7 +67,7 @@ std::optional<BackEndPeak> peakOfTestBackEndGame() {
             } catch (const std::exception&) {
             }
         }
-        peak.peakKb = statusKb("VmHWM:");
+        peak.peakKb = residentKb(getpid(), "VmHWM:");
         const bool sent = write(report[1], &peak, sizeof peak) == sizeof peak;
         _exit(sent ? 0 : 1);
     }
@@ -96,6 +82,20 @@ std::optional<BackEndPeak> peakOfTestBackEndGame() {
 }
 
 }  // namespace
+
+std::int64_t residentKb(pid_t pid, const char* key) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (file >> word) {
+        if (word == key) {
+            std::int64_t kb = 0;
+            file >> kb;
+            return kb;
+        }
+        file.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
 
 void measurePeakMemory(FigureTable& table) {
     table.beginPart("7. Peak memory of a whole game",

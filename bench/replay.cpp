@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/game_on_terminal.h"
+#include "bench/peak_memory.h"
 #include "bench/statistics.h"
 #include "game/game_state.h"
 #include "game/main_cycle.h"
@@ -141,20 +142,6 @@ void measureReplayPace(FigureTable& table, int speed) {
 }
 
 }  // namespace
-
-std::int64_t residentKb(pid_t pid, const char* key) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (file >> word) {
-        if (word == key) {
-            std::int64_t kb = 0;
-            file >> kb;
-            return kb;
-        }
-        file.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
 
 // A recording just under the largest a file may be, of the shortest records there are, read
 // and replayed by the game binary: its peak while it reads and its memory as it replays, both

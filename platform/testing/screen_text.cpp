@@ -59,4 +59,16 @@ std::string describe(const ScreenModel& screen) {
            "backgrounds:\n" + backgroundRows(screen);
 }
 
+bool promptStandsAlone(const ScreenModel& screen, const std::string& prompt) {
+    for (int row = 1; row <= ScreenModel::kTextAreaRows; ++row) {
+        const std::string text = textAt(screen, row, 1, ScreenModel::kColumns);
+        const std::size_t at = text.find(prompt);
+        if (at != std::string::npos) {
+            const std::size_t after = at + prompt.size();
+            return after >= text.size() || text.compare(after, 2, "  ") == 0;
+        }
+    }
+    return false;
+}
+
 }  // namespace platform::testing

@@ -17,6 +17,9 @@ std::string backgroundRows(const ScreenModel& screen, int firstRow = 1, int last
 std::string textAt(const ScreenModel& screen, int row, int column, std::size_t length);
 // The glyphs of one row from a column, as UTF-8.
 std::string glyphsAt(const ScreenModel& screen, int row, int column, int length);
+// Whether `prompt` stands in the text area with nothing typed after it yet (the row ends with
+// it, or blanks follow it).
+bool promptStandsAlone(const ScreenModel& screen, const std::string& prompt);
 // Both renderings, for a failure message.
 std::string describe(const ScreenModel& screen);
 

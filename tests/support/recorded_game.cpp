@@ -20,20 +20,6 @@ namespace {
 const std::string kNamePrompt = "What is your bean's name? ";
 const std::string kColourPrompt = "What colour is your bean? ";
 
-// The prompt is on the screen with nothing typed after it yet.
-bool promptStandsAlone(const platform::ScreenModel& shown, const std::string& prompt) {
-    for (int row = 1; row <= platform::ScreenModel::kTextAreaRows; ++row) {
-        const std::string text = platform::testing::textAt(shown, row, 1, 80);
-        const std::size_t at = text.find(prompt);
-        if (at != std::string::npos) {
-            const std::size_t after = at + prompt.size();
-            const std::size_t typedEnd = text.find("  ", after);
-            return typedEnd == after || after >= text.size();
-        }
-    }
-    return false;
-}
-
 using platform::testing::ScriptExhausted;
 
 // Between the game and its terminal: notes the game's state at each wait for a key.
@@ -120,10 +106,10 @@ Player wholeGameThenQuit(const std::string& name, const std::string& colour) {
     return [=, queued = std::deque<platform::Key>(),
             games = 0](const platform::ScreenModel& shown) mutable -> std::optional<platform::Key> {
         if (queued.empty()) {
-            if (promptStandsAlone(shown, kNamePrompt)) {
+            if (platform::testing::promptStandsAlone(shown, kNamePrompt)) {
                 const std::vector<platform::Key> line = typed(games++ == 0 ? name : "QUIT");
                 queued.assign(line.begin(), line.end());
-            } else if (promptStandsAlone(shown, kColourPrompt)) {
+            } else if (platform::testing::promptStandsAlone(shown, kColourPrompt)) {
                 const std::vector<platform::Key> line = typed(colour);
                 queued.assign(line.begin(), line.end());
             } else {

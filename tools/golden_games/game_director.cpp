@@ -75,18 +75,6 @@ class SteeredTimeOfDay : public platform::TimeOfDaySource {
     std::deque<int> dueRolls_;
 };
 
-bool promptStandsAlone(const platform::ScreenModel& shown, const std::string& prompt) {
-    for (int row = 1; row <= platform::ScreenModel::kTextAreaRows; ++row) {
-        const std::string text = platform::testing::textAt(shown, row, 1, 80);
-        const std::size_t at = text.find(prompt);
-        if (at != std::string::npos) {
-            const std::size_t after = at + prompt.size();
-            return after >= text.size() || text.compare(after, 2, "  ") == 0;
-        }
-    }
-    return false;
-}
-
 bool turnPromptShown(const platform::ScreenModel& shown) {
     return platform::testing::textAt(shown, 18, 1, 80).find("'s turn.  Press any key") !=
            std::string::npos;
@@ -111,7 +99,7 @@ class Director {
         if (!queued_.empty()) {
             return takeQueued();
         }
-        if (promptStandsAlone(shown, "What is your bean's name? ")) {
+        if (platform::testing::promptStandsAlone(shown, "What is your bean's name? ")) {
             checkTheLastGameEndedAsPlanned();
             if (nextGame_ == plan_.games.size()) {
                 queue(typed("QUIT"));
@@ -122,7 +110,7 @@ class Director {
             }
             return takeQueued();
         }
-        if (promptStandsAlone(shown, "What colour is your bean? ")) {
+        if (platform::testing::promptStandsAlone(shown, "What colour is your bean? ")) {
             queue(typed(game_.colour));
             rollsAfterQueue_ = {game_.beanHitPointsRoll, game_.harryHitPointsRoll,
                                 game_.superpower};
