@@ -23,8 +23,12 @@ constexpr const char* kHelp =
     "\n"
     "  -m, --mute           play without sound\n"
     "      --record FILE    record the game into a new FILE, to replay or share it\n"
-    "      --replay FILE    play a recorded game back; Ctrl-C stops it\n"
+    "      --replay FILE    play a recorded game back, from a file, a game's link or\n"
+    "                       its code; Space pauses, . and , step, + and - change the\n"
+    "                       speed, q leaves, Ctrl-C stops it\n"
     "      --speed N        replay N times as fast (1 to 100; silent above 1)\n"
+    "      --share FILE     print the recorded game's code, and its link to the page\n"
+    "      --page-url URL   the page the link opens (else KAZOOTRON_PAGE_URL)\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -40,7 +44,7 @@ constexpr const char* kVersionText =
     "License MIT: free software; you may change and share it. There is NO WARRANTY.\n";
 
 // The options with no short form.
-enum LongOnly { kRecord = 256, kReplay, kSpeed };
+enum LongOnly { kRecord = 256, kReplay, kSpeed, kShare, kPageUrl };
 
 // The fastest replay the game offers: beyond it the scenes are a blur.
 constexpr int kFastestReplay = 100;
@@ -53,6 +57,8 @@ const option kOptions[] = {
     {"record", required_argument, nullptr, kRecord},
     {"replay", required_argument, nullptr, kReplay},
     {"speed", required_argument, nullptr, kSpeed},
+    {"share", required_argument, nullptr, kShare},
+    {"page-url", required_argument, nullptr, kPageUrl},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -211,6 +217,17 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
                 }
                 (found == kRecord ? options.recordPath : options.replayPath) = optarg;
                 break;
+            case kShare:
+                if (*optarg == '\0') {
+                    std::fprintf(stderr, "%s: --share needs a file name, and '' names none\n",
+                                 kProgramName);
+                    return ExitStatus{2};
+                }
+                options.sharePath = optarg;
+                break;
+            case kPageUrl:
+                options.pageAddress = optarg;
+                break;
             case kSpeed:
                 if (const auto speed = replaySpeedFrom(optarg)) {
                     options.replaySpeed = *speed;
@@ -232,6 +249,12 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         return misuse(
             "--record and --replay cannot be used together: record a game, then replay it");
+    }
+    if (!options.sharePath.empty() &&
+        (!options.recordPath.empty() || !options.replayPath.empty())) {
+        return misuse(
+            "--share prints a recorded game's link: give it alone, without --record "
+            "or --replay");
     }
     if (speedGiven && options.replayPath.empty()) {
         return misuse("--speed is the pace of a replay: give it with --replay FILE");

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/recording_file.h"
+#include "app/share.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
@@ -20,10 +21,14 @@ int main(int argc, char** argv) {
     const app::Options& options = std::get<app::Options>(commandLine);
     // Whatever cannot be done is refused before the terminal is touched: a recording that
     // cannot be replayed, a terminal the game cannot drive, a recording that cannot be made.
+    if (!options.sharePath.empty()) {
+        return app::share(options);
+    }
     std::optional<platform::Recording> recording;
+    std::string replayName;
     if (!options.replayPath.empty()) {
         std::string message;
-        recording = app::loadRecording(options.replayPath, message);
+        recording = app::loadReplay(options.replayPath, replayName, message);
         if (!recording) {
             std::fprintf(stderr, "%s\n", message.c_str());
             return 2;
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
     std::optional<app::RecordingFile> file =
         recordsTheGame ? app::RecordingFile::create(options.recordPath, problem) : std::nullopt;
     if (recording) {
-        session.replay(std::move(*recording), app::printable(options.replayPath),
+        session.replay(std::move(*recording), replayName,
                        app::terminalReplaySettings(options.replaySpeed));
     } else if (recordsTheGame) {
         if (!file) {

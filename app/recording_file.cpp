@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/printable.h"
+#include "platform/recording/game_code.h"
 
 namespace app {
 namespace {
@@ -110,6 +111,26 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
         return platform::parseRecording(text);
     } catch (const platform::RecordingFormatError& error) {
         message = platform::recordingFaultLine(printable(path), error.lineNumber(), error.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace app
+
+namespace app {
+
+std::optional<platform::Recording> loadReplay(const std::string& word, std::string& name,
+                                              std::string& message) {
+    const std::optional<std::string_view> code = platform::gameCodeIn(word);
+    if (!code || access(word.c_str(), F_OK) == 0) {
+        name = printable(word);
+        return loadRecording(word, message);
+    }
+    name = std::string(platform::kGameCodeName);
+    try {
+        return platform::parseGameCode(*code);
+    } catch (const platform::RecordingFormatError& error) {
+        message = platform::recordingFaultLine(name, error.lineNumber(), error.what());
         return std::nullopt;
     }
 }

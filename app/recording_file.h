@@ -39,6 +39,12 @@ class RecordingFile : public session::RecordingKeeper {
 // which file, which line and what is wrong, if it cannot be replayed.
 std::optional<platform::Recording> loadRecording(const std::string& path, std::string& message);
 
+// Reads a recording to replay from what --replay named: a file of that name if there is one,
+// else a game's link or its bare code. Nothing, with `message` set to the one line that says
+// what is wrong, if it cannot be replayed; `name` is what names it in later messages.
+std::optional<platform::Recording> loadReplay(const std::string& word, std::string& name,
+                                              std::string& message);
+
 // The text with every byte a terminal could take for a control shown as \xNN, so that a name
 // from outside can go into a message safely.
 std::string printable(std::string_view text);

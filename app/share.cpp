@@ -1,0 +1,41 @@
+#include "app/share.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/recording_file.h"
+#include "platform/recording/game_code.h"
+
+namespace app {
+
+int share(const Options& options) {
+    std::string name;
+    std::string message;
+    const std::optional<platform::Recording> recording =
+        loadReplay(options.sharePath, name, message);
+    if (!recording) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 2;
+    }
+    std::string page = options.pageAddress;
+    if (const char* fromTheEnvironment = std::getenv("KAZOOTRON_PAGE_URL");
+        page.empty() && fromTheEnvironment != nullptr) {
+        page = fromTheEnvironment;
+    }
+    const std::string code = platform::gameCodeOf(*recording);
+    std::string answer = code + "\n";
+    if (!page.empty()) {
+        answer += platform::gameLink(page, code) + "\n";
+    }
+    std::fputs(answer.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kazootron: write error: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

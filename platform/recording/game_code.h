@@ -1,0 +1,51 @@
+#pragma once
+
+// A recorded game as one short, text-safe word, to put in a link: the same records as the
+// recording's text, converted both ways without loss.
+//
+//   kz1.<base64url>
+//
+// "kz" and the code's version, then a dot, then the bytes in the URL-safe base64 alphabet
+// without padding: a check of the recording's text (32 bits), then the records, coded by an
+// adaptive range coder as differences from the record before (the time of day in hundredths
+// since the last reading, a key's time in nanoseconds since the last key, or "the same wait as
+// the last"), so that a whole game takes a few hundred characters. Whatever the code holds is
+// read back through the recording's own reader, so a code is refused exactly as a recording
+// with the same fault would be.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/recording/recording_format.h"
+
+namespace platform {
+
+inline constexpr int kGameCodeVersion = 1;
+// A game takes a few hundred characters; anything near this is something else.
+inline constexpr std::size_t kLongestGameCode = 64 * 1024;
+// What names a game given as a code or a link in messages.
+inline constexpr std::string_view kGameCodeName = "the game link";
+
+// The recording's text, as a file holds it: the header, then each record a line.
+std::string recordingText(const Recording& recording);
+
+// The code of a recording.
+std::string gameCodeOf(const Recording& recording);
+
+// The recording's text that a code holds; throws RecordingFormatError (line 1 for a code
+// that is no game's, or the line of the recording at fault) if it holds none, or a bad one.
+std::string recordingTextOfCode(std::string_view code);
+// The recording that a code holds, checked as a file's would be.
+Recording parseGameCode(std::string_view code);
+
+// The code in a link (what follows "game=" in its fragment), or the word itself if it is a
+// bare code; nothing if the word is neither (a file's name, say).
+std::optional<std::string_view> gameCodeIn(std::string_view word);
+
+// The link to the page at `pageAddress` that plays the code: any fragment the address had is
+// replaced.
+std::string gameLink(std::string_view pageAddress, std::string_view code);
+
+}  // namespace platform
