@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,6 +29,15 @@ int endLineRow() {
         return platform::ScreenModel::kTextAreaRows;
     }
     return platform::ScreenModel::kRows;
+}
+
+// Reads whatever the player has typed so far and drops it.
+void dropTheTypingSoFar() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    unsigned char dropped[4096];
+    while (poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0 &&
+           read(STDIN_FILENO, dropped, sizeof dropped) > 0) {
+    }
 }
 
 // The game's tones on their way to the sound device, with a look at each whether the device
@@ -111,8 +121,9 @@ session::ReplaySettings terminalReplaySettings(int speed) {
     session::ReplaySettings settings;
     settings.speed = speed;
     // None of the player's typing is taken for the key that leaves at the end, or reaches the
-    // shell after it.
-    settings.ignorePlayersKeys = [] { tcflush(STDIN_FILENO, TCIFLUSH); };
+    // shell after it. It is read and dropped, never flushed: a flush of the terminal's input
+    // can take a Ctrl-C with it before it has become the signal that stops the replay.
+    settings.ignorePlayersKeys = dropTheTypingSoFar;
     settings.endLineRow = endLineRow;
     return settings;
 }
@@ -146,6 +157,11 @@ session::Ending playInTerminal(const Options& options, session::Session& session
     SoundWatchingTerminal watchedTerminal(terminal, sound);
     session::Ending ending = session.run({&watchedTerminal, &clock, &sound, &timeOfDay});
     terminal.close();
+    if (session.replaying() && ending.kind == session::Ending::Kind::replayOver) {
+        // The terminal is given back with its cursor on the row under the picture, where the
+        // replay's end line stands: the shell's prompt goes on the row after it.
+        (void)!write(STDOUT_FILENO, "\r\n", 2);
+    }
     // From here the words are said by the caller, once.
     platform::setLastWords({});
     notices.watch(nullptr);
