@@ -8,6 +8,7 @@
 #include "platform/recording/game_recorder.h"
 #include "platform/recording/game_replayer.h"
 #include "platform/time/scaled_clock.h"
+#include "session/watched_replay.h"
 
 namespace session {
 namespace {
@@ -120,6 +121,14 @@ Ending Session::play(const BackEnds& real) {
 }
 
 Ending Session::replay(const BackEnds& real) {
+    if (settings_.watcher) {
+        platform::SilentToneSink silence;
+        BackEnds watched = real;
+        if (!playsSound()) {
+            watched.sound = &silence;
+        }
+        return watchReplay(*recording_, replayName_, settings_, watched, play_);
+    }
     platform::Clock* clock = real.clock;
     std::optional<platform::ScaledClock> fastClock;
     if (settings_.speed > 1) {

@@ -18,6 +18,7 @@
 #include "session/ending.h"
 #include "session/notices.h"
 #include "session/recording_keeper.h"
+#include "session/watching.h"
 
 namespace session {
 
@@ -39,6 +40,9 @@ struct ReplaySettings {
     // player's next key leaves. None: the edition shows the line its own way and waits for
     // nothing.
     std::function<int()> endLineRow;
+    // The watcher's keys and the line that says where the replay stands (see watching.h);
+    // none for a replay that plays straight through, ignoring the keyboard.
+    Watcher* watcher = nullptr;
 };
 
 // The whole game, from the title to the player's QUIT.

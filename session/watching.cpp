@@ -1,0 +1,75 @@
+#include "session/watching.h"
+
+#include <cstdio>
+
+namespace session {
+
+ReplaySpeed fasterSpeed(const ReplaySpeed& speed) {
+    for (const ReplaySpeed& step : kWatchingSpeeds) {
+        if (step.fasterThan(speed)) {
+            return step;
+        }
+    }
+    return speed;
+}
+
+ReplaySpeed slowerSpeed(const ReplaySpeed& speed) {
+    for (auto step = kWatchingSpeeds.rbegin(); step != kWatchingSpeeds.rend(); ++step) {
+        if (speed.fasterThan(*step)) {
+            return *step;
+        }
+    }
+    return speed;
+}
+
+WatchCommand watchCommandOf(const platform::Key& key) {
+    if (key == " ") {
+        return WatchCommand::pauseOrPlay;
+    }
+    if (key == "." || key == platform::specialKey('M')) {
+        return WatchCommand::stepForward;
+    }
+    if (key == "," || key == platform::specialKey('K')) {
+        return WatchCommand::stepBack;
+    }
+    if (key == "]") {
+        return WatchCommand::nextTurn;
+    }
+    if (key == "[") {
+        return WatchCommand::previousTurn;
+    }
+    if (key == "+" || key == "=") {
+        return WatchCommand::faster;
+    }
+    if (key == "-") {
+        return WatchCommand::slower;
+    }
+    if (key == platform::specialKey('G')) {
+        return WatchCommand::restart;
+    }
+    if (key == "q" || key == "Q" || key == platform::kEscapeKey) {
+        return WatchCommand::leave;
+    }
+    return WatchCommand::none;
+}
+
+std::string watchStateLine(const WatchState& state) {
+    std::string pace;
+    if (state.ended) {
+        pace = "End";
+    } else if (state.paused) {
+        pace = "Paused";
+    } else if (state.speed.parts == 1) {
+        pace = "Speed " + std::to_string(state.speed.times);
+    } else {
+        pace =
+            "Speed " + std::to_string(state.speed.times) + "/" + std::to_string(state.speed.parts);
+    }
+    const long long seconds = state.gameTime / platform::kNanosecondsPerSecond;
+    char time[32];
+    std::snprintf(time, sizeof time, "%lld:%02lld", seconds / 60, seconds % 60);
+    return pace + ", key " + std::to_string(state.key) + " of " + std::to_string(state.keys) +
+           ", " + time;
+}
+
+}  // namespace session
