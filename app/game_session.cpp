@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/terminal_watcher.h"
 #include "platform/console/game_hold.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/ncurses/system_clock.h"
@@ -155,7 +156,11 @@ session::Ending playInTerminal(const Options& options, session::Session& session
     terminal.setHoldCallbacks([&] { hold.hold(); }, [&] { hold.release(); });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });
     SoundWatchingTerminal watchedTerminal(terminal, sound);
+    TerminalWatcher watcher(terminal, clock);
+    session.watchWith(&watcher);
     session::Ending ending = session.run({&watchedTerminal, &clock, &sound, &timeOfDay});
+    // The state line goes, so that nothing but the last picture and its end line stays.
+    terminal.showBelowThePicture("");
     terminal.close();
     if (session.replaying() && ending.kind == session::Ending::Kind::replayOver) {
         // The terminal is given back with its cursor on the row under the picture, where the

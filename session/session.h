@@ -60,6 +60,9 @@ class Session {
     // Replays this recording in place of a game; `name` (fit to show) names it in messages.
     void replay(platform::Recording recording, std::string name, ReplaySettings settings = {});
 
+    // A replay is watched through this watcher's keys (see watching.h), if it is a replay.
+    void watchWith(Watcher* watcher) { settings_.watcher = watcher; }
+
     bool replaying() const { return recording_.has_value(); }
     // Whether the session's tones are to be heard (not in a fast replay), so that an edition
     // need not open a sound device for nothing.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -572,6 +573,51 @@ Key NcursesTerminal::waitForKey() {
         }
     }
     return typeahead_.take();
+}
+
+std::optional<Key> NcursesTerminal::keyBefore(Clock& clock, Nanoseconds deadline) {
+    constexpr Nanoseconds kNanosecondsPerMillisecond = 1'000'000;
+    constexpr Nanoseconds kLongestWait = 60'000;  // milliseconds; then the clock is read again
+    const bool forEver = deadline == std::numeric_limits<Nanoseconds>::max();
+    takeInTypeahead();
+    while (typeahead_.empty()) {
+        int timeout = -1;
+        if (!forEver) {
+            const Nanoseconds left = deadline - clock.now();
+            if (left <= 0) {
+                return std::nullopt;
+            }
+            timeout = static_cast<int>(
+                std::min((left + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond,
+                         kLongestWait));
+        }
+        const bool sequenceUnderWay = decoder_.waitsForEscapeDelay();
+        const bool escapeDelayFirst =
+            sequenceUnderWay && (timeout < 0 || timeout > escapeDelayMilliseconds_);
+        if (escapeDelayFirst) {
+            timeout = escapeDelayMilliseconds_;
+        }
+        if (!readInput(timeout) && sequenceUnderWay && escapeDelayFirst) {
+            decoder_.escapeDelayPassed();
+            typeahead_.offerDecoded(decoder_);
+        }
+    }
+    return typeahead_.take();
+}
+
+void NcursesTerminal::showBelowThePicture(std::string_view line) {
+    if (!open_ || !shown_ || LINES <= ScreenModel::kRows) {
+        return;
+    }
+    attrset(A_NORMAL);
+    const std::string text(line.substr(0, static_cast<std::size_t>(std::max(COLS - 1, 0))));
+    mvaddstr(ScreenModel::kRows, 0, text.c_str());
+    clrtoeol();
+    // Written whole each time: the game's scrolls of the text area are sent by the game
+    // itself, and ncurses' record of this row may not be what the terminal shows.
+    wredrawln(stdscr, ScreenModel::kRows, 1);
+    move(shownCursorRow_ - 1, shownCursorColumn_ - 1);
+    refresh();
 }
 
 }  // namespace platform

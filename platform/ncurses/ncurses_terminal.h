@@ -3,12 +3,14 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "platform/console/terminal.h"
 #include "platform/keys/key_decoder.h"
 #include "platform/keys/typeahead.h"
 #include "platform/ncurses/terminal_size.h"
 #include "platform/screen/palette.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 
@@ -35,6 +37,12 @@ class NcursesTerminal : public Terminal {
 
     void present(const ScreenModel& screen) override;
     Key waitForKey() override;
+    // The next key typed before `deadline` on `clock` (waiting for ever with the largest
+    // deadline there is); nothing once the deadline has come.
+    std::optional<Key> keyBefore(Clock& clock, Nanoseconds deadline);
+    // A line of plain text on row 26, below the picture, where the terminal has one; an empty
+    // line clears it.
+    void showBelowThePicture(std::string_view line);
 
     void setHoldCallbacks(std::function<void()> hold, std::function<void()> release);
     // Acts on a suspend or resize that has arrived; returns once the game may go on.

@@ -187,7 +187,8 @@ TEST_F(RecordAndReplay, AGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
                                  << recorded[key].dump() << "it showed:\n"
                                  << shown.screen.dump();
         if (key % 4 == 2) {
-            session.type("q");
+            // Not one of the watching keys, which would pause, step or leave.
+            session.type("x");
         }
     }
     const TmuxSession::WaitResult ended = session.waitForText(kEndLine, 25, 1, milliseconds(30000));
