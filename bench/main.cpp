@@ -5,8 +5,8 @@
 //
 //   kazootron_bench [--binary PATH] [--web-script PATH] [PART...]
 //
-// PART is any of memory, startup, waiting, output, pacing, sound, latency, replay, web; all by
-// default. The game binary is the kazootron next to this executable unless given. The web part
+// PART is any of memory, startup, waiting, output, pacing, sound, latency, replay, watch, web;
+// all by default. The game binary is the kazootron next to this executable unless given. The web part
 // runs the browser benchmark script (bench/web_bench.mjs) against the built web-dist/, when
 // given one.
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "bench/pacing.h"
 #include "bench/peak_memory.h"
 #include "bench/replay.h"
+#include "bench/seeking.h"
 #include "bench/sound_latency.h"
 #include "bench/sound_quality.h"
 #include "bench/start_up.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     }
     if (wanted("replay")) {
         bench::measureReplay(table);
+    }
+    if (wanted("watch")) {
+        bench::measureSeeking(table);
     }
     if (wanted("web") && !webScript.empty()) {
         bench::measureWebEdition(table, webScript);
