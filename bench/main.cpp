@@ -6,9 +6,9 @@
 //   kazootron_bench [--binary PATH] [--web-script PATH] [PART...]
 //
 // PART is any of memory, startup, waiting, output, pacing, sound, latency, replay, watch, web;
-// all by default. The game binary is the kazootron next to this executable unless given. The web part
-// runs the browser benchmark script (bench/web_bench.mjs) against the built web-dist/, when
-// given one.
+// all by default. The game binary is the kazootron next to this executable unless given. The
+// web part runs the browser benchmark script (bench/web_bench.mjs) against the built web-dist/,
+// when given one.
 #include <cstdio>
 #include <cstdlib>
 #include <set>
