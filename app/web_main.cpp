@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/recording/game_code.h"
 #include "platform/recording/recording_format.h"
 #include "platform/screen/screen_model.h"
 #include "platform/web/web_clock.h"
@@ -17,6 +18,7 @@
 #include "platform/web/web_terminal.h"
 #include "platform/web/web_tone_sink.h"
 #include "session/session.h"
+#include "session/shared_game.h"
 
 namespace {
 
@@ -27,10 +29,16 @@ struct WebEdition {
     session::Session session;
     session::RecordingInMemory recordingSoFar;
     std::string loadMessage;
+    std::string code;                           // the last game code asked for
+    std::string beanName;                       // the bean of the recording loaded to replay
+    std::optional<platform::Recording> loaded;  // a copy of it, for its code
     platform::web::WebToneSink* liveSound = nullptr;
 };
 
 WebEdition edition;
+
+// More records than a game link could ever hold in its 64 kB.
+constexpr std::size_t kLargestSharedEvents = 100'000;
 
 void showOnThePage(const session::Ending& ending) {
     using Kind = session::Ending::Kind;
@@ -91,14 +99,56 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronLoadRecording(const char* name, const 
         return edition.loadMessage.c_str();
     }
     try {
-        edition.session.replay(
-            platform::parseRecording(std::string_view(bytes, static_cast<std::size_t>(length))),
-            recordingName);
+        platform::Recording recording =
+            platform::parseRecording(std::string_view(bytes, static_cast<std::size_t>(length)));
+        edition.beanName = session::beanNameOf(recording);
+        // Kept for its link only when a link could hold it: a copy of a recording near the
+        // largest would double the page's memory for nothing.
+        if (recording.events.size() <= kLargestSharedEvents) {
+            edition.loaded = recording;
+        }
+        edition.session.replay(std::move(recording), recordingName);
     } catch (const platform::RecordingFormatError& error) {
         edition.loadMessage =
             platform::recordingFaultLine(recordingName, error.lineNumber(), error.what());
     }
     return edition.loadMessage.c_str();
+}
+
+// Reads a game's code, from a link's #game=, for main to replay, as kazootronLoadRecording
+// reads a file: the empty text if it can be replayed, else the one line on what is wrong,
+// naming "the game link".
+EMSCRIPTEN_KEEPALIVE const char* kazootronLoadGameCode(const char* code) {
+    edition.loadMessage.clear();
+    const std::string name(platform::kGameCodeName);
+    try {
+        platform::Recording recording = platform::parseGameCode(code);
+        edition.beanName = session::beanNameOf(recording);
+        edition.loaded = recording;
+        edition.session.replay(std::move(recording), name);
+    } catch (const platform::RecordingFormatError& error) {
+        edition.loadMessage = platform::recordingFaultLine(name, error.lineNumber(), error.what());
+    }
+    return edition.loadMessage.c_str();
+}
+
+// The name of the bean in the recording loaded to replay (printable ASCII only), or "".
+EMSCRIPTEN_KEEPALIVE const char* kazootronReplayedBeanName() {
+    return edition.beanName.c_str();
+}
+
+// The code of the game to share: the recording being replayed, else the game played so far;
+// "" if there is none yet.
+EMSCRIPTEN_KEEPALIVE const char* kazootronGameCode() {
+    edition.code.clear();
+    try {
+        edition.code =
+            edition.loaded
+                ? platform::gameCodeOf(*edition.loaded)
+                : platform::gameCodeOf(platform::parseRecording(edition.recordingSoFar.text()));
+    } catch (const platform::RecordingFormatError&) {
+    }
+    return edition.code.c_str();
 }
 
 // The game played so far as a recording, for the page's download button.

@@ -9,7 +9,8 @@ import { fileBytes, startGameScript } from "./page-assets.js";
 import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { setUpPageOptions } from "./page-options.js";
-import { downloadRecording, keepPickedRecording, recordingToReplay } from "./recordings.js";
+import { copyLink, downloadRecording, gameCodeInFragment, gameLinkFor, keepPickedRecording, loadGameCode,
+         recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
 import { tabKept } from "./storage.js";
 import { TextScreen } from "./text-screen.js";
@@ -43,6 +44,9 @@ const view = {
   replayEnded: null,
   // The message of a recording the page could not replay.
   replayRefused: null,
+  // The link the Share button made last, and whether it reached the clipboard.
+  sharedLink: null,
+  sharedLinkCopied: null,
   // As the game hands them over with its tables: how it packs a cell (each field's shift and
   // mask), and the largest recording its reader takes, which the page does not even read.
   cellLayout: null,
@@ -80,6 +84,7 @@ function setStatus(text) {
 
 function gameEnded() {
   view.ended = true;
+  shareButton.disabled = false;
   announcer.keyWait();
   setStatus("The game has ended. Reload the page to start a new one.");
 }
@@ -240,6 +245,29 @@ readButton.addEventListener("click", (event) => {
   announcer.readScreen();
 });
 document.getElementById("controls").append(readButton);
+// The game as a link (#game=…) to send: after a game, or on a replay.
+const shareButton = document.createElement("button");
+shareButton.type = "button";
+shareButton.id = "share";
+shareButton.textContent = "Share";
+shareButton.title = "Copies a link that plays this game again";
+shareButton.disabled = true;
+shareButton.addEventListener("click", async (event) => {
+  event.stopPropagation();
+  focus.afterClick(event);
+  const code = window.Module.UTF8ToString(window.Module._kazootronGameCode());
+  if (!code) return;
+  const link = gameLinkFor(window.location, code);
+  view.sharedLink = link;
+  view.sharedLinkCopied = await copyLink(link);
+  setStatus(view.sharedLinkCopied ? `The link to this game is copied: ${link}`
+                                  : `The link to this game: ${link}`);
+});
+document.getElementById("controls").append(shareButton);
+// A link to another game opened in this tab plays that one.
+window.addEventListener("hashchange", () => {
+  if (gameCodeInFragment(window.location) !== null) window.location.reload();
+});
 // A picked file is replayed by a fresh page, since a game may be running in this one; a picker
 // put away without a file gives the keyboard back.
 replayPicker.addEventListener("cancel", () => focus.giveBackToGame());
@@ -330,6 +358,22 @@ Promise.all([fontLoaded, largestRecording, replaySource])
     screen.setFont(glyphBits);
     let startText = kStartText;
     let status = "";
+    const code = recording ? null : gameCodeInFragment(window.location);
+    if (code !== null) {
+      const message = loadGameCode(window.Module, code);
+      if (message) {
+        view.replayRefused = message;
+        status = `${message} Open the page without #game= to play a new game.`;
+      } else {
+        const bean = window.Module.UTF8ToString(window.Module._kazootronReplayedBeanName());
+        view.replaying = "the game link";
+        replayHint = "Open the page without #game= to play a new game.";
+        startText = kReplayStartText;
+        status = `A shared game: ${bean ? `${bean}'s bean` : "a bean"} against Harry the Mean ` +
+                 `Spleen. ${replayHint}`;
+        shareButton.disabled = false;
+      }
+    }
     if (recording) {
       // A recording that cannot be replayed is refused with its message; a game can still be
       // played.
@@ -339,6 +383,7 @@ Promise.all([fontLoaded, largestRecording, replaySource])
         status = message;
       } else {
         view.replaying = recording.name;
+        shareButton.disabled = false;
         replayHint = recording.picked ? "Reload the page to play."
                                       : "Open the page without ?replay= to play.";
         startText = kReplayStartText;

@@ -129,3 +129,44 @@ export function downloadRecording(text, now = new Date()) {
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
+
+// A game shared as a link: its code stands in the address's fragment (#game=…), which the
+// browser never sends to a server. The game's own reader (in the WebAssembly) reads and checks
+// the code; nothing in it is run, or shown but as plain text.
+const kLongestGameCode = 64 * 1024;
+
+export function gameCodeInFragment(location) {
+  const fragment = location.hash.startsWith("#") ? location.hash.slice(1) : "";
+  for (const field of fragment.split("&")) {
+    if (field.startsWith("game=")) return field.slice("game=".length);
+  }
+  return null;
+}
+
+// The link that plays `code` on this page.
+export function gameLinkFor(location, code) {
+  return `${location.href.split("#")[0]}#game=${code}`;
+}
+
+// Hands the code to the game's reader: the empty text if it can be replayed, else the reader's
+// one line on what is wrong. A code far past the longest is cut to just past it, which the
+// reader refuses as too long, so that no more than that is copied into the game.
+export function loadGameCode(module, code) {
+  const kept = code.length > kLongestGameCode + 1 ? code.slice(0, kLongestGameCode + 1) : code;
+  const size = module.lengthBytesUTF8(kept) + 1;
+  const pointer = module._malloc(size);
+  module.stringToUTF8(kept, pointer, size);
+  const message = module.UTF8ToString(module._kazootronLoadGameCode(pointer));
+  module._free(pointer);
+  return message;
+}
+
+// Copies the link to the clipboard where the browser lets the page; whether it did.
+export async function copyLink(link) {
+  try {
+    await navigator.clipboard.writeText(link);
+    return true;
+  } catch {
+    return false;
+  }
+}

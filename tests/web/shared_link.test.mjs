@@ -1,0 +1,114 @@
+// A game shared as a link: the Share button on a replay makes the link the terminal's --share
+// makes; that link, opened in a fresh page of this engine and in the one-page file from disk,
+// plays the same game to the terminal's last screen, saying whose bean it was; a cut, a too
+// long, a wrong-version and a hostile code each give the reader's one line and play nothing.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { after, before, test } from "node:test";
+
+import { differences, GamePage, kWebDist, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { fasterClockScript } from "./support/faster_clock.mjs";
+import { goldenRecordingPath, goldenScreen, serveRecordings } from "./support/recordings.mjs";
+
+await requirePrerequisites();
+let session;
+before(async () => { session = await startSession(); });
+after(() => session.close());
+
+const golden = readFileSync(goldenRecordingPath(), "utf8");
+// The terminal edition's code for the golden game.
+const terminalCode = execFileSync(process.env.KAZOOTRON_BINARY ?? "kazootron",
+                                  ["--share", goldenRecordingPath()], { encoding: "utf8" }).trim();
+const first24 = (screen) => ({ text: screen.text.slice(0, 24), foreground: screen.foreground.slice(0, 24),
+                               background: screen.background.slice(0, 24) });
+
+async function watchToTheEnd(game) {
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  await game.page.evaluate(() => document.activeElement.blur());
+  await game.press("Enter");
+  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 120000 });
+  return game.state();
+}
+
+test("Share on a replay copies the terminal's link, which plays the game to its last screen",
+     { timeout: 200000 }, async () => {
+  const game = await session.open({
+    url: `${session.url}?replay=recordings/whole_game.kzr`,
+    prepare: (page) => serveRecordings(page, { "whole_game.kzr": golden }),
+  });
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  await game.page.click("#share");
+  await game.page.waitForFunction(() => window.kazootron.sharedLink !== null);
+  const link = await game.page.evaluate(() => window.kazootron.sharedLink);
+  const address = link.slice(0, link.indexOf("#"));
+  assert.equal(link.slice(link.indexOf("#")), `#game=${terminalCode}`);
+  assert.ok(link.length - address.length <= 600, `${link.length - address.length} characters after the address`);
+  assert.match((await game.state()).status, /^The link to this game( is copied)?: /);
+  await game.page.close();
+
+  const shared = await session.open({ url: `${session.url}#game=${terminalCode}`,
+                                      prepare: (page) => page.evaluateOnNewDocument(fasterClockScript(16)) });
+  await shared.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  assert.match((await shared.state()).status, /^A shared game: Bob's bean against Harry the Mean Spleen\. /);
+  await shared.page.click("#sound");
+  const state = await watchToTheEnd(shared);
+  assert.equal(state.failure, null);
+  assert.match(await shared.page.evaluate(() => window.kazootron.replayEnded), /^End of the recording: 92 keys in 0:59\.$/);
+  assert.deepEqual(differences(first24(await shared.screen()), goldenScreen("whole_game_final_screen.txt")), []);
+  // The code stayed in the fragment: no request carried it.
+  assert.deepEqual(shared.pageErrors, []);
+  await shared.page.close();
+});
+
+const kCut = "the game link is cut short or damaged: it holds no whole game";
+const kBadCodes = [
+  { name: "a cut", code: terminalCode.slice(0, terminalCode.length / 2), problem: kCut },
+  { name: "a wrong version", code: `kz7.${terminalCode.slice(4)}`,
+    problem: "the game link is in version 7, not the version 1 this kazootron reads: open it with the kazootron that made it" },
+  { name: "a too long", code: `kz1.${"A".repeat(70000)}`, problem: "the game link is too long to be a game's (more than 64 kB)" },
+  { name: "a hostile", code: "kz1.<img src=x onerror=window.kazootronOwned=1>",
+    problem: "the game link is damaged: it holds a character that no game link has (a link holds letters, digits, - and _)" },
+];
+
+for (const { name, code, problem } of kBadCodes) {
+  test(`${name} code gives the reader's one line and plays nothing`, async () => {
+    const game = await session.open({ url: `${session.url}#game=${code}` });
+    // An engine that opens the page in the window of the page before it only changes the
+    // fragment, and the page reloads for the new game: the refusal is what is waited for.
+    await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready &&
+                                          window.kazootron.replayRefused !== null);
+    const line = `kazootron: the game link:1: ${problem}`;
+    assert.equal(await game.page.evaluate(() => window.kazootron.replayRefused), line);
+    assert.equal((await game.state()).status, `${line} Open the page without #game= to play a new game.`);
+    assert.match((await game.screen()).text[12], /Press any key or click to play/);
+    assert.equal(await game.page.evaluate(() => window.kazootron.replaying), null);
+    assert.equal(await game.page.evaluate(() => typeof window.kazootronOwned), "undefined");
+    assert.equal(await game.page.$("#status img"), null);
+    assert.deepEqual(game.pageErrors, []);
+    await game.page.close();
+  });
+}
+
+test("the one-page file opened from disk plays a shared link", { timeout: 200000 }, async () => {
+  const folder = mkdtempSync(join(tmpdir(), "kazootron-one-page-link-"));
+  const pageFile = join(folder, "kazootron.html");
+  execFileSync(process.execPath, [join(import.meta.dirname, "../../scripts/release/single_page.mjs"), kWebDist, pageFile]);
+  const { launchBrowser } = await import("./support/browser.mjs");
+  const launched = await launchBrowser();
+  try {
+    const game = await GamePage.open({ url: `${pathToFileURL(pageFile).href}#game=${terminalCode}`, browser: launched.browser,
+                                       prepare: (page) => page.evaluateOnNewDocument(fasterClockScript(16)) });
+    await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+    await game.page.click("#sound");
+    const state = await watchToTheEnd(game);
+    assert.equal(state.failure, null);
+    assert.deepEqual(differences(first24(await game.screen()), goldenScreen("whole_game_final_screen.txt")), []);
+  } finally {
+    await launched.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
