@@ -6,19 +6,23 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/keys/typeahead.h"
 #include "platform/recording/game_code.h"
 #include "platform/recording/recording_format.h"
 #include "platform/screen/screen_model.h"
 #include "platform/web/web_clock.h"
+#include "platform/web/web_keyboard.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_terminal.h"
 #include "platform/web/web_tone_sink.h"
 #include "session/session.h"
 #include "session/shared_game.h"
+#include "session/watching.h"
 
 namespace {
 
@@ -39,6 +43,45 @@ WebEdition edition;
 
 // More records than a game link could ever hold in its 64 kB.
 constexpr std::size_t kLargestSharedEvents = 100'000;
+
+EM_JS(void, kazootron_watch_state,
+      (const char* line, int paused, int ended, int key, int keys, const char* summary), {
+          if (Module.page.watchState) {
+              Module.page.watchState(UTF8ToString(line), !!paused, !!ended, key, keys,
+                                     UTF8ToString(summary));
+          }
+      });
+
+// The watcher's side of a replay in the page: the keys from the page's keyboard (the watching
+// bar's buttons and scrubber type theirs there too), looked at every frame or so while the
+// game waits, and the state in the watching bar.
+class PageWatcher : public session::Watcher {
+  public:
+    explicit PageWatcher(platform::Clock& clock) : clock_(clock) {}
+
+    std::optional<platform::Key> keyBefore(platform::Nanoseconds deadline) override {
+        constexpr platform::Nanoseconds kLook = 30'000'000;
+        platform::Typeahead& typeahead = platform::web::pageKeyboard().typeahead();
+        for (;;) {
+            if (!typeahead.empty()) {
+                return typeahead.take();
+            }
+            const platform::Nanoseconds now = clock_.now();
+            if (deadline != kNoDeadline && now >= deadline) {
+                return std::nullopt;
+            }
+            clock_.sleepUntil(deadline == kNoDeadline ? now + kLook
+                                                      : std::min(deadline, now + kLook));
+        }
+    }
+    void showState(const session::WatchState& state) override {
+        kazootron_watch_state(session::watchStateLine(state).c_str(), state.paused, state.ended,
+                              state.key, state.keys, state.summary.c_str());
+    }
+
+  private:
+    platform::Clock& clock_;
+};
 
 void showOnThePage(const session::Ending& ending) {
     using Kind = session::Ending::Kind;
@@ -151,6 +194,11 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronGameCode() {
     return edition.code.c_str();
 }
 
+// The watching bar's scrubber: go to key `key` of the replay, in turn with the keys typed.
+EMSCRIPTEN_KEEPALIVE void kazootronWatchGoToKey(int key) {
+    platform::web::pageKeyboard().typeahead().offer(session::goToKeyRequest(key));
+}
+
 // The game played so far as a recording, for the page's download button.
 EMSCRIPTEN_KEEPALIVE const char* kazootronRecordingText() {
     return edition.recordingSoFar.text().c_str();
@@ -164,6 +212,8 @@ int main() {
     platform::web::WebToneSink sound(output, platform::web::soundSampleRateHz());
     edition.liveSound = &sound;
     platform::web::WebTerminal terminal;
+    PageWatcher watcher(clock);
+    edition.session.watchWith(&watcher);
     if (!edition.session.replaying()) {
         platform::RecordingHeader header;
         header.gameVersion = KAZOOTRON_VERSION;

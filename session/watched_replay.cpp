@@ -198,11 +198,17 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
                 platform::colours::kWhite, platform::colours::kBlack);
         }
         real_.terminal->present(shown);
+        summary_ = replayer.endSummary();
         showState();
         const std::optional<Key> key = watcher_.keyBefore(Watcher::kNoDeadline);
         switch (key ? watchCommandOf(*key) : WatchCommand::leave) {
             case WatchCommand::stepBack:
                 throw PlayAgain{keys_, true};
+            case WatchCommand::goToKey:
+                if (keyWantedBy(*key) <= keys_) {
+                    throw PlayAgain{std::max(keyWantedBy(*key), 1), true};
+                }
+                return atTheEnd(replayer);
             case WatchCommand::previousTurn:
                 throw PlayAgain{turnBefore(keys_ + 1), true};
             case WatchCommand::restart:
@@ -230,7 +236,8 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
         if (seeking_) {
             return;
         }
-        watcher_.showState({paused_, ended_, speed_, keyShown(), keys_, now()});
+        watcher_.showState(
+            {paused_, ended_, speed_, keyShown(), keys_, now(), ended_ ? summary_ : std::string()});
     }
 
     // Pausing holds the edition's clock and its sound, as a suspended game's are held.
@@ -330,6 +337,14 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
                 throw PlayAgain{0, false};
             case WatchCommand::leave:
                 throw LeaveTheReplay();
+            case WatchCommand::goToKey: {
+                const int wanted = std::clamp(keyWantedBy(*key), 1, keys_ + 1);
+                if (wanted > here) {
+                    seekForwardTo(wanted, true);
+                    return;
+                }
+                throw PlayAgain{wanted, true};
+            }
         }
         showState();
     }
@@ -350,6 +365,7 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
     Nanoseconds lastKeyTaken_ = 0;
     bool inKeyWait_ = false;
     bool ended_ = false;
+    std::string summary_;
     std::set<int> turnStarts_;
 
     bool paused_ = false;

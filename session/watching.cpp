@@ -22,7 +22,29 @@ ReplaySpeed slowerSpeed(const ReplaySpeed& speed) {
     return speed;
 }
 
+namespace {
+const platform::Key kGoToKeyPrefix{'\0', '\xFF', '#'};
+}  // namespace
+
+platform::Key goToKeyRequest(int key) {
+    return kGoToKeyPrefix + std::to_string(key);
+}
+
+int keyWantedBy(const platform::Key& request) {
+    int key = 0;
+    for (std::size_t i = kGoToKeyPrefix.size(); i < request.size() && key < 10'000'000; ++i) {
+        if (request[i] < '0' || request[i] > '9') {
+            return 0;
+        }
+        key = key * 10 + (request[i] - '0');
+    }
+    return key;
+}
+
 WatchCommand watchCommandOf(const platform::Key& key) {
+    if (key.size() > kGoToKeyPrefix.size() && key.starts_with(kGoToKeyPrefix)) {
+        return WatchCommand::goToKey;
+    }
     if (key == " ") {
         return WatchCommand::pauseOrPlay;
     }

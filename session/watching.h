@@ -48,8 +48,15 @@ enum class WatchCommand {
     slower,        // -
     restart,       // Home
     leave,         // q or Escape
+    goToKey,       // the page's scrubber: see goToKeyRequest
 };
 WatchCommand watchCommandOf(const platform::Key& key);
+
+// The page's scrubber asks for a key by number as a key of its own, longer than any key a
+// keyboard makes, so that it comes in order with the watcher's other keys.
+platform::Key goToKeyRequest(int key);
+// The key a go-to request asks for.
+int keyWantedBy(const platform::Key& request);
 
 // Where the replay stands, for the one-line state.
 struct WatchState {
@@ -59,6 +66,8 @@ struct WatchState {
     int key = 0;   // the key the game waits for, or took last, counted from 1
     int keys = 0;  // the recording's keys
     platform::Nanoseconds gameTime = 0;
+    // At the end: how many keys in how long, as the replay's last words say it.
+    std::string summary;
 
     bool operator==(const WatchState&) const = default;
 };

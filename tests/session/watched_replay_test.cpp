@@ -271,6 +271,25 @@ TEST_P(WatchingAGolden, TurnJumpsLandWhereATurnBegins) {
     EXPECT_EQ(landedBack, landings[2]) << "[ did not go back to the turn before";
 }
 
+TEST_P(WatchingAGolden, TheScrubbersRequestsLandOnTheKeysAskedFor) {
+    WatchedGolden golden(GetParam());
+    const std::vector<int> asked = {30, 5, golden.keys(), 1};
+    std::size_t next = 0;
+    golden.watch([&](const WatchState& state) -> std::optional<Key> {
+        if (next > 0 && state.paused && state.key == asked[next - 1]) {
+            EXPECT_TRUE(golden.terminal().lastPresented() == golden.screenAtKey(state.key))
+                << "key " << state.key;
+        } else if (next > 0) {
+            return std::nullopt;
+        }
+        if (next == asked.size()) {
+            return "q";
+        }
+        return session::goToKeyRequest(asked[next++]);
+    });
+    EXPECT_EQ(next, asked.size()) << "the requests stopped at " << asked[next - 1];
+}
+
 INSTANTIATE_TEST_SUITE_P(Golden, WatchingAGolden, testing::ValuesIn(goldenStems()),
                          [](const auto& named) { return testsupport::caseName(named.param); });
 
@@ -340,11 +359,11 @@ TEST(WatchingKeys, SpeedsGoFromAQuarterToSixteenAndStopThere) {
     // A --speed off the ladder joins it at the next step.
     EXPECT_EQ(session::fasterSpeed({3, 1}), (ReplaySpeed{4, 1}));
     EXPECT_EQ(session::slowerSpeed({100, 1}), (ReplaySpeed{16, 1}));
-    EXPECT_EQ(session::watchStateLine({true, false, {1, 1}, 12, 92, 31'500'000'000}),
+    EXPECT_EQ(session::watchStateLine({true, false, {1, 1}, 12, 92, 31'500'000'000, ""}),
               "Paused, key 12 of 92, 0:31");
-    EXPECT_EQ(session::watchStateLine({false, false, {1, 4}, 3, 92, 61'000'000'000}),
+    EXPECT_EQ(session::watchStateLine({false, false, {1, 4}, 3, 92, 61'000'000'000, ""}),
               "Speed 1/4, key 3 of 92, 1:01");
-    EXPECT_EQ(session::watchStateLine({false, true, {16, 1}, 92, 92, 0}),
+    EXPECT_EQ(session::watchStateLine({false, true, {16, 1}, 92, 92, 0, ""}),
               "End, key 92 of 92, 0:00");
 }
 

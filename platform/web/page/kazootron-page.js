@@ -12,6 +12,7 @@ import { setUpPageOptions } from "./page-options.js";
 import { copyLink, downloadRecording, gameCodeInFragment, gameLinkFor, keepPickedRecording, loadGameCode,
          recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
+import { createWatchingBar } from "./watching-bar.js";
 import { tabKept } from "./storage.js";
 import { TextScreen } from "./text-screen.js";
 
@@ -44,6 +45,9 @@ const view = {
   replayEnded: null,
   // The message of a recording the page could not replay.
   replayRefused: null,
+  // The replay's state line, as the game last said it; whether its end can still go back.
+  watchState: null,
+  watchingTheEnd: false,
   // The link the Share button made last, and whether it reached the clipboard.
   sharedLink: null,
   sharedLinkCopied: null,
@@ -99,6 +103,7 @@ function gameFailed(message) {
 
 // The last picture of the replay stays; this line goes under it.
 function replayEnded(line) {
+  view.watchingTheEnd = false;
   if (view.ended) return;
   view.ended = true;
   view.replayEnded = line;
@@ -107,9 +112,10 @@ function replayEnded(line) {
 }
 let replayHint = "";
 
-// A replay takes its keys from the recording, none from the player.
+// A replay takes its keys from the recording; the player's are the watching keys, also at its
+// end, where they can go back.
 const keyboard = new Keyboard(gameKeyRules(() => window.Module),
-                              () => view.started && !view.ended && view.replaying === null);
+                              () => view.started && (!view.ended || view.watchingTheEnd));
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
 
 view.renderToneOffline = async (frequencyHz, durationSubTicks, largestBufferSamples = 0) => {
@@ -264,6 +270,27 @@ shareButton.addEventListener("click", async (event) => {
                                   : `The link to this game: ${link}`);
 });
 document.getElementById("controls").append(shareButton);
+const watchingBar = createWatchingBar({
+  pressKey: (key) => (key.named ? keyboard.pressNamedKey(key.named) : keyboard.typeText(key.text)),
+  goToKey: (key) => window.Module._kazootronWatchGoToKey(key),
+  afterClick: (event) => focus.afterClick(event),
+});
+document.getElementById("controls").before(watchingBar.element);
+// Where the replay stands, as the game says it; at its end the replay's line goes under the
+// screen while the watching keys can still go back.
+function watchState(line, paused, ended, key, keys, summary) {
+  view.watchState = line;
+  watchingBar.show(line, key, keys);
+  if (ended) {
+    replayEnded(summary);
+    view.watchingTheEnd = true;
+  } else if (view.watchingTheEnd) {
+    view.watchingTheEnd = false;
+    view.ended = false;
+    view.replayEnded = null;
+    setStatus(`Replaying ${view.replaying}.`);
+  }
+}
 // A link to another game opened in this tab plays that one.
 window.addEventListener("hashchange", () => {
   if (gameCodeInFragment(window.location) !== null) window.location.reload();
@@ -324,6 +351,7 @@ window.Module = {
     gameEnded,
     gameFailed,
     replayEnded,
+    watchState,
   },
   onRuntimeInitialized: () => runtimeReady(),
   onAbort: (what) => gameFailed(String(what)),
@@ -387,7 +415,7 @@ Promise.all([fontLoaded, largestRecording, replaySource])
         replayHint = recording.picked ? "Reload the page to play."
                                       : "Open the page without ?replay= to play.";
         startText = kReplayStartText;
-        status = `Replaying ${recording.name}; keys are not taken.`;
+        status = `Replaying ${recording.name}; Space pauses, . and , step, + and - change the speed.`;
       }
     }
     screen.showText(kStartRow, startText, 15);

@@ -1,0 +1,95 @@
+// Watching a replay in the page: the watching bar's buttons and scrubber act as the watching
+// keys do, its line says where the replay stands, going back from the end lands on the key
+// asked for, and the replay still ends on the terminal's last screen. What each key shows is
+// checked screen by screen natively, on the test back end; here the page's side of it.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { after, before, test } from "node:test";
+
+import { differences, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { fasterClockScript } from "./support/faster_clock.mjs";
+import { goldenRecordingPath, goldenScreen, serveRecordings } from "./support/recordings.mjs";
+
+await requirePrerequisites();
+let session;
+before(async () => { session = await startSession(); });
+after(() => session.close());
+
+const golden = readFileSync(goldenRecordingPath(), "utf8");
+const first24 = (screen) => ({ text: screen.text.slice(0, 24), foreground: screen.foreground.slice(0, 24),
+                               background: screen.background.slice(0, 24) });
+
+async function stateMatching(game, pattern) {
+  await game.page.waitForFunction((source) => new RegExp(source).test(window.kazootron.watchState ?? ""),
+                                  { timeout: 120000 }, pattern.source);
+  return game.page.evaluate(() => window.kazootron.watchState);
+}
+
+const button = (game, key) => game.page.click(`#watching button[data-key="${key}"]`);
+
+test("the watching bar pauses, steps, goes back from the end and ends on the last screen",
+     { timeout: 200000 }, async () => {
+  const game = await session.open({
+    url: `${session.url}?replay=recordings/whole_game.kzr`,
+    prepare: async (page) => {
+      await serveRecordings(page, { "whole_game.kzr": golden });
+      await page.evaluateOnNewDocument(fasterClockScript(16));
+    },
+  });
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  await game.page.click("#sound");
+  await game.page.evaluate(() => document.activeElement.blur());
+  await game.press("Enter");
+  await stateMatching(game, /^Speed 1, key \d+ of 92, \d+:\d\d$/);
+
+  await button(game, " ");
+  let line = await stateMatching(game, /^Paused, key \d+ of 92/);
+  const key = Number(/key (\d+)/.exec(line)[1]);
+  const framesPaused = await game.page.evaluate(() => window.kazootron.framesDrawn);
+  await button(game, ".");
+  await stateMatching(game, new RegExp(`^Paused, key ${key + 1} of 92`));
+  assert.equal(await game.page.evaluate(() => window.kazootron.framesDrawn) - framesPaused, 1,
+               "a step draws its key's screen once, and nothing on the way");
+  await button(game, ",");
+  await stateMatching(game, new RegExp(`^Paused, key ${key} of 92`));
+
+  // On to the end, sixteen times as fast.
+  for (let press = 0; press < 4; ++press) await button(game, "+");
+  await button(game, " ");
+  await stateMatching(game, /^Speed 16, /);
+  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 120000 });
+  assert.match(await game.page.evaluate(() => window.kazootron.replayEnded), /^End of the recording: 92 keys in 0:59\.$/);
+  const finalScreen = goldenScreen("whole_game_final_screen.txt");
+  assert.deepEqual(differences(first24(await game.screen()), finalScreen), []);
+
+  // Back from the end to key 10 with the scrubber, and on again to the end.
+  const started = await game.page.evaluate(() => performance.now());
+  await game.page.$eval("#scrubber", (scrubber) => {
+    scrubber.value = "10";
+    scrubber.dispatchEvent(new Event("change"));
+  });
+  await stateMatching(game, /^Paused, key 10 of 92/);
+  const took = await game.page.evaluate((since) => performance.now() - since, started);
+  console.log(`back from the end to key 10: ${took.toFixed(0)} ms, the page's wait for the key included`);
+  assert.equal(await game.page.evaluate(() => window.kazootron.ended), false);
+  await game.page.$eval("#scrubber", (scrubber) => {
+    scrubber.value = "92";
+    scrubber.dispatchEvent(new Event("change"));
+  });
+  await stateMatching(game, /^Paused, key 92 of 92/);
+  await button(game, ".");
+  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 120000 });
+  assert.deepEqual(differences(first24(await game.screen()), finalScreen), []);
+  await button(game, "q");
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
+
+test("a game played, not replayed, shows no watching bar", async () => {
+  const game = await session.open({ url: session.url });
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  await game.press("Enter");
+  await game.page.waitForFunction(() => window.kazootron.waitingForKey);
+  assert.equal(await game.page.$eval("#watching", (bar) => bar.hidden), true);
+  await game.page.close();
+});
