@@ -54,6 +54,7 @@ test("Share on a replay copies the terminal's link, which plays the game to its 
                                       prepare: (page) => page.evaluateOnNewDocument(fasterClockScript(16)) });
   await shared.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
   assert.match((await shared.state()).status, /^A shared game: Bob's bean against Harry the Mean Spleen\. /);
+  assert.equal(await shared.page.$eval("#new-game", (link) => link.href), `${session.url}`.split("#")[0]);
   await shared.page.click("#sound");
   const state = await watchToTheEnd(shared);
   assert.equal(state.failure, null);

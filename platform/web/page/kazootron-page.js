@@ -400,6 +400,12 @@ Promise.all([fontLoaded, largestRecording, replaySource])
         status = `A shared game: ${bean ? `${bean}'s bean` : "a bean"} against Harry the Mean ` +
                  `Spleen. ${replayHint}`;
         shareButton.disabled = false;
+        // The offer of a game of one's own: the same page without the link's game.
+        const newGame = document.createElement("a");
+        newGame.id = "new-game";
+        newGame.href = window.location.href.split("#")[0];
+        newGame.textContent = "Play a new game";
+        document.getElementById("controls").append(newGame);
       }
     }
     if (recording) {
