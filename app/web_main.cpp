@@ -52,6 +52,27 @@ EM_JS(void, kazootron_watch_state,
           }
       });
 
+EM_JS(void, kazootron_hold_sound, (int held), {
+    if (held) {
+        Module.page.sound.hold();
+    } else {
+        Module.page.sound.release();
+    }
+});
+
+// The page's sound, which a paused replay holds where it is, as a hidden tab holds it.
+class HeldPageSound : public platform::ToneSink {
+  public:
+    explicit HeldPageSound(platform::ToneSink& sound) : sound_(sound) {}
+    void play(const platform::ScheduledTone& tone) override { sound_.play(tone); }
+    void stopAt(platform::Nanoseconds moment) override { sound_.stopAt(moment); }
+    void pause() override { kazootron_hold_sound(1); }
+    void resume() override { kazootron_hold_sound(0); }
+
+  private:
+    platform::ToneSink& sound_;
+};
+
 // The watcher's side of a replay in the page: the keys from the page's keyboard (the watching
 // bar's buttons and scrubber type theirs there too), looked at every frame or so while the
 // game waits, and the state in the watching bar.
@@ -221,7 +242,8 @@ int main() {
         header.terminalRows = platform::ScreenModel::kRows;
         edition.session.recordInto(edition.recordingSoFar, "the game's recording", header);
     }
-    const session::Ending ending = edition.session.run({&terminal, &clock, &sound, &timeOfDay});
+    HeldPageSound heldSound(sound);
+    const session::Ending ending = edition.session.run({&terminal, &clock, &heldSound, &timeOfDay});
     edition.liveSound = nullptr;
     showOnThePage(ending);
     return 0;

@@ -45,6 +45,8 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
   await button(game, " ");
   let line = await stateMatching(game, /^Paused, key \d+ of 92/);
   const key = Number(/key (\d+)/.exec(line)[1]);
+  // The sound is held through the pause, as a hidden tab holds it.
+  assert.equal(await game.page.evaluate(() => window.Module.page.sound.held), true);
   const framesPaused = await game.page.evaluate(() => window.kazootron.framesDrawn);
   await button(game, ".");
   await stateMatching(game, new RegExp(`^Paused, key ${key + 1} of 92`));
@@ -57,6 +59,7 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
   for (let press = 0; press < 4; ++press) await button(game, "+");
   await button(game, " ");
   await stateMatching(game, /^Speed 16, /);
+  assert.equal(await game.page.evaluate(() => window.Module.page.sound.held), false);
   await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 120000 });
   assert.match(await game.page.evaluate(() => window.kazootron.replayEnded), /^End of the recording: 92 keys in 0:59\.$/);
   const finalScreen = goldenScreen("whole_game_final_screen.txt");
