@@ -12,8 +12,8 @@ if [ "${KAZOOTRON_NO_INSTALL:-}" = "1" ]; then
     exit 0
 fi
 
-packages="g++ cmake make pkg-config libncurses-dev libsdl2-dev"
-needs="a C++20 compiler, CMake, make, pkg-config, ncursesw and SDL2"
+packages="g++ cmake ninja-build make pkg-config libncurses-dev libsdl2-dev"
+needs="a C++20 compiler, CMake, Ninja, make, pkg-config, ncursesw and SDL2"
 if [ "${1:-}" = "--tests" ]; then
     shift
     # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
