@@ -183,9 +183,8 @@ TEST_F(RecordAndReplay, AGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
             session.waitFor([&](const CapturedScreen& screen) { return screen == recorded[key]; },
                             milliseconds(30000));
         ASSERT_TRUE(shown.found) << "the replay never showed the screen of key " << key + 1
-                                 << " of " << recorded.size() << ":\n"
-                                 << recorded[key].dump() << "it showed:\n"
-                                 << shown.screen.dump();
+                                 << " of " << recorded.size() << "; "
+                                 << describeScreens(recorded[key], shown.screen);
         if (key % 4 == 2) {
             session.type("q");
         }
@@ -193,9 +192,8 @@ TEST_F(RecordAndReplay, AGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
     const TmuxSession::WaitResult ended = session.waitForText(kEndLine, 25, 1, milliseconds(30000));
     ASSERT_TRUE(ended.found) << ended.screen.dump();
     EXPECT_TRUE(sameRows(ended.screen, *recordedLast, 1, 24))
-        << "the last picture differs; recorded:\n"
-        << recordedLast->dump() << "replayed:\n"
-        << ended.screen.dump();
+        << "the last picture differs in rows 1-24 (row 25 is the end line); "
+        << describeScreens(*recordedLast, ended.screen);
     EXPECT_TRUE(ended.screen.rowText(25).starts_with(kEndLine + std::to_string(recorded.size()) +
                                                      " keys in "))
         << ended.screen.rowText(25);
@@ -261,9 +259,9 @@ TEST_P(InterruptedRecording, KeepsEveryKeyAndReplaysToTheMomentItStopped) {
               std::string(c.cutWrite).empty() ? 0 : static_cast<int>(recording.events.size()) + 2);
     const TmuxSession::WaitResult ended = session.waitForText(endLine, 25, 1);
     ASSERT_TRUE(ended.found) << ended.screen.dump();
-    EXPECT_TRUE(sameRows(ended.screen, *lastSeen, 1, 24)) << "recorded:\n"
-                                                          << lastSeen->dump() << "replayed:\n"
-                                                          << ended.screen.dump();
+    EXPECT_TRUE(sameRows(ended.screen, *lastSeen, 1, 24))
+        << "the last picture differs in rows 1-24 (row 25 is the end line); "
+        << describeScreens(*lastSeen, ended.screen);
     session.pressKey("Space");
     EXPECT_EQ(session.waitForExit(), 0);
 }

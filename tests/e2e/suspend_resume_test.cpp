@@ -73,9 +73,8 @@ class GameInShell {
         session_->pressEnter();
         const TmuxSession::WaitResult back =
             session_->waitFor([&](const CapturedScreen& screen) { return screen == picture; });
-        EXPECT_TRUE(back.found) << "the picture before:\n"
-                                << picture.dump() << "and after fg:\n"
-                                << back.screen.dump();
+        EXPECT_TRUE(back.found) << "the picture after fg is not the one before Ctrl-Z; "
+                                << describeScreens(picture, back.screen);
         EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), typingALine ? "1" : "0")
             << (typingALine ? "no caret in the line" : "the cursor is shown in play");
     }
