@@ -104,7 +104,7 @@ bool showsWholeFirstArena(const CapturedScreen& screen, const std::string& name)
     }
     bottomEdge += "█";
     const std::string prompt = firstTurnPrompt(name);
-    if (screen.text(18, 3, static_cast<int>(prompt.size())) != prompt ||
+    if (screen.text(18, 3, cellCount(prompt)) != prompt ||
         screen.text(22, 1, 80) != bottomEdge) {
         return false;
     }
