@@ -54,6 +54,36 @@ std::optional<std::chrono::milliseconds> waitForProcessEnd(pid_t pid,
     }
 }
 
+bool waitsForAKey(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string descriptors;
+    std::string count;
+    std::string timeout;
+    if (!(file >> number >> descriptors >> count >> timeout)) {
+        return false;
+    }
+    // poll's timeout of -1 as the kernel shows an int, or ppoll's timeout left out.
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
+    }
+#endif
+    return number == SYS_ppoll && timeout == "0x0";
+}
+
+std::optional<std::uint64_t> bytesRead(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (file >> name >> value) {
+        if (name == "rchar:") {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
 bool waitsForInput(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
     long number = -1;
