@@ -84,6 +84,23 @@ std::optional<std::uint64_t> bytesRead(pid_t pid) {
     return std::nullopt;
 }
 
+bool waitForInputTaken(pid_t pid, std::uint64_t total, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const std::optional<std::uint64_t> read = bytesRead(pid);
+        if (!read) {
+            return false;
+        }
+        if (*read >= total && waitsForInput(pid)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 bool waitsForInput(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
     long number = -1;

@@ -26,6 +26,11 @@ bool waitsForAKey(pid_t pid);
 // The bytes a process has read so far, from every file and terminal; nothing if it is gone.
 std::optional<std::uint64_t> bytesRead(pid_t pid);
 
+// Waits until a process has read at least `total` bytes in all and waits for input again, as
+// the game does once it has taken every key those bytes made: its typeahead is empty then.
+// False if that has not come within `timeout`.
+bool waitForInputTaken(pid_t pid, std::uint64_t total, std::chrono::milliseconds timeout);
+
 // The processor time a process has used so far, user and system together.
 std::chrono::milliseconds processorTime(pid_t pid);
 
