@@ -31,16 +31,12 @@
 namespace platform {
 namespace {
 
-// How long the terminal may take between the bytes of one escape sequence before a lone
-// Escape is taken to be the Escape key, unless the player sets ESCDELAY as for any ncurses
-// program: long enough for a sequence over a slow link, short enough not to be felt.
-constexpr int kEscapeDelayMilliseconds = 100;
-// At most this many reads of typeahead at once, so a key held down cannot keep the game reading.
-constexpr int kMostTypeaheadReads = 64;
-
+// The key reader's own escape delay, unless the player sets ESCDELAY as for any ncurses
+// program.
 int escapeDelayMilliseconds() {
     // initscr has read the variable into ESCDELAY.
-    return std::getenv("ESCDELAY") != nullptr ? std::max(ESCDELAY, 1) : kEscapeDelayMilliseconds;
+    return std::getenv("ESCDELAY") != nullptr ? std::max(ESCDELAY, 1)
+                                              : KeyReader::kEscapeDelayMilliseconds;
 }
 
 void useUtf8Characters() {
@@ -154,8 +150,7 @@ NcursesTerminal::NcursesTerminal() {
         use_default_colors();
     }
     colourDepth_ = colourDepthFor(has_colors(), COLORS);
-    decoder_ = KeyDecoder(keyTableOfCurrentTerminal());
-    escapeDelayMilliseconds_ = escapeDelayMilliseconds();
+    keys_ = KeyReader(keyTableOfCurrentTerminal(), escapeDelayMilliseconds());
 
     for (int code = 0; code < 256; ++code) {
         const char32_t glyph = unicodeForCp437(static_cast<std::uint8_t>(code));
@@ -514,64 +509,39 @@ void NcursesTerminal::releaseGame() {
     }
 }
 
-bool NcursesTerminal::readInput(int timeoutMilliseconds) {
+std::optional<std::string> NcursesTerminal::receive(int timeoutMilliseconds) {
     pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
     const int ready = poll(sources, 2, timeoutMilliseconds);
     if (ready < 0) {
         if (errno == EINTR) {
             handlePendingSignals();
-            return true;
+            return std::string();
         }
         throw ProgramEnd();
     }
     if (ready == 0) {
-        return false;
+        return std::nullopt;
     }
     if (sources[1].revents & POLLIN) {
         handlePendingSignals();
     }
     if ((sources[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-        return true;
+        return std::string();
     }
-    unsigned char bytes[4096];
+    char bytes[4096];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return true;
+        return std::string();
     }
     if (count <= 0) {
         // Standard input has ended, or its terminal has gone: nobody is left to play.
         throw ProgramEnd();
     }
-    // Every byte goes through the decoder, so that a sequence or a character under way is
-    // still read right; the keys it makes that find the typeahead full are lost there.
-    for (ssize_t i = 0; i < count; ++i) {
-        decoder_.feed(bytes[i]);
-    }
-    typeahead_.offerDecoded(decoder_);
-    return true;
-}
-
-void NcursesTerminal::takeInTypeahead() {
-    // What the player typed while the game was busy has waited in the terminal. It is read in
-    // now, as if it had come in as typed: the first keys fill the typeahead, as many as the
-    // PC's keyboard buffer held, and the rest are lost, so that a key held through a scene
-    // or a paste does not play the turns after it unseen.
-    for (int reads = 0; reads < kMostTypeaheadReads && readInput(0); ++reads) {
-    }
+    return std::string(bytes, static_cast<std::size_t>(count));
 }
 
 Key NcursesTerminal::waitForKey() {
-    // Every wait, also for the next key of a line, begins with what has come in meanwhile, so
-    // that a burst of keys is held to the typeahead however the game is waiting for it.
-    takeInTypeahead();
-    while (typeahead_.empty()) {
-        const bool sequenceUnderWay = decoder_.waitsForEscapeDelay();
-        if (!readInput(sequenceUnderWay ? escapeDelayMilliseconds_ : -1) && sequenceUnderWay) {
-            decoder_.escapeDelayPassed();
-            typeahead_.offerDecoded(decoder_);
-        }
-    }
-    return typeahead_.take();
+    return keys_.waitForKey(*this);
 }
 
 }  // namespace platform
