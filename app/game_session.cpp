@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -98,8 +99,9 @@ platform::RecordingHeader terminalRecordingHeader(const std::string& gameVersion
     header.gameVersion = gameVersion;
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        header.terminalColumns = size.ws_col;
-        header.terminalRows = size.ws_row;
+        // A terminal may report more than a recording can say; the game drew in 80x25 of it.
+        header.terminalColumns = std::min<int>(size.ws_col, platform::kLargestRecordedTerminalSide);
+        header.terminalRows = std::min<int>(size.ws_row, platform::kLargestRecordedTerminalSide);
     } else {
         header.terminalColumns = platform::ScreenModel::kColumns;
         header.terminalRows = platform::ScreenModel::kRows;

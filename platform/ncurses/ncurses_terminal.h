@@ -75,6 +75,8 @@ class NcursesTerminal : public Terminal {
     int shownCursorRow_ = 0;
     int shownCursorColumn_ = 0;
     TerminalSize size_;  // as last measured
+    // The size the terminfo entry gives, read before ncurses writes its own over it.
+    RowsAndColumns described_;
     std::array<int, 256> glyphs_{};
     KeyDecoder decoder_;
     Typeahead typeahead_;

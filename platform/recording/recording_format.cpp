@@ -16,8 +16,6 @@ std::string recordingFaultLine(std::string_view name, int lineNumber, std::strin
 
 namespace {
 
-constexpr int kLargestTerminalSide = 9999;
-
 std::string twoDigits(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", value);
@@ -277,8 +275,8 @@ class Reader {
         if (!columns || !rows) {
             fail("the first line is corrupted: the terminal size should read COLUMNSxROWS");
         }
-        if (*columns < 1 || *rows < 1 || *columns > kLargestTerminalSide ||
-            *rows > kLargestTerminalSide) {
+        if (*columns < 1 || *rows < 1 || *columns > kLargestRecordedTerminalSide ||
+            *rows > kLargestRecordedTerminalSide) {
             fail("impossible terminal size " + std::string(size));
         }
         header.terminalColumns = *columns;
