@@ -56,9 +56,9 @@ class ScratchDirectory {
     std::filesystem::path path_;
 };
 
-using ClosedStandardError = TerminalTest<>;
+using ClosedStream = TerminalTest<>;
 
-TEST_F(ClosedStandardError, LosesNoneOfTheRecording) {
+TEST_F(ClosedStream, StandardErrorLosesNoneOfTheRecording) {
     const ScratchDirectory directory;
     const std::filesystem::path file = directory / "game.kzr";
     std::string recordedArena;
@@ -86,6 +86,18 @@ TEST_F(ClosedStandardError, LosesNoneOfTheRecording) {
     EXPECT_EQ(ended.screen.rowText(18), recordedArena);
     session.pressKey("Space");
     EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// Help written to a closed standard output is an answer that could not be written, as it is
+// for a program that opens nothing in the stream's place.
+TEST_F(ClosedStream, HelpIntoStandardOutputIsAWriteThatFailed) {
+    SessionOptions options = gameWith({"--help"});
+    options.commandBefore = "exec 1>&-";
+    TmuxSession session(options);
+    EXPECT_EQ(session.waitForExit(), 1);
+    const TmuxSession::WaitResult said =
+        session.waitForText("kazootron: write error: Bad file descriptor", 1);
+    EXPECT_TRUE(said.found) << said.screen.dump();
 }
 
 struct ClosedTerminalCase {

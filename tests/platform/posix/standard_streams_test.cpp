@@ -1,6 +1,6 @@
 // A program started with standard streams closed has them opened on /dev/null before it opens
-// anything, so a file it opens next never takes a stream's number; streams that are open are
-// left as they are.
+// anything, so a file it opens next never takes a stream's number, and using one still fails as
+// using a closed stream does; streams that are open are left as they are.
 
 #include "platform/posix/standard_streams.h"
 
@@ -36,6 +36,7 @@ enum ChildResult {
     streamNotOnDevNull = 2,
     fileTookAStream = 3,
     openStreamChanged = 4,
+    closedStreamUsable = 5,
 };
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -74,6 +75,14 @@ int closeThenOpen(const std::vector<int>& closed) {
         if (wasClosed && !sameFile(now, devNull)) {
             return streamNotOnDevNull;
         }
+        if (wasClosed) {
+            char byte = 'x';
+            const bool used =
+                stream == STDIN_FILENO ? read(stream, &byte, 1) >= 0 : write(stream, &byte, 1) >= 0;
+            if (used || errno != EBADF) {
+                return closedStreamUsable;
+            }
+        }
         if (!wasClosed && !sameFile(now, before[stream])) {
             return openStreamChanged;
         }
@@ -93,10 +102,13 @@ TEST_P(ClosedStandardStreams, AreOpenedOnDevNullBeforeAnyFile) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    const char* const results[] = {
-        "all well", "/dev/null was not opened", "a closed stream is not on /dev/null",
-        "the next file took a stream's number", "a stream that was open was changed"};
-    EXPECT_EQ(WEXITSTATUS(status), allWell) << results[std::min(WEXITSTATUS(status), 4)];
+    const char* const results[] = {"all well",
+                                   "/dev/null was not opened",
+                                   "a closed stream is not on /dev/null",
+                                   "the next file took a stream's number",
+                                   "a stream that was open was changed",
+                                   "a closed stream can be used"};
+    EXPECT_EQ(WEXITSTATUS(status), allWell) << results[std::min(WEXITSTATUS(status), 5)];
 }
 
 INSTANTIATE_TEST_SUITE_P(
