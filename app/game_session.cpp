@@ -126,6 +126,9 @@ session::Ending playInTerminal(const Options& options, session::Session& session
     session::Notices& notices = session.notices();
     notices.watch([](const std::string& text) { platform::setLastWords(text); });
 
+    // Set up while the game has only the one thread: setting up sets LINES and COLUMNS for
+    // ncurses for a moment, which the sound's thread, once it runs, may be reading.
+    platform::NcursesTerminal terminal;
     platform::SystemClock clock;
     platform::SystemTimeOfDay timeOfDay;
     platform::SilentToneSink silence;
@@ -141,7 +144,6 @@ session::Ending playInTerminal(const Options& options, session::Session& session
                                           : static_cast<platform::ToneSink&>(silence);
     WatchedSound sound(toneSink, device.get(), notices);
 
-    platform::NcursesTerminal terminal;
     platform::GameHold hold(clock, toneSink);
     terminal.setHoldCallbacks([&] { hold.hold(); }, [&] { hold.release(); });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });

@@ -129,7 +129,9 @@ RowsAndColumns sizeInTerminfoEntry() {
 
 // The size ncurses starts with: initscr makes its screens as large as LINES and COLUMNS say,
 // or else as the terminal reports, so for its call both hold the size the game draws in (see
-// sizeToDrawIn), and are then put back as the player had them.
+// sizeToDrawIn), and are then put back as the player had them. Setting a variable while
+// another thread reads the environment is undefined, so the terminal is set up before any
+// other thread starts.
 class StartingSizeForNcurses {
   public:
     StartingSizeForNcurses()

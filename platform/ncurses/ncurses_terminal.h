@@ -28,6 +28,7 @@ namespace platform {
 // the hold and release callbacks stop and restart its time.
 class NcursesTerminal : public Terminal {
   public:
+    // Sets LINES and COLUMNS for a moment: made before the program starts any other thread.
     NcursesTerminal();
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
