@@ -10,9 +10,15 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/recording_file.h"
+#include "platform/posix/standard_streams.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
+    if (!platform::openClosedStandardStreams()) {
+        std::fputs("kazootron: /dev/null cannot be opened, so the game cannot start safely.\n",
+                   stderr);
+        return 2;
+    }
     const auto commandLine = app::parseCommandLine(argc, argv);
     if (const auto* exit = std::get_if<app::ExitStatus>(&commandLine)) {
         return exit->status;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,13 @@ std::string capabilityOr(const char* name, const char* fallback) {
 // What undoes everything the game may have left set, in this terminal's own words. The scroll
 // region goes back to the whole screen whatever size the terminal has now, with the ANSI form
 // that names no rows where the terminal speaks ANSI, and the cursor is kept where it is around
-// it, since setting a region homes the cursor.
-std::string resetForThisTerminal() {
+// it, since setting a region homes the cursor. `rows` is the whole terminal's height.
+std::string resetForThisTerminal(int rows) {
     std::string reset;
     if (const std::string region = capabilityOr("csr", ""); !region.empty()) {
         const bool ansi = region.starts_with("\x1b[");
         reset += capabilityOr("sc", "\0337");  // ESC 7
-        reset += ansi ? std::string("\x1b[r") : tparm(region.c_str(), 0, std::max(LINES, 1) - 1);
+        reset += ansi ? std::string("\x1b[r") : tparm(region.c_str(), 0, std::max(rows, 1) - 1);
         reset += capabilityOr("rc", "\0338");  // ESC 8
     }
     reset += capabilityOr("sgr0", "\x1b[0m");
@@ -106,6 +107,79 @@ void shortenUpdateEndings() {
     }
 }
 
+// The size its terminfo entry gives the terminal, as the entry itself says: ncurses writes the
+// size it finds (the terminal's report, or LINES and COLUMNS) over the entry's, so it is read
+// here with both left out. -1 for a number the entry lacks.
+RowsAndColumns sizeInTerminfoEntry() {
+    use_env(FALSE);
+    int error = 0;
+    RowsAndColumns described{-1, -1};
+    // With somewhere to report the error, the library prints nothing of its own.
+    if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+        described = {tigetnum("lines"), tigetnum("cols")};
+        del_curterm(cur_term);
+    }
+    use_env(TRUE);
+    return described;
+}
+
+// The size ncurses starts with: initscr makes its screens as large as LINES and COLUMNS say,
+// or else as the terminal reports, so for its call both hold the size the game draws in (see
+// sizeToDrawIn), and are then put back as the player had them. Setting a variable while
+// another thread reads the environment is undefined, so the terminal is set up before any
+// other thread starts.
+class StartingSizeForNcurses {
+  public:
+    StartingSizeForNcurses()
+        : lines_(saved("LINES")), columns_(saved("COLUMNS")), described_(sizeInTerminfoEntry()) {
+        winsize reported{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported) != 0) {
+            reported = {};
+        }
+        TerminalSize size =
+            chooseTerminalSize({reported.ws_row, reported.ws_col}, std::getenv("LINES"),
+                               std::getenv("COLUMNS"), described_);
+        if (!size.known()) {
+            // The size request says so once the first picture is shown.
+            size.heightRows = ScreenModel::kRows;
+            size.widthColumns = ScreenModel::kColumns;
+        }
+        terminalRows_ = size.heightRows;
+        const RowsAndColumns drawnIn = sizeToDrawIn({size.heightRows, size.widthColumns});
+        setenv("LINES", std::to_string(drawnIn.heightRows).c_str(), 1);
+        setenv("COLUMNS", std::to_string(drawnIn.widthColumns).c_str(), 1);
+    }
+    ~StartingSizeForNcurses() {
+        restore("LINES", lines_);
+        restore("COLUMNS", columns_);
+    }
+    StartingSizeForNcurses(const StartingSizeForNcurses&) = delete;
+    StartingSizeForNcurses& operator=(const StartingSizeForNcurses&) = delete;
+
+    // The rows of the whole terminal, which may be more than ncurses is told of.
+    int terminalRows() const { return terminalRows_; }
+    // The size the terminal's terminfo entry gives it.
+    RowsAndColumns described() const { return described_; }
+
+  private:
+    static std::optional<std::string> saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> lines_;
+    std::optional<std::string> columns_;
+    RowsAndColumns described_;
+    int terminalRows_ = 0;
+};
+
 }  // namespace
 
 NcursesTerminal::NcursesTerminal() {
@@ -114,7 +188,13 @@ NcursesTerminal::NcursesTerminal() {
     takeOwnTerminalOutput();
     // Before initscr, so that ncurses leaves these signals to us.
     installSignalHandlers();
-    initscr();
+    int terminalRows = 0;
+    {
+        const StartingSizeForNcurses startingSize;
+        terminalRows = startingSize.terminalRows();
+        described_ = startingSize.described();
+        initscr();
+    }
     open_ = true;
     // Leave the alternate screen that initscr entered (its own switch is sent first), and
     // empty the strings ncurses would use to go back to it, so the game's last picture is
@@ -138,7 +218,7 @@ NcursesTerminal::NcursesTerminal() {
     turnOffFlowControl();
     // These are the modes ncurses gives back on every return from a suspend.
     def_prog_mode();
-    setTerminalReset(resetForThisTerminal());
+    setTerminalReset(resetForThisTerminal(std::max(terminalRows, LINES)));
     shortenUpdateEndings();
     intrflush(stdscr, FALSE);
     curs_set(0);
@@ -384,7 +464,8 @@ void NcursesTerminal::scrollTextArea(int rows) {
         for (int row = 0; row < rows; ++row) {
             scroll += scroll_forward;
         }
-        scroll += tparm(change_scroll_region, 0, LINES - 1);
+        // Back to the whole of the terminal, which may be larger than ncurses is told.
+        scroll += tparm(change_scroll_region, 0, std::max(size_.heightRows, LINES) - 1);
         scroll += tparm(cursor_address, cursorRow, cursorColumn);
     } else {
         shown_.reset();
@@ -450,9 +531,10 @@ bool NcursesTerminal::terminalIsLargeEnough() {
         reported = {};
     }
     size_ = chooseTerminalSize({reported.ws_row, reported.ws_col}, std::getenv("LINES"),
-                               std::getenv("COLUMNS"), {tigetnum("lines"), tigetnum("cols")});
+                               std::getenv("COLUMNS"), described_);
     if (size_.known()) {
-        resizeterm(size_.heightRows, size_.widthColumns);
+        const RowsAndColumns drawnIn = sizeToDrawIn({size_.heightRows, size_.widthColumns});
+        resizeterm(drawnIn.heightRows, drawnIn.widthColumns);
     }
     // A terminal of 24 rows shows the whole text area; row 25 is never written.
     return size_.heightRows >= ScreenModel::kTextAreaRows &&

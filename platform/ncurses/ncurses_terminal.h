@@ -27,6 +27,7 @@ namespace platform {
 // the hold and release callbacks stop and restart its time.
 class NcursesTerminal : public Terminal, private KeyBytes {
   public:
+    // Sets LINES and COLUMNS for a moment: made before the program starts any other thread.
     NcursesTerminal();
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
@@ -72,6 +73,8 @@ class NcursesTerminal : public Terminal, private KeyBytes {
     int shownCursorRow_ = 0;
     int shownCursorColumn_ = 0;
     TerminalSize size_;  // as last measured
+    // The size the terminfo entry gives, read before ncurses writes its own over it.
+    RowsAndColumns described_;
     std::array<int, 256> glyphs_{};
     KeyReader keys_;
     std::function<void()> hold_;
