@@ -6,6 +6,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 
 import { kEngine, missingFor } from "./engines.mjs";
+import { kCallTimeoutMs, whatThePageShows } from "./page_calls.mjs";
 
 export { engineLacks, kEngine } from "./engines.mjs";
 
@@ -13,7 +14,8 @@ export const kWebDist = process.env.KAZOOTRON_WEB_DIST ?? join(import.meta.dirna
 export const kNamePrompt = "What is your bean's name? ";
 
 // The tests need the built page, the engine's browser and, for Chromium and Firefox,
-// puppeteer-core; without them they are skipped with the reason, as CTest's skip code. Only
+// puppeteer-core; without them they are skipped with the reason, as CTest's skip code (in CI,
+// CI=true, they fail with it instead). Only
 // what this file's engine needs counts: a machine without WebKit still runs the others. A file
 // whose every case needs something an engine lacks (engines.mjs) names it in `needs`:
 //   await requirePrerequisites({ needs: ["cdp"] });
@@ -34,6 +36,12 @@ export async function requirePrerequisites({ engine = kEngine, needs = [] } = {}
   }
   missing.push(...missingFor(engine));
   if (missing.length > 0) {
+    // In CI everything the tests need is installed first: a part missing there is a broken
+    // install step, and fails.
+    if (process.env.CI === "true") {
+      console.log(`failed in ${engine.name} (CI): missing ${missing.join(", ")}`);
+      process.exit(1);
+    }
     console.log(`skipped in ${engine.name}: missing ${missing.join(", ")}`);
     process.exit(77);
   }
@@ -95,7 +103,7 @@ export class GamePage {
   }
 
   // Waits until the game waits for a key with a screen that passes the check.
-  async waitForKeyWait(check = () => true, timeoutMs = 30000) {
+  async waitForKeyWait(check = () => true, timeoutMs = kCallTimeoutMs) {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       // The page itself watches for the key wait, each frame, where a wait from here would
@@ -109,7 +117,7 @@ export class GamePage {
         if (check(screen)) return screen;
       }
       if (Date.now() > deadline) {
-        throw new Error(`no such key wait within ${timeoutMs} ms; the screen:\n${(await this.screen()).text.join("\n")}`);
+        throw new Error(`no such key wait within ${timeoutMs} ms; ${await whatThePageShows(this.page.evaluate)}`);
       }
       await new Promise((resolve) => setTimeout(resolve, 50));
     }

@@ -15,6 +15,12 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gunzipSync } from "node:zlib";
 
+import { describeTimeouts, kCallTimeoutMs } from "./page_calls.mjs";
+
+// A command the driver has not answered in this long has hung; its own timeouts (a script's,
+// a page load's) are the calls' bound and come first.
+const kCommandTimeoutMs = kCallTimeoutMs + 5000;
+
 // puppeteer's key names as WebDriver's key codes; a single character is itself.
 const kKeyCodes = {
   Cancel: "\uE001", Help: "\uE002", Backspace: "\uE003", Tab: "\uE004", Clear: "\uE005",
@@ -182,7 +188,7 @@ export class WebDriverBrowser {
       browserName: "MiniBrowser",
       "webkitgtk:browserOptions": { binary: minibrowser, args: ["--automation"] },
       proxy: { proxyType: "manual", httpProxy: `127.0.0.1:${this.proxy.port}` },
-      timeouts: { script: 300000, pageLoad: 60000, implicit: 0 },
+      timeouts: { script: kCallTimeoutMs, pageLoad: kCallTimeoutMs, implicit: 0 },
     };
     for (let attempt = 0; ; ++attempt) {
       try {
@@ -204,11 +210,20 @@ export class WebDriverBrowser {
 
   // One command, as WebDriver answers it.
   async raw(method, path, body) {
-    const response = await fetch(`${this.address}${path}`, {
-      method, headers: { "Content-Type": "application/json; charset=utf-8" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const answer = await response.json();
+    let response;
+    let answer;
+    try {
+      response = await fetch(`${this.address}${path}`, {
+        method, headers: { "Content-Type": "application/json; charset=utf-8" },
+        body: body === undefined ? undefined : JSON.stringify(body),
+        signal: AbortSignal.timeout(kCommandTimeoutMs),
+      });
+      answer = await response.json();
+    } catch (error) {
+      if (error.name !== "TimeoutError") throw error;
+      throw new Error(`WebKit's WebDriver gave no answer to ${method} ${path.replace(/^\/session\/[^/]+/, "")} ` +
+                      `within ${kCommandTimeoutMs} ms (timed out)`);
+    }
     if (answer.value && answer.value.error) throw new WebDriverError(answer.value.error, answer.value.message);
     return answer.value;
   }
@@ -248,7 +263,7 @@ export class WebDriverBrowser {
       },
     });
     this.pages.set(handle, page);
-    return page;
+    return describeTimeouts(page);
   }
 
   async close() {
@@ -432,7 +447,7 @@ export class WebDriverPage {
 
   // Until the function is true in the page; a page loading meanwhile is waited for.
   async waitForFunction(fn, options = {}, ...args) {
-    const timeout = options.timeout ?? 30000;
+    const timeout = options.timeout ?? kCallTimeoutMs;
     const deadline = Date.now() + timeout;
     let lastError = null;
     for (;;) {
@@ -453,7 +468,7 @@ export class WebDriverPage {
   }
 
   // Until a new document has loaded in the page.
-  async waitForNavigation({ timeout = 30000 } = {}) {
+  async waitForNavigation({ timeout = kCallTimeoutMs } = {}) {
     const mark = `${Date.now()}-${Math.random()}`;
     await this.evaluate((value) => { window.__kazootronDocumentMark = value; }, mark);
     await this.waitForFunction((value) => window.__kazootronDocumentMark !== value &&
@@ -510,7 +525,7 @@ export class WebDriverPage {
       { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }]);
   }
 
-  async waitForSelector(selector, { timeout = 30000 } = {}) {
+  async waitForSelector(selector, { timeout = kCallTimeoutMs } = {}) {
     await this.waitForFunction((wanted) => document.querySelector(wanted) !== null, { timeout }, selector);
     return this.$(selector);
   }
