@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { mostChangesInASecond, openReducingFlashes } from "./support/flashes.mjs";
+import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { requirePrerequisites, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
@@ -13,14 +14,15 @@ before(async () => { session = await startSession(); });
 after(() => session.close());
 
 // Watches row 12 from the first frame on: when the model or the canvas changes it while the
-// end screen's slogan is there.
+// end screen's slogan is there, on the page's clock. The model as each batch of cells comes
+// from the game (every pass, however fast the clock), the canvas then and at every frame (what
+// the flash limiter lets through later).
 function watchTheSlogan(page) {
   return page.evaluateOnNewDocument(() => {
     window.sloganChanges = { model: [], canvas: [] };
     let lastModel = null;
     let lastCanvas = null;
-    const watch = () => {
-      requestAnimationFrame(watch);
+    const look = () => {
       if (!window.kazootron || !window.kazootron.started) return;
       const view = window.kazootron.screen();
       if (!/Y {2}O {2}U/.test(view.text[11])) return;
@@ -32,20 +34,33 @@ function watchTheSlogan(page) {
       lastModel = model;
       lastCanvas = canvas;
     };
+    const watch = () => {
+      requestAnimationFrame(watch);
+      const page = window.Module?.page;
+      if (page && !page.drawCells.watched) {
+        const draw = page.drawCells;
+        page.drawCells = (cells) => {
+          draw(cells);
+          look();
+        };
+        page.drawCells.watched = true;
+      }
+      look();
+    };
     requestAnimationFrame(watch);
   });
 }
 
-test("a whole game's end screen flashes in the model at its pace, on the canvas calmly",
-     { timeout: 280000 }, async () => {
-  const game = await openReducingFlashes(session, watchTheSlogan);
+// On a clock eight times as fast, whose times these are.
+test("a whole game's end screen flashes in the model at its pace, on the canvas calmly", async () => {
+  const game = await openReducingFlashes(session, watchTheSlogan, { clockTimes: kWholeGameClockTimes });
   await game.press("Enter");
-  await game.page.waitForFunction(() => window.kazootron.waitingForKey, { timeout: 30000 });
+  await game.page.waitForFunction(() => window.kazootron.waitingForKey);
   await game.typeLine("Bob");
   await game.typeLine("green");
   // Keys until the end screen has come and gone and the next title asks for a name.
   for (;;) {
-    const screen = await game.waitForKeyWait(() => true, 60000);
+    const screen = await game.waitForKeyWait();
     if (screen.text[9].includes("name?") && (await game.page.evaluate(() => window.sloganChanges.model.length)) > 0) break;
     await game.press("Space");
   }

@@ -6,6 +6,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 
 import { kEngine, missingFor } from "./engines.mjs";
+import { fasterClockScript } from "./faster_clock.mjs";
 import { kCallTimeoutMs, whatThePageShows } from "./page_calls.mjs";
 
 export { engineLacks, kEngine } from "./engines.mjs";
@@ -67,9 +68,11 @@ function freezeDateScript(epochMs) {
 }
 
 export class GamePage {
-  // `prepare` sees the new tab before the page loads.
-  static async open({ url, browser, frozenUtc, prepare } = {}) {
+  // `prepare` sees the new tab before the page loads; `clockTimes` runs the page's clock that
+  // many times as fast (faster_clock.mjs).
+  static async open({ url, browser, frozenUtc, prepare, clockTimes = 1 } = {}) {
     const page = await browser.newPage();
+    if (clockTimes !== 1) await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
     if (prepare) await prepare(page);
     const game = new GamePage(page);
     page.on("pageerror", (error) => game.pageErrors.push(error.message));
