@@ -17,9 +17,9 @@ import { gunzipSync } from "node:zlib";
 
 import { describeTimeouts, kCallTimeoutMs } from "./page_calls.mjs";
 
-// A command the driver has not answered in this long has hung; its own timeouts (a script's,
-// a page load's) are the calls' bound and come first.
-const kCommandTimeoutMs = kCallTimeoutMs + 5000;
+// A command the driver has not answered in this long has hung, or a script of the page has
+// not finished: the bound of every call, on the real clock.
+const kCommandTimeoutMs = kCallTimeoutMs;
 
 // puppeteer's key names as WebDriver's key codes; a single character is itself.
 const kKeyCodes = {
@@ -101,7 +101,13 @@ export async function launchWebKit(engine) {
                 XDG_CACHE_HOME: join(home, "cache"), XDG_DATA_HOME: join(home, "data"),
                 XDG_CONFIG_HOME: join(home, "config"),
                 // Its processes would go on writing compiled shaders as they end.
-                MESA_SHADER_CACHE_DISABLE: "true", MESA_GLSL_CACHE_DISABLE: "true" };
+                MESA_SHADER_CACHE_DISABLE: "true", MESA_GLSL_CACHE_DISABLE: "true",
+                // The page's audio output goes through GStreamer to OpenAL, which finds no sound
+                // card on a test machine and, now and then, takes the browser's page process
+                // down with it a moment after the page opens its output (the driver then says
+                // "Could not parse script result" and ends the session). OpenAL's own silent
+                // output is a device that is always there.
+                ALSOFT_DRIVERS: "null" };
   let driver;
   // A test stopped from outside (CTest's timeout, Ctrl-C) takes its browser and display with it:
   // the MiniBrowser ends with its X server.
@@ -183,12 +189,15 @@ export class WebDriverBrowser {
   }
 
   async start(minibrowser, driver, driverErrors) {
+    this.driverErrors = driverErrors;
     this.proxy = await startProxy(this);
     const capabilities = {
       browserName: "MiniBrowser",
       "webkitgtk:browserOptions": { binary: minibrowser, args: ["--automation"] },
       proxy: { proxyType: "manual", httpProxy: `127.0.0.1:${this.proxy.port}` },
-      timeouts: { script: kCallTimeoutMs, pageLoad: kCallTimeoutMs, implicit: 0 },
+      // The driver times a script on the page's own timers, which a test's faster clock speeds
+      // up as much as 16 times: its bound is then the command's, on the real clock.
+      timeouts: { script: kCallTimeoutMs * 16, pageLoad: kCallTimeoutMs, implicit: 0 },
     };
     for (let attempt = 0; ; ++attempt) {
       try {
@@ -224,7 +233,16 @@ export class WebDriverBrowser {
       throw new Error(`WebKit's WebDriver gave no answer to ${method} ${path.replace(/^\/session\/[^/]+/, "")} ` +
                       `within ${kCommandTimeoutMs} ms (timed out)`);
     }
-    if (answer.value && answer.value.error) throw new WebDriverError(answer.value.error, answer.value.message);
+    if (answer.value && answer.value.error) {
+      const error = new WebDriverError(answer.value.error, answer.value.message);
+      // A page process that went down says why only on the browser's standard error.
+      if (/crash|parse script result/i.test(answer.value.message ?? "")) {
+        const said = (this.driverErrors?.() ?? "").split("\n").filter((line) => /CRASH|WARNING|ERROR|\(EE\)/.test(line) &&
+                                                                          !/D-Bus/.test(line));
+        if (said.length > 0) error.message += `\nthe browser said:\n${said.slice(-8).join("\n")}`;
+      }
+      throw error;
+    }
     return answer.value;
   }
 
