@@ -72,7 +72,26 @@ export class GamePage {
   // many times as fast (faster_clock.mjs).
   static async open({ url, browser, frozenUtc, prepare, clockTimes = 1 } = {}) {
     const page = await browser.newPage();
-    if (clockTimes !== 1) await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
+    // Silent on a faster clock, as a fast replay in the terminal is: its tones would be other
+    // pitches, and an output fed four or eight times too fast only keeps the browser busy.
+    if (clockTimes !== 1) {
+      await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
+      // The setting as the page reads it as it loads, the player's own back once it has.
+      await page.evaluateOnNewDocument(() => {
+        const key = "kazootron.sound";
+        let kept;
+        try {
+          kept = localStorage.getItem(key);
+          localStorage.setItem(key, "off");
+        } catch {
+          return;  // no site data here (Firefox's pages from disk): the sound stays as it is
+        }
+        document.addEventListener("DOMContentLoaded", () => {
+          if (kept === null) localStorage.removeItem(key);
+          else localStorage.setItem(key, kept);
+        });
+      });
+    }
     if (prepare) await prepare(page);
     const game = new GamePage(page);
     page.on("pageerror", (error) => game.pageErrors.push(error.message));

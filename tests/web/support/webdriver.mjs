@@ -43,10 +43,12 @@ function keyCode(key) {
   return code;
 }
 
-// Collects the page's uncaught errors for the "pageerror" listeners; put before its scripts.
+// Collects the page's uncaught exceptions for the "pageerror" listeners, as puppeteer's are;
+// put before its scripts. An error event with no exception (the browser's notice of a
+// ResizeObserver loop) is none.
 const kErrorCatcher = `(() => {
   const caught = (message) => (window.__kazootronPageErrors ||= []).push(String(message));
-  window.addEventListener("error", (event) => caught(event.error?.message ?? event.message));
+  window.addEventListener("error", (event) => { if (event.error != null) caught(event.error.message ?? event.message); });
   window.addEventListener("unhandledrejection", (event) => caught(event.reason?.message ?? event.reason));
 })();`;
 
