@@ -82,13 +82,18 @@ test("a ResizeObserver loop at the name prompt leaves the game playing and the n
 const kOwnFaults = [
   { what: "an exception in the page's own code", fault: () => setTimeout(() => window.Module.page.drawCells(null)) },
   { what: "the game's failure line", fault: () => window.Module.page.gameFailed("Illegal function call.") },
+  // Thrown inside the game's own call to the page, as it draws the next typed letter.
+  { what: "an exception in the page's drawing as the game draws", fault: () => {
+    window.Module.page.drawCells = () => { throw new Error("the screen broke"); };
+  }, then: (game) => game.page.keyboard.type("B") },
 ];
-for (const { what, fault } of kOwnFaults) {
+for (const { what, fault, then } of kOwnFaults) {
   test(`${what} stops the game with one clear sentence`, async () => {
     const game = await session.open();
     await game.press("Enter");
     await game.waitForKeyWait(showsNamePrompt);
     await game.page.evaluate(fault);
+    if (then) await then(game);
     await game.page.waitForFunction(() => window.kazootron.failure !== null);
     const state = await game.state();
     assert.equal(state.ended, true);

@@ -178,7 +178,7 @@ window.addEventListener("error", (event) => {
   }
 });
 // A promise that fails outside the game (the sound device, a download) is no reason to stop it;
-// the game's own failures come through gameFailed and onAbort.
+// the game's own failures come through gameFailed, onAbort and the page's calls it makes.
 window.addEventListener("unhandledrejection", (event) => {
   event.preventDefault();
   console.warn("kazootron: a page task failed:", event.reason);
@@ -305,9 +305,34 @@ const fontLoaded = fileBytes("cp437-8x16.font").catch((error) => {
 let runtimeReady;
 const runtimeLoaded = new Promise((resolve) => { runtimeReady = resolve; });
 
+// What the game calls in the page: a call that throws is the game's own failure and stops it
+// with its message. (It throws inside the game's WebAssembly, from where the exception would
+// only end up as a rejected promise that some browsers never report, leaving the game stopped
+// without a word.)
+function gameCalls(page) {
+  const guarded = new WeakMap();
+  return new Proxy(page, {
+    get(target, name) {
+      const value = target[name];
+      if (typeof value !== "function") return value;
+      if (!guarded.has(value)) {
+        guarded.set(value, (...args) => {
+          try {
+            return value.apply(target, args);
+          } catch (error) {
+            gameFailed(String(error && error.message ? error.message : error));
+            throw error;
+          }
+        });
+      }
+      return guarded.get(value);
+    },
+  });
+}
+
 window.Module = {
   noInitialRun: true,
-  page: {
+  page: gameCalls({
     clock,
     sound,
     keyTyped() {
@@ -335,7 +360,7 @@ window.Module = {
     gameEnded,
     gameFailed,
     replayEnded,
-  },
+  }),
   onRuntimeInitialized: () => runtimeReady(),
   onAbort: (what) => gameFailed(String(what)),
 };
