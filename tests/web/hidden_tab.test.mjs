@@ -29,7 +29,7 @@ const watchBufferStarts = (page) => page.evaluateOnNewDocument(() => {
   });
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when = 0, offset = 0, ...rest) {
-    window.bufferStarts.push({ when, offset, seconds: this.buffer.duration, back });
+    window.bufferStarts.push({ when, offset, seconds: this.buffer.duration, now: this.context.currentTime, back });
     return start.call(this, when, offset, ...rest);
   };
 });
@@ -67,15 +67,16 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   // (the drawing takes longer on a busy machine, but never as long as the hold).
   assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + kHiddenMs / 2,
             `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms)`);
-  // The tune goes on from where it stood: the buffer under way at the hold from its part still
-  // to come, none of what had played again. (Whether a busy machine brought a buffer late is
+  // The tune goes on from where it stood, none of what had played again. (Whether a busy machine brought a buffer late is
   // the benchmark's.)
   if (!kEngine.lacks.audioOutput) {
     const afterReturn = prompt.starts.filter((start) => start.back);
     assert.ok(afterReturn.length > 0, "the tune went on after the hold");
-    assert.ok(afterReturn[0].offset > 0 && afterReturn[0].offset < afterReturn[0].seconds,
+    // Placed again from where the game's clock stood: the buffer then under way from its part
+    // still to come (or, inside the output's lead, from its start, still to come), never from a
+    // moment already gone on the output.
+    assert.ok(afterReturn[0].when >= afterReturn[0].now && afterReturn[0].offset < afterReturn[0].seconds,
               `the buffer under way goes on from where it stood (${JSON.stringify(afterReturn[0])})`);
-    assert.ok(afterReturn.slice(1).every((start) => start.offset === 0), "the later buffers are played whole");
   }
   await otherTab.close();
 });

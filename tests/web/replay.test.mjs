@@ -36,8 +36,14 @@ function openWithRecordings(address, files, { clockTimes = 1 } = {}) {
     .then((game) => ({ game, requested }));
 }
 
+// Until the replay ends, each wait bounded: the next frame, or the end, within a call's time.
 async function waitForEnd(game) {
-  await game.page.waitForFunction(() => window.kazootron.ended);
+  for (;;) {
+    const frames = await game.page.evaluate(() => (window.kazootron.ended ? null : window.kazootron.framesDrawn));
+    if (frames === null) break;
+    await game.page.waitForFunction((before) => window.kazootron.ended || window.kazootron.framesDrawn > before,
+                                    {}, frames);
+  }
   return game.state();
 }
 

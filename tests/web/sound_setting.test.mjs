@@ -24,7 +24,7 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
         window.bufferStarts = [];
         const start = AudioBufferSourceNode.prototype.start;
         AudioBufferSourceNode.prototype.start = function (when = 0, offset = 0, ...rest) {
-          window.bufferStarts.push({ when, offset, seconds: this.buffer.duration });
+          window.bufferStarts.push({ when, offset, seconds: this.buffer.duration, now: this.context.currentTime });
           return start.call(this, when, offset, ...rest);
         };
       });
@@ -50,8 +50,8 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
   assert.equal((await playing.jsonValue()).waiting, false, "the tune was still playing");
   await game.waitForKeyWait(showsNamePrompt);
   // The rest of the tune from where it stood: the buffer under way at the click from the part
-  // still to come, none of what is gone played late, and every buffer after it on to the
-  // tune's last sample. (Whether a busy machine brought a buffer late is the benchmark's.)
+  // still to come (or, inside the output's lead, from its start, still to come), never from a
+  // moment gone on the output, and every buffer after it on to the tune's last sample. (Whether a busy machine brought a buffer late is the benchmark's.)
   const played = await game.page.evaluate(() => {
     const sound = window.Module.page.sound;
     const run = sound.live;
@@ -60,8 +60,8 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
              runEndFrame: run.anchor + last.first + last.samples.length };
   });
   assert.ok(played.starts.length > 1, `${played.starts.length} buffers played`);
-  assert.ok(played.starts[0].offset > 0 && played.starts[0].offset < played.starts[0].seconds,
-            `the first buffer is played from the click on, not from its start (${JSON.stringify(played.starts[0])})`);
+  assert.ok(played.starts[0].when >= played.starts[0].now && played.starts[0].offset < played.starts[0].seconds,
+            `the first buffer is played from the click on, not from a moment gone (${JSON.stringify(played.starts[0])})`);
   assert.ok(played.starts.slice(1).every((start) => start.offset === 0), "the later buffers are played whole");
   assert.equal(played.endFrame, played.runEndFrame, "the tune is played to its last sample");
   // Once the tune has played, the output rests while the game waits for the name.
