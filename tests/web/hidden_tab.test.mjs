@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
+import { fasterClockScript } from "./support/faster_clock.mjs";
 import { kEngine, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
@@ -11,6 +12,11 @@ before(async () => { session = await startSession(); });
 after(() => session.close());
 
 const kHiddenMs = 2000;
+// The page's clock runs this many times slower than the real one, so that the tab is hidden
+// while the title's tune plays however long the browser takes to switch tabs; every time the
+// test reads is on that clock, the hold among them.
+const kSlower = 4;
+const kHiddenPageMs = kHiddenMs / kSlower;
 // The title's tune, "Mf o2 l16 t200 c o3 c o2 b g a b o3 c p8 o1c": eight sixteenths of 30
 // sub-ticks at 200 a minute, each sounding for 26 and silent for 3, and an eighth's pause of 60.
 const kTuneMs = (8 * 29 + 60) * 2.5;
@@ -35,7 +41,12 @@ const watchBufferStarts = (page) => page.evaluateOnNewDocument(() => {
 });
 
 test("a hidden tab holds the game and it resumes where it was", async () => {
-  const game = await session.open({ prepare: watchBufferStarts });
+  const game = await session.open({
+    prepare: async (page) => {
+      await page.evaluateOnNewDocument(fasterClockScript(1 / kSlower));
+      await watchBufferStarts(page);
+    },
+  });
   const readings = () => game.page.evaluate(() => ({
     clock: window.kazootron.gameClockMs(),
     real: performance.now(),
@@ -62,10 +73,10 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   const prompt = await readings();
   const gameElapsed = prompt.keyWait - prompt.started.clock;
   const realElapsed = prompt.real - prompt.started.real;
-  assert.ok(realElapsed >= kTuneMs + kHiddenMs, `the hold lengthened the title (${realElapsed} ms)`);
+  assert.ok(realElapsed >= kTuneMs + kHiddenPageMs, `the hold lengthened the title (${realElapsed} ms)`);
   // On the game's clock the title took its tune and the drawing around it, never the hold
   // (the drawing takes longer on a busy machine, but never as long as the hold).
-  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + kHiddenMs / 2,
+  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + kHiddenPageMs / 2,
             `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms)`);
   // The tune goes on from where it stood, none of what had played again. (Whether a busy machine brought a buffer late is
   // the benchmark's.)
