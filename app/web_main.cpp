@@ -86,7 +86,8 @@ EMSCRIPTEN_KEEPALIVE void kazootronRenderTonesOffline(const int* tones, int coun
     platform::web::WebToneSink sink(output, sampleRateHz);
     for (int index = 0; index < count; ++index) {
         const int* tone = tones + 3 * index;
-        sink.play({tone[0], static_cast<platform::Nanoseconds>(tone[1]) * platform::kNanosecondsPerSubTick,
+        sink.play({tone[0],
+                   static_cast<platform::Nanoseconds>(tone[1]) * platform::kNanosecondsPerSubTick,
                    tone[2]});
     }
     sink.flush();

@@ -26,9 +26,9 @@
 #include "game/bean_creation.h"
 #include "game/title_screen.h"
 #include "platform/console/console.h"
-#include "platform/sound/synthesizer.h"
 #include "platform/recording/recording_format.h"
 #include "platform/screen/cp437.h"
+#include "platform/sound/synthesizer.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
@@ -107,11 +107,12 @@ void printSound(const std::vector<platform::testing::LoggedTone>& tones) {
     synthesizer.setOrigin(0);
     std::string listed;
     for (const platform::testing::LoggedTone& tone : tones) {
-        synthesizer.schedule({tone.frequencyHz, tone.startSubTicks * platform::kNanosecondsPerSubTick,
+        synthesizer.schedule({tone.frequencyHz,
+                              tone.startSubTicks * platform::kNanosecondsPerSubTick,
                               tone.durationSubTicks});
         listed += (listed.empty() ? "[" : ", [") + std::to_string(tone.frequencyHz) + ", " +
-                  std::to_string(tone.startSubTicks) + ", " + std::to_string(tone.durationSubTicks) +
-                  "]";
+                  std::to_string(tone.startSubTicks) + ", " +
+                  std::to_string(tone.durationSubTicks) + "]";
     }
     std::vector<float> samples;
     float block[480];
