@@ -11,6 +11,9 @@ let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
+// The audio clock may move on by one block of the output (128 frames) within a task, between
+// the page's placing a buffer and the test's reading of the clock.
+const kRenderQuantumSeconds = 128 / 48000;
 const kHiddenMs = 2000;
 // The page's clock runs this many times slower than the real one, so that the tab is hidden
 // while the title's tune plays however long the browser takes to switch tabs; every time the
@@ -86,7 +89,8 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
     // Placed again from where the game's clock stood: the buffer then under way from its part
     // still to come (or, inside the output's lead, from its start, still to come), never from a
     // moment already gone on the output.
-    assert.ok(afterReturn[0].when >= afterReturn[0].now && afterReturn[0].offset < afterReturn[0].seconds,
+    assert.ok(afterReturn[0].when >= afterReturn[0].now - kRenderQuantumSeconds &&
+              afterReturn[0].offset < afterReturn[0].seconds,
               `the buffer under way goes on from where it stood (${JSON.stringify(afterReturn[0])})`);
   }
   await otherTab.close();

@@ -12,6 +12,9 @@ let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
+// The audio clock may move on by one block of the output (128 frames) within a task, between
+// the page's placing a buffer and the test's reading of the clock.
+const kRenderQuantumSeconds = 128 / 48000;
 const soundOff = (page) => page.evaluateOnNewDocument(() => localStorage.setItem("kazootron.sound", "off"));
 
 test("sound turned on during the title's tune plays the rest of the tune", { skip: engineLacks("audioOutput") },
@@ -60,7 +63,8 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
              runEndFrame: run.anchor + last.first + last.samples.length };
   });
   assert.ok(played.starts.length > 1, `${played.starts.length} buffers played`);
-  assert.ok(played.starts[0].when >= played.starts[0].now && played.starts[0].offset < played.starts[0].seconds,
+  assert.ok(played.starts[0].when >= played.starts[0].now - kRenderQuantumSeconds &&
+            played.starts[0].offset < played.starts[0].seconds,
             `the first buffer is played from the click on, not from a moment gone (${JSON.stringify(played.starts[0])})`);
   assert.ok(played.starts.slice(1).every((start) => start.offset === 0), "the later buffers are played whole");
   assert.equal(played.endFrame, played.runEndFrame, "the tune is played to its last sample");
