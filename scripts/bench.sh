@@ -6,7 +6,7 @@
 # Exits non-zero if any figure falls short. Run it on a quiet machine.
 set -eu
 cd "$(dirname "$0")/.."
-build=build-bench
+build="build-bench"
 
 # Built as every script builds, one stage line on standard error, the tools' output kept in a
 # log that is shown, with its path, only if the build fails.

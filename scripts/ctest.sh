@@ -32,11 +32,11 @@ fi
 
 started=$(date +%s)
 echo "testing" >&2
+# shellcheck disable=SC2086 # the awk options are words of their own
 {
     status=0
     (cd "$build" && ctest --output-junit "$junit" -j "$(nproc)" "$@") 2>&1 || status=$?
     echo "$status" >"$status_file"
-# shellcheck disable=SC2086
 } | awk $awk_options -v width="$width" -v logfile="$log" '
     { print >> logfile; fflush(logfile) }
     # " 29/871 Test #850: web.webkit.record ......***Failed    1.67 sec"

@@ -6,7 +6,7 @@
 # build does not make: neither has anything to do with the sanitizers, and both are left out.)
 set -eu
 cd "$(dirname "$0")/.."
-build=build-asan
+build="build-asan"
 
 scripts/install-deps.sh --tests python3
 scripts/build.sh "$build" -DKAZOOTRON_SANITIZE=ON -DKAZOOTRON_WERROR="${KAZOOTRON_WERROR:-OFF}"

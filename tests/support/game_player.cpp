@@ -104,8 +104,7 @@ bool showsWholeFirstArena(const CapturedScreen& screen, const std::string& name)
     }
     bottomEdge += "█";
     const std::string prompt = firstTurnPrompt(name);
-    if (screen.text(18, 3, cellCount(prompt)) != prompt ||
-        screen.text(22, 1, 80) != bottomEdge) {
+    if (screen.text(18, 3, cellCount(prompt)) != prompt || screen.text(22, 1, 80) != bottomEdge) {
         return false;
     }
     for (int row = 23; row <= std::min(24, screen.rows()); ++row) {
