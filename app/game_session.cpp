@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -109,8 +110,9 @@ platform::RecordingHeader terminalRecordingHeader(const std::string& gameVersion
     header.gameVersion = gameVersion;
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        header.terminalColumns = size.ws_col;
-        header.terminalRows = size.ws_row;
+        // A terminal may report more than a recording can say; the game drew in 80x25 of it.
+        header.terminalColumns = std::min<int>(size.ws_col, platform::kLargestRecordedTerminalSide);
+        header.terminalRows = std::min<int>(size.ws_row, platform::kLargestRecordedTerminalSide);
     } else {
         header.terminalColumns = platform::ScreenModel::kColumns;
         header.terminalRows = platform::ScreenModel::kRows;
@@ -136,6 +138,9 @@ session::Ending playInTerminal(const Options& options, session::Session& session
     session::Notices& notices = session.notices();
     notices.watch([](const std::string& text) { platform::setLastWords(text); });
 
+    // Set up while the game has only the one thread: setting up sets LINES and COLUMNS for
+    // ncurses for a moment, which the sound's thread, once it runs, may be reading.
+    platform::NcursesTerminal terminal;
     platform::SystemClock clock;
     platform::SystemTimeOfDay timeOfDay;
     platform::SilentToneSink silence;
@@ -151,7 +156,6 @@ session::Ending playInTerminal(const Options& options, session::Session& session
                                           : static_cast<platform::ToneSink&>(silence);
     WatchedSound sound(toneSink, device.get(), notices);
 
-    platform::NcursesTerminal terminal;
     platform::GameHold hold(clock, toneSink);
     terminal.setHoldCallbacks([&] { hold.hold(); }, [&] { hold.release(); });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });

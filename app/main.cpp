@@ -11,9 +11,15 @@
 #include "app/game_session.h"
 #include "app/recording_file.h"
 #include "app/share.h"
+#include "platform/posix/standard_streams.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
+    if (!platform::openClosedStandardStreams()) {
+        std::fputs("kazootron: /dev/null cannot be opened, so the game cannot start safely.\n",
+                   stderr);
+        return 2;
+    }
     const auto commandLine = app::parseCommandLine(argc, argv);
     if (const auto* exit = std::get_if<app::ExitStatus>(&commandLine)) {
         return exit->status;

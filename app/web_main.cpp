@@ -149,6 +149,22 @@ EMSCRIPTEN_KEEPALIVE void kazootronRenderToneOffline(int frequencyHz, int durati
     sink.flush();
 }
 
+// Tones placed on the timeline, each three numbers (frequency in Hz, start and duration in
+// sub-ticks), played through the page's own sound path into the page's offline rendering, as
+// a game's tones are played live.
+EMSCRIPTEN_KEEPALIVE void kazootronRenderTonesOffline(const int* tones, int count,
+                                                      int sampleRateHz) {
+    platform::web::PageSampleOutput output(platform::web::PageSampleOutput::Target::offline);
+    platform::web::WebToneSink sink(output, sampleRateHz);
+    for (int index = 0; index < count; ++index) {
+        const int* tone = tones + 3 * index;
+        sink.play({tone[0],
+                   static_cast<platform::Nanoseconds>(tone[1]) * platform::kNanosecondsPerSubTick,
+                   tone[2]});
+    }
+    sink.flush();
+}
+
 // Reads a recording for main to replay, before the page calls main. The empty text if it can be
 // replayed; else the one line that says which file, which line and what is wrong. No bytes
 // (the page could not make room for them) means a file far too large.

@@ -20,6 +20,9 @@ class FigureTable {
   public:
     void beginPart(std::string title, std::string how);
     void add(Figure figure);
+    // The table as text: each column as wide as its widest entry, measured in the cells a
+    // terminal shows (a UTF-8 character is one), so that every row keeps to the columns.
+    std::string render() const;
     void print() const;
     // How many figures fall short of their limit.
     int shortfalls() const;

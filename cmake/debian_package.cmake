@@ -24,6 +24,16 @@ if(KAZOOTRON_DEBIAN_LAYOUT)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
           RENAME copyright)
+  # As Debian's own packaging strips a game: the compiler's notes of its version (.comment,
+  # .note) go too, which strip alone leaves.
+  find_program(OBJCOPY_PROGRAM NAMES objcopy REQUIRED)
+  install(CODE "
+    set(game \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kazootron\")
+    execute_process(COMMAND ${OBJCOPY_PROGRAM} --remove-section=.comment --remove-section=.note
+                            \"\${game}\" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR \"objcopy could not take the notes out of \${game}\")
+    endif()")
 else()
   install(FILES ${PROJECT_BINARY_DIR}/kazootron.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md

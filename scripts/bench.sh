@@ -6,10 +6,11 @@
 # Exits non-zero if any figure falls short. Run it on a quiet machine.
 set -eu
 cd "$(dirname "$0")/.."
-build=build-bench
+build="build-bench"
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kazootron kazootron_bench
+# Built as every script builds, one stage line on standard error, the tools' output kept in a
+# log that is shown, with its path, only if the build fails.
+scripts/build.sh "$build" kazootron kazootron_bench
 scripts/web.sh --build-only >/dev/null
 # The web figures are Chromium's, driven by puppeteer-core.
 scripts/install-deps.sh chromium

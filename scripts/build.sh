@@ -23,10 +23,17 @@ first_build=""
 if [ ! -f "$build/CMakeCache.txt" ]; then
     first_build=" (the first build takes about half a minute)"
 fi
+# Ninja compiles a library's users while the library is still being built, where make waits
+# for it layer by layer: the first build takes half the time. A directory keeps the generator it
+# was first configured with.
+generator=""
+if [ -n "$first_build" ] && command -v ninja >/dev/null 2>&1; then
+    generator="-G Ninja"
+fi
 if [ -n "$first_build" ] || [ -n "$settings" ]; then
     echo "configuring" >&2
     # shellcheck disable=SC2086
-    if ! cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $settings \
+    if ! cmake -S . -B "$build" $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo $settings \
         >"$build/configure.log" 2>&1; then
         echo "configuring failed:" >&2
         # The lines that name what is missing, without CMake's call stacks.
@@ -39,7 +46,9 @@ if [ -n "$first_build" ] || [ -n "$settings" ]; then
     fi
 fi
 
-# The build's own progress, "[ 42%]", counts up in place on the stage's line on a terminal.
+# The build's own progress, "[ 42%]", counts up in place on the stage's line on a terminal
+# (Ninja is asked to show it as make does).
+export NINJA_STATUS="[%p] "
 status_file="$build/build.status"
 echo 1 >"$status_file"
 : >"$build/build.log"

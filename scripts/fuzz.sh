@@ -8,7 +8,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-120}"
 targets="fuzz_music fuzz_key_decoder fuzz_line_editor fuzz_recording_reader"
-build=build-fuzz
+build="build-fuzz"
 
 scripts/install-deps.sh
 
@@ -67,6 +67,7 @@ if ! links_fuzzers "$clang"; then
     fi
 fi
 
+# shellcheck disable=SC2086 # one word a target
 scripts/build.sh "$build" -DCMAKE_CXX_COMPILER="$clang" -DKAZOOTRON_FUZZ=ON \
     -DBUILD_TESTING=OFF -DKAZOOTRON_WERROR="${KAZOOTRON_WERROR:-OFF}" $targets
 

@@ -12,14 +12,15 @@ if [ "${KAZOOTRON_NO_INSTALL:-}" = "1" ]; then
     exit 0
 fi
 
-packages="g++ cmake make pkg-config libncurses-dev libsdl2-dev"
-needs="a C++20 compiler, CMake, make, pkg-config, ncursesw and SDL2"
+packages="g++ cmake ninja-build make pkg-config libncurses-dev libsdl2-dev"
+needs="a C++20 compiler, CMake, Ninja, make, pkg-config, ncursesw and SDL2"
 if [ "${1:-}" = "--tests" ]; then
     shift
     # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
-    # xterm-direct, rxvt-unicode and more) that the base system lacks.
-    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db"
-    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev and man"
+    # xterm-direct, rxvt-unicode and more) that the base system lacks; lintian checks the
+    # package the tests build.
+    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db lintian"
+    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev, man and lintian"
 fi
 packages="$packages $*"
 

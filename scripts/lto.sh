@@ -4,7 +4,7 @@
 # at compile or at link time, fail the build.
 set -eu
 cd "$(dirname "$0")/.."
-build=build-lto
+build="build-lto"
 
 scripts/install-deps.sh --tests
 scripts/build.sh "$build" -DCMAKE_CXX_FLAGS=-flto=auto -DCMAKE_EXE_LINKER_FLAGS=-flto=auto \

@@ -37,8 +37,9 @@ mkdir -p "$dist"
 name="kazootron-$version"
 
 echo "archiving the source" >&2
-# git archive writes its entries in the tree's order, owned by root, with the commit's time.
-git archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$dist/$name.tar.gz"
+# git archive writes its entries in the tree's order, owned by root, with the commit's time, and
+# with modes of 0644 and 0755 (its own default leaves them group-writable).
+git -c tar.umask=0022 archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$dist/$name.tar.gz"
 tar -xzf "$dist/$name.tar.gz" -C "$work"
 source="$work/$name"
 

@@ -6,14 +6,12 @@
 # build does not make: neither has anything to do with the sanitizers, and both are left out.)
 set -eu
 cd "$(dirname "$0")/.."
-build=build-asan
+build="build-asan"
 
-scripts/install-deps.sh --tests
+scripts/install-deps.sh --tests python3
 scripts/build.sh "$build" -DKAZOOTRON_SANITIZE=ON -DKAZOOTRON_WERROR="${KAZOOTRON_WERROR:-OFF}"
 
 # A report stops the program at once and the stack shows where it came from.
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-echo "testing"
-cd "$build" && ctest --output-on-failure --progress -j "$(nproc)" -LE "^(package|web.*)$" \
-    --repeat until-pass:2
+exec scripts/ctest.sh "$build" -LE "^(package|web.*)$"

@@ -6,7 +6,7 @@
 # KAZOOTRON_WERROR=ON makes every warning an error, as in the terminal edition's build.
 set -eu
 cd "$(dirname "$0")/.."
-build=build-web
+build="build-web"
 
 build_only=false
 port=8000

@@ -10,7 +10,10 @@ namespace platform {
 Console::Console(Terminal& terminal, Clock& clock, ToneSink& toneSink, TimeOfDaySource& timeOfDay)
     : terminal_(terminal), clock_(clock), timeOfDay_(timeOfDay), toneQueue_(clock, toneSink) {
     screen_.setScrollObserver([this] { holdScroll(); });
-    toneQueue_.setBeforeWait([this] { present(); });
+    toneQueue_.setBeforeWait([this] {
+        present();
+        lastWaitWasScrollHold_ = false;
+    });
 }
 
 void Console::clearScreen() {
@@ -49,13 +52,19 @@ void Console::printNumberLine(std::int16_t value) {
 std::string Console::readLine(std::string_view prompt) {
     LineInput input(screen_, [this] {
         present();
-        return terminal_.waitForKey();
+        return waitForPlayer();
     });
     return input.read(prompt);
 }
 
 Key Console::waitKey() {
     present();
+    return waitForPlayer();
+}
+
+Key Console::waitForPlayer() {
+    lastWaitWasScrollHold_ = false;
+    toneQueue_.waitedForPlayer();
     return terminal_.waitForKey();
 }
 
@@ -91,12 +100,15 @@ void Console::present() {
 void Console::holdScroll() {
     ++scrollHolds_;
     present();
-    // Absolute deadlines, so that a flood keeps its length even if a wake-up comes late; only a
-    // scroll long after the last one, the first of a new flood, starts afresh from now.
+    // Absolute deadlines, so that a flood keeps its length however late a wake-up comes: a
+    // scroll right after the last hold, or soon after its end, is the same flood. Only a scroll
+    // long after the last one, with another wait between, starts a new flood from now.
     const Nanoseconds now = clock_.now();
-    const bool sameFlood = now <= scrollDeadline_ + kScrollInterval;
+    const bool sameFlood = lastWaitWasScrollHold_ || now <= scrollDeadline_ + kScrollInterval;
     scrollDeadline_ = (sameFlood ? scrollDeadline_ : now) + kScrollInterval;
     clock_.sleepUntil(scrollDeadline_);
+    lastWaitWasScrollHold_ = true;
+    toneQueue_.waitedUntil(scrollDeadline_);
 }
 
 }  // namespace platform

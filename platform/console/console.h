@@ -62,6 +62,8 @@ class Console {
 
   private:
     void holdScroll();
+    // Every wait for a key: the scene's own timeline ends there.
+    Key waitForPlayer();
 
     Terminal& terminal_;
     Clock& clock_;
@@ -72,6 +74,7 @@ class Console {
     RandomGenerator generator_;
     Nanoseconds scrollDeadline_ = 0;
     int scrollHolds_ = 0;
+    bool lastWaitWasScrollHold_ = false;
 };
 
 // The list form of a number: a "-" or a blank, the digits, one blank.

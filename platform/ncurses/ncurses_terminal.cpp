@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,12 @@
 namespace platform {
 namespace {
 
-// How long the terminal may take between the bytes of one escape sequence before a lone
-// Escape is taken to be the Escape key, unless the player sets ESCDELAY as for any ncurses
-// program: long enough for a sequence over a slow link, short enough not to be felt.
-constexpr int kEscapeDelayMilliseconds = 100;
-// At most this many reads of typeahead at once, so a key held down cannot keep the game reading.
-constexpr int kMostTypeaheadReads = 64;
-
+// The key reader's own escape delay, unless the player sets ESCDELAY as for any ncurses
+// program.
 int escapeDelayMilliseconds() {
     // initscr has read the variable into ESCDELAY.
-    return std::getenv("ESCDELAY") != nullptr ? std::max(ESCDELAY, 1) : kEscapeDelayMilliseconds;
+    return std::getenv("ESCDELAY") != nullptr ? std::max(ESCDELAY, 1)
+                                              : KeyReader::kEscapeDelayMilliseconds;
 }
 
 void useUtf8Characters() {
@@ -65,13 +62,13 @@ std::string capabilityOr(const char* name, const char* fallback) {
 // What undoes everything the game may have left set, in this terminal's own words. The scroll
 // region goes back to the whole screen whatever size the terminal has now, with the ANSI form
 // that names no rows where the terminal speaks ANSI, and the cursor is kept where it is around
-// it, since setting a region homes the cursor.
-std::string resetForThisTerminal() {
+// it, since setting a region homes the cursor. `rows` is the whole terminal's height.
+std::string resetForThisTerminal(int rows) {
     std::string reset;
     if (const std::string region = capabilityOr("csr", ""); !region.empty()) {
         const bool ansi = region.starts_with("\x1b[");
         reset += capabilityOr("sc", "\0337");  // ESC 7
-        reset += ansi ? std::string("\x1b[r") : tparm(region.c_str(), 0, std::max(LINES, 1) - 1);
+        reset += ansi ? std::string("\x1b[r") : tparm(region.c_str(), 0, std::max(rows, 1) - 1);
         reset += capabilityOr("rc", "\0338");  // ESC 8
     }
     reset += capabilityOr("sgr0", "\x1b[0m");
@@ -111,6 +108,79 @@ void shortenUpdateEndings() {
     }
 }
 
+// The size its terminfo entry gives the terminal, as the entry itself says: ncurses writes the
+// size it finds (the terminal's report, or LINES and COLUMNS) over the entry's, so it is read
+// here with both left out. -1 for a number the entry lacks.
+RowsAndColumns sizeInTerminfoEntry() {
+    use_env(FALSE);
+    int error = 0;
+    RowsAndColumns described{-1, -1};
+    // With somewhere to report the error, the library prints nothing of its own.
+    if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+        described = {tigetnum("lines"), tigetnum("cols")};
+        del_curterm(cur_term);
+    }
+    use_env(TRUE);
+    return described;
+}
+
+// The size ncurses starts with: initscr makes its screens as large as LINES and COLUMNS say,
+// or else as the terminal reports, so for its call both hold the size the game draws in (see
+// sizeToDrawIn), and are then put back as the player had them. Setting a variable while
+// another thread reads the environment is undefined, so the terminal is set up before any
+// other thread starts.
+class StartingSizeForNcurses {
+  public:
+    StartingSizeForNcurses()
+        : lines_(saved("LINES")), columns_(saved("COLUMNS")), described_(sizeInTerminfoEntry()) {
+        winsize reported{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported) != 0) {
+            reported = {};
+        }
+        TerminalSize size =
+            chooseTerminalSize({reported.ws_row, reported.ws_col}, std::getenv("LINES"),
+                               std::getenv("COLUMNS"), described_);
+        if (!size.known()) {
+            // The size request says so once the first picture is shown.
+            size.heightRows = ScreenModel::kRows;
+            size.widthColumns = ScreenModel::kColumns;
+        }
+        terminalRows_ = size.heightRows;
+        const RowsAndColumns drawnIn = sizeToDrawIn({size.heightRows, size.widthColumns});
+        setenv("LINES", std::to_string(drawnIn.heightRows).c_str(), 1);
+        setenv("COLUMNS", std::to_string(drawnIn.widthColumns).c_str(), 1);
+    }
+    ~StartingSizeForNcurses() {
+        restore("LINES", lines_);
+        restore("COLUMNS", columns_);
+    }
+    StartingSizeForNcurses(const StartingSizeForNcurses&) = delete;
+    StartingSizeForNcurses& operator=(const StartingSizeForNcurses&) = delete;
+
+    // The rows of the whole terminal, which may be more than ncurses is told of.
+    int terminalRows() const { return terminalRows_; }
+    // The size the terminal's terminfo entry gives it.
+    RowsAndColumns described() const { return described_; }
+
+  private:
+    static std::optional<std::string> saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> lines_;
+    std::optional<std::string> columns_;
+    RowsAndColumns described_;
+    int terminalRows_ = 0;
+};
+
 }  // namespace
 
 NcursesTerminal::NcursesTerminal() {
@@ -119,7 +189,13 @@ NcursesTerminal::NcursesTerminal() {
     takeOwnTerminalOutput();
     // Before initscr, so that ncurses leaves these signals to us.
     installSignalHandlers();
-    initscr();
+    int terminalRows = 0;
+    {
+        const StartingSizeForNcurses startingSize;
+        terminalRows = startingSize.terminalRows();
+        described_ = startingSize.described();
+        initscr();
+    }
     open_ = true;
     // Leave the alternate screen that initscr entered (its own switch is sent first), and
     // empty the strings ncurses would use to go back to it, so the game's last picture is
@@ -143,7 +219,7 @@ NcursesTerminal::NcursesTerminal() {
     turnOffFlowControl();
     // These are the modes ncurses gives back on every return from a suspend.
     def_prog_mode();
-    setTerminalReset(resetForThisTerminal());
+    setTerminalReset(resetForThisTerminal(std::max(terminalRows, LINES)));
     shortenUpdateEndings();
     intrflush(stdscr, FALSE);
     curs_set(0);
@@ -155,8 +231,7 @@ NcursesTerminal::NcursesTerminal() {
         use_default_colors();
     }
     colourDepth_ = colourDepthFor(has_colors(), COLORS);
-    decoder_ = KeyDecoder(keyTableOfCurrentTerminal());
-    escapeDelayMilliseconds_ = escapeDelayMilliseconds();
+    keys_ = KeyReader(keyTableOfCurrentTerminal(), escapeDelayMilliseconds());
 
     for (int code = 0; code < 256; ++code) {
         const char32_t glyph = unicodeForCp437(static_cast<std::uint8_t>(code));
@@ -390,7 +465,8 @@ void NcursesTerminal::scrollTextArea(int rows) {
         for (int row = 0; row < rows; ++row) {
             scroll += scroll_forward;
         }
-        scroll += tparm(change_scroll_region, 0, LINES - 1);
+        // Back to the whole of the terminal, which may be larger than ncurses is told.
+        scroll += tparm(change_scroll_region, 0, std::max(size_.heightRows, LINES) - 1);
         scroll += tparm(cursor_address, cursorRow, cursorColumn);
     } else {
         shown_.reset();
@@ -456,9 +532,10 @@ bool NcursesTerminal::terminalIsLargeEnough() {
         reported = {};
     }
     size_ = chooseTerminalSize({reported.ws_row, reported.ws_col}, std::getenv("LINES"),
-                               std::getenv("COLUMNS"), {tigetnum("lines"), tigetnum("cols")});
+                               std::getenv("COLUMNS"), described_);
     if (size_.known()) {
-        resizeterm(size_.heightRows, size_.widthColumns);
+        const RowsAndColumns drawnIn = sizeToDrawIn({size_.heightRows, size_.widthColumns});
+        resizeterm(drawnIn.heightRows, drawnIn.widthColumns);
     }
     // A terminal of 24 rows shows the whole text area; row 25 is never written.
     return size_.heightRows >= ScreenModel::kTextAreaRows &&
@@ -515,94 +592,55 @@ void NcursesTerminal::releaseGame() {
     }
 }
 
-bool NcursesTerminal::readInput(int timeoutMilliseconds) {
+std::optional<std::string> NcursesTerminal::receive(int timeoutMilliseconds) {
     pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
     const int ready = poll(sources, 2, timeoutMilliseconds);
     if (ready < 0) {
         if (errno == EINTR) {
             handlePendingSignals();
-            return true;
+            return std::string();
         }
         throw ProgramEnd();
     }
     if (ready == 0) {
-        return false;
+        return std::nullopt;
     }
     if (sources[1].revents & POLLIN) {
         handlePendingSignals();
     }
     if ((sources[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-        return true;
+        return std::string();
     }
-    unsigned char bytes[4096];
+    char bytes[4096];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return true;
+        return std::string();
     }
     if (count <= 0) {
         // Standard input has ended, or its terminal has gone: nobody is left to play.
         throw ProgramEnd();
     }
-    // Every byte goes through the decoder, so that a sequence or a character under way is
-    // still read right; the keys it makes that find the typeahead full are lost there.
-    for (ssize_t i = 0; i < count; ++i) {
-        decoder_.feed(bytes[i]);
-    }
-    typeahead_.offerDecoded(decoder_);
-    return true;
-}
-
-void NcursesTerminal::takeInTypeahead() {
-    // What the player typed while the game was busy has waited in the terminal. It is read in
-    // now, as if it had come in as typed: the first keys fill the typeahead, as many as the
-    // PC's keyboard buffer held, and the rest are lost, so that a key held through a scene
-    // or a paste does not play the turns after it unseen.
-    for (int reads = 0; reads < kMostTypeaheadReads && readInput(0); ++reads) {
-    }
+    return std::string(bytes, static_cast<std::size_t>(count));
 }
 
 Key NcursesTerminal::waitForKey() {
-    // Every wait, also for the next key of a line, begins with what has come in meanwhile, so
-    // that a burst of keys is held to the typeahead however the game is waiting for it.
-    takeInTypeahead();
-    while (typeahead_.empty()) {
-        const bool sequenceUnderWay = decoder_.waitsForEscapeDelay();
-        if (!readInput(sequenceUnderWay ? escapeDelayMilliseconds_ : -1) && sequenceUnderWay) {
-            decoder_.escapeDelayPassed();
-            typeahead_.offerDecoded(decoder_);
-        }
-    }
-    return typeahead_.take();
+    return keys_.waitForKey(*this);
 }
 
 std::optional<Key> NcursesTerminal::keyBefore(Clock& clock, Nanoseconds deadline) {
     constexpr Nanoseconds kNanosecondsPerMillisecond = 1'000'000;
     constexpr Nanoseconds kLongestWait = 60'000;  // milliseconds; then the clock is read again
-    const bool forEver = deadline == std::numeric_limits<Nanoseconds>::max();
-    takeInTypeahead();
-    while (typeahead_.empty()) {
-        int timeout = -1;
-        if (!forEver) {
-            const Nanoseconds left = deadline - clock.now();
-            if (left <= 0) {
-                return std::nullopt;
-            }
-            timeout = static_cast<int>(
-                std::min((left + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond,
-                         kLongestWait));
-        }
-        const bool sequenceUnderWay = decoder_.waitsForEscapeDelay();
-        const bool escapeDelayFirst =
-            sequenceUnderWay && (timeout < 0 || timeout > escapeDelayMilliseconds_);
-        if (escapeDelayFirst) {
-            timeout = escapeDelayMilliseconds_;
-        }
-        if (!readInput(timeout) && sequenceUnderWay && escapeDelayFirst) {
-            decoder_.escapeDelayPassed();
-            typeahead_.offerDecoded(decoder_);
-        }
+    if (deadline == std::numeric_limits<Nanoseconds>::max()) {
+        return keys_.waitForKey(*this);
     }
-    return typeahead_.take();
+    return keys_.waitForKeyWithin(*this, [&] {
+        const Nanoseconds left = deadline - clock.now();
+        if (left <= 0) {
+            return 0;
+        }
+        return static_cast<int>(std::min(
+            (left + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond, kLongestWait));
+    });
 }
 
 void NcursesTerminal::showBelowThePicture(std::string_view line) {

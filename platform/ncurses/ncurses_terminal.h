@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "platform/console/terminal.h"
-#include "platform/keys/key_decoder.h"
-#include "platform/keys/typeahead.h"
+#include "platform/keys/key_reader.h"
 #include "platform/ncurses/terminal_size.h"
 #include "platform/screen/palette.h"
 #include "platform/time/clock.h"
@@ -18,7 +17,7 @@ namespace platform {
 // presentation copies only the cells that changed since the last one. Colours are chosen by
 // what the terminal's description offers (8, 16, 256 or direct colours, or none), in colour
 // pairs allocated within its limit. Keys are read from standard input as raw bytes and decoded
-// by KeyDecoder with the description's own key strings, so typed bytes never reach the
+// by KeyReader with the description's own key strings, so typed bytes never reach the
 // terminal; keys typed while the game is busy wait for it in the Typeahead, 15 at most. The cursor
 // shows only while a line is typed. The terminal's palette is never
 // redefined, and no alternate screen is used, so the last picture stays in the terminal when
@@ -28,8 +27,9 @@ namespace platform {
 // than 80x24 shows a request to enlarge it in place of the game (row 25, which the game never
 // writes, is drawn only where there is one). In both cases the game is held where it stands:
 // the hold and release callbacks stop and restart its time.
-class NcursesTerminal : public Terminal {
+class NcursesTerminal : public Terminal, private KeyBytes {
   public:
+    // Sets LINES and COLUMNS for a moment: made before the program starts any other thread.
     NcursesTerminal();
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
@@ -62,10 +62,9 @@ class NcursesTerminal : public Terminal {
     // The cell every cell of the `rows` rows a scroll brings in will hold, when they are all
     // one blank in one colour that the terminal can fill them with itself.
     std::optional<Cell> blankFillOfIncomingRows(int rows) const;
-    // Reads what the terminal has sent, waiting up to the timeout (-1: for ever) for it to
-    // send something; false only if the timeout passed with nothing.
-    bool readInput(int timeoutMilliseconds);
-    void takeInTypeahead();
+    // What standard input has sent, waiting up to the timeout for it; signals that arrive
+    // meanwhile are acted on.
+    std::optional<std::string> receive(int timeoutMilliseconds) override;
     void suspend();
     void holdGame();
     void releaseGame();
@@ -76,16 +75,16 @@ class NcursesTerminal : public Terminal {
 
     bool open_ = false;
     ColourDepth colourDepth_ = ColourDepth::monochrome;
-    int escapeDelayMilliseconds_ = 0;
     bool caretShown_ = false;
     std::optional<ScreenModel> wanted_;  // what the game last presented
     std::optional<ScreenModel> shown_;   // what the terminal shows of it
     int shownCursorRow_ = 0;
     int shownCursorColumn_ = 0;
     TerminalSize size_;  // as last measured
+    // The size the terminfo entry gives, read before ncurses writes its own over it.
+    RowsAndColumns described_;
     std::array<int, 256> glyphs_{};
-    KeyDecoder decoder_;
-    Typeahead typeahead_;
+    KeyReader keys_;
     std::function<void()> hold_;
     std::function<void()> release_;
 };

@@ -1,12 +1,14 @@
 #include "platform/ncurses/terminal_size.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 namespace platform {
 namespace {
 
-// Larger than any window, small enough that nothing downstream overflows.
+// Larger than any window: a number beyond it is taken to mean "very large", and counts as
+// this, so that nothing downstream overflows.
 constexpr int kLargestDimension = 9999;
 
 std::optional<int> dimensionIn(const char* variable) {
@@ -18,17 +20,14 @@ std::optional<int> dimensionIn(const char* variable) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
-        value = value * 10 + (c - '0');
-        if (value > kLargestDimension) {
-            return std::nullopt;
-        }
+        value = std::min(value * 10 + (c - '0'), kLargestDimension);
     }
     return value > 0 ? std::optional<int>(value) : std::nullopt;
 }
 
+// Any size a terminal reports is believed, however large: the game needs only 80x24 of it.
 bool usable(RowsAndColumns size) {
-    return size.heightRows > 0 && size.widthColumns > 0 && size.heightRows <= kLargestDimension &&
-           size.widthColumns <= kLargestDimension;
+    return size.heightRows > 0 && size.widthColumns > 0;
 }
 
 std::string sizeText(int rows, int columns) {
@@ -59,6 +58,11 @@ TerminalSize chooseTerminalSize(RowsAndColumns reported, const char* linesVariab
         size.source = SizeSource::description;
     }
     return size;
+}
+
+RowsAndColumns sizeToDrawIn(RowsAndColumns size) {
+    return {std::clamp(size.heightRows, 1, kMostRowsDrawnIn),
+            std::clamp(size.widthColumns, 1, kMostColumnsDrawnIn)};
 }
 
 std::string describeSize(const TerminalSize& size) {

@@ -2,7 +2,17 @@
 
 #include <string>
 
+#include "platform/screen/screen_model.h"
+
 namespace platform {
+
+// The most rows and columns ncurses is told of. ncurses keeps several copies of a screen of
+// the size it is given, some 30 bytes a cell each, so a terminal that says it is 5000x5000
+// would cost gigabytes; the game draws 80x25 whatever the size, and a row and a column beyond
+// that keep ncurses from ever writing the last cell it knows of, where the terminal's own
+// wrapping and scrolling would begin.
+inline constexpr int kMostRowsDrawnIn = ScreenModel::kRows + 1;
+inline constexpr int kMostColumnsDrawnIn = ScreenModel::kColumns + 1;
 
 struct RowsAndColumns {
     int heightRows = 0;
@@ -31,6 +41,9 @@ struct TerminalSize {
 // size its terminfo entry gives. The variables may be null.
 TerminalSize chooseTerminalSize(RowsAndColumns reported, const char* linesVariable,
                                 const char* columnsVariable, RowsAndColumns described);
+
+// The size ncurses is given for a terminal of `size`: the size itself, up to 81x26.
+RowsAndColumns sizeToDrawIn(RowsAndColumns size);
 
 // How the size request names what was measured, columns first as sizes are said:
 // "it is now 60x20", or "it reports 0x0; LINES and COLUMNS say 60x20".

@@ -16,8 +16,6 @@ std::string recordingFaultLine(std::string_view name, int lineNumber, std::strin
 
 namespace {
 
-constexpr int kLargestTerminalSide = 9999;
-
 std::string twoDigits(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", value);
@@ -160,7 +158,14 @@ class Reader {
         // One record a line: room for them all at once, and no more.
         recording.events.reserve(
             static_cast<std::size_t>(std::count(text_.begin() + position_, text_.end(), '\n')) + 1);
+        int trailingBlankLine = 0;
         for (LineEnd end; (end = nextLine(line)) != LineEnd::noLine;) {
+            if (line.empty() && end == LineEnd::newline && onlyLineEndsFollow()) {
+                // A mail program or an editor may have added blank lines after the last
+                // record; a blank line before a record is still damage.
+                trailingBlankLine = lineNumber_;
+                break;
+            }
             const bool last = position_ >= text_.size();
             if (last && (end == LineEnd::noNewline || looksCutShort(line))) {
                 // The game's last write, stopped part way by a crash or a full disk.
@@ -169,8 +174,13 @@ class Reader {
             }
             recording.events.push_back({readRecord(line), lineNumber_});
         }
-        recording.endLineNumber =
-            recording.cutShortLine != 0 ? recording.cutShortLine : lineNumber_ + 1;
+        if (recording.cutShortLine != 0) {
+            recording.endLineNumber = recording.cutShortLine;
+        } else if (trailingBlankLine != 0) {
+            recording.endLineNumber = trailingBlankLine;
+        } else {
+            recording.endLineNumber = lineNumber_ + 1;
+        }
         return recording;
     }
 
@@ -197,6 +207,11 @@ class Reader {
             line.remove_suffix(1);
         }
         return LineEnd::newline;
+    }
+
+    // Whether all that is left of the text is carriage returns and newlines.
+    bool onlyLineEndsFollow() const {
+        return text_.find_first_not_of("\r\n", position_) == std::string_view::npos;
     }
 
     // A record with its last fields missing, as a write stopped part way leaves it.
@@ -277,8 +292,8 @@ class Reader {
         if (!columns || !rows) {
             fail("the first line is corrupted: the terminal size should read COLUMNSxROWS");
         }
-        if (*columns < 1 || *rows < 1 || *columns > kLargestTerminalSide ||
-            *rows > kLargestTerminalSide) {
+        if (*columns < 1 || *rows < 1 || *columns > kLargestRecordedTerminalSide ||
+            *rows > kLargestRecordedTerminalSide) {
             fail("impossible terminal size " + std::string(size));
         }
         header.terminalColumns = *columns;

@@ -34,10 +34,12 @@ namespace platform {
 
 inline constexpr std::string_view kRecordingFormatName = "kazootron-recording";
 inline constexpr int kRecordingFormatVersion = 1;
+// The largest terminal side a recording's first line may name.
+inline constexpr int kLargestRecordedTerminalSide = 9999;
 
 struct RecordingHeader {
     std::string gameVersion;  // digits, letters, dots, dashes, plus signs
-    int terminalColumns = 0;  // 1-9999
+    int terminalColumns = 0;  // 1 to kLargestRecordedTerminalSide
     int terminalRows = 0;
 
     bool operator==(const RecordingHeader&) const = default;

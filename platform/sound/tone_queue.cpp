@@ -8,8 +8,8 @@
 namespace platform {
 namespace {
 
-// A tone asked for this soon after the last one ended still joins it back to back, at its
-// exact place on the timeline: the game's drawing between two tones, or a late wake-up, must
+// A tone asked for this soon after the last one ended, with no wait between, still joins it
+// back to back, at its exact place on the timeline: the game's drawing between two tones must
 // not make a scene drift. The sound device runs further behind than this, so it still plays
 // such a tone from its first sample.
 constexpr Nanoseconds kJoinTolerance = 5 * 1'000'000;
@@ -36,6 +36,7 @@ void ToneQueue::tone(int frequencyHz, double ticks) {
     if (durationSubTicks == 0) {
         const Nanoseconds now = clock_.now();
         timelineEnd_ = std::min(timelineEnd_, now);
+        lastWake_.reset();
         sink_.stopAt(now);
         return;
     }
@@ -44,6 +45,7 @@ void ToneQueue::tone(int frequencyHz, double ticks) {
             beforeWait_();
         }
         clock_.sleepUntil(timelineEnd_);
+        lastWake_ = timelineEnd_;
     }
     queue(frequencyHz, durationSubTicks);
 }
@@ -60,10 +62,19 @@ void ToneQueue::waitUntilDrained() {
             beforeWait_();
         }
         clock_.sleepUntil(timelineEnd_);
+        lastWake_ = timelineEnd_;
     }
 }
 
+void ToneQueue::waitedUntil(Nanoseconds deadline) {
+    lastWake_ = std::max(lastWake_.value_or(deadline), deadline);
+}
+
 Nanoseconds ToneQueue::nextStart() {
+    if (lastWake_.has_value()) {
+        // At its place after the wait, wherever the game's wake-up left the clock.
+        return std::max(timelineEnd_, *lastWake_);
+    }
     const Nanoseconds now = clock_.now();
     return now <= timelineEnd_ + kJoinTolerance ? timelineEnd_ : now;
 }

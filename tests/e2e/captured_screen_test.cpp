@@ -58,4 +58,35 @@ TEST(CapturedScreen, IgnoresOtherEscapesAndKeepsLongLinesInsideTheScreen) {
     EXPECT_THROW(screen.cell(3, 1), std::out_of_range);
 }
 
+// Two screens of the same characters that differ in colour, bold or blink: the message names
+// every cell that differs and how, since their text alone looks the same.
+TEST(CapturedScreen, NamesEachCellThatDiffersInGlyphColourBoldOrBlink) {
+    const CapturedScreen expected =
+        CapturedScreen::parse("\x1b[31mab\x1b[0mc\x1b[1md\x1b[0m\x1b[5me\x1b[0mf", 1, 6);
+    const CapturedScreen shown =
+        CapturedScreen::parse("\x1b[32mab\x1b[0mcd\x1b[38;2;0;0;170me\x1b[0mg", 1, 6);
+    EXPECT_EQ(testsupport::screenDifferences(expected, shown),
+              "row 1, column 1: expected 'a' on default in 1, shown 'a' on default in 2\n"
+              "row 1, column 2: expected 'b' on default in 1, shown 'b' on default in 2\n"
+              "row 1, column 4: expected 'd' on default in default, bold, shown 'd' on default "
+              "in default\n"
+              "row 1, column 5: expected 'e' on default in default, blinking, shown 'e' on "
+              "default in #0000AA\n"
+              "row 1, column 6: expected 'f' on default in default, shown 'g' on default in "
+              "default\n");
+    EXPECT_EQ(testsupport::screenDifferences(expected, expected), "");
+    EXPECT_EQ(testsupport::screenDifferences(expected, CapturedScreen(2, 6)),
+              "the screens differ in size: 6x1 expected, 6x2 shown\n");
+
+    std::string many;
+    for (int i = 0; i < 30; ++i) {
+        many += "x";
+    }
+    const std::string named =
+        testsupport::screenDifferences(CapturedScreen(1, 30), CapturedScreen::parse(many, 1, 30));
+    EXPECT_NE(named.find("row 1, column 20: "), std::string::npos) << named;
+    EXPECT_EQ(named.find("row 1, column 21: "), std::string::npos) << named;
+    EXPECT_NE(named.find("and 10 cells more (30 in all)"), std::string::npos) << named;
+}
+
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
+#include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
@@ -25,11 +27,9 @@ constexpr const char* kTerminalState =
     "mouse=#{mouse_any_flag} origin=#{origin_flag} wrap=#{wrap_flag} "
     "bracketed-paste=#{?bracketed_paste,1,0}";
 
-// Fewer keys than the typeahead holds, and a pause after them long enough for the game to take
-// them: what a player types is kept whole, where a paste all at once would keep only the first
-// 15 keys.
+// Fewer keys than the typeahead holds, and the next only once the game has taken them: what a
+// player types is kept whole, where a paste all at once would keep only the first 15 keys.
 constexpr std::size_t kKeysAtOnce = 7;
-constexpr milliseconds kPauseForTheGame{30};
 
 class TypedInput : public TerminalTest<> {
   protected:
@@ -44,13 +44,20 @@ class TypedInput : public TerminalTest<> {
 
     // Each piece is kept whole (a piece gives two keys at most) and never split in two.
     void sendInPieces(const std::vector<std::string>& pieces) {
+        const std::optional<pid_t> game = session_->programPid();
+        ASSERT_TRUE(game.has_value()) << "the game did not start";
         for (std::size_t first = 0; first < pieces.size(); first += kKeysAtOnce) {
             std::string bytes;
             for (std::size_t i = first; i < pieces.size() && i < first + kKeysAtOnce; ++i) {
                 bytes += pieces[i];
             }
+            const std::optional<std::uint64_t> before = bytesRead(*game);
+            ASSERT_TRUE(before.has_value()) << "the game has ended";
             session_->sendBytes(bytes);
-            std::this_thread::sleep_for(kPauseForTheGame);
+            ASSERT_TRUE(waitForInputTaken(*game, *before + bytes.size(), milliseconds(10000)))
+                << "the game did not take the " << bytes.size() << " bytes from piece " << first + 1
+                << " on:\n"
+                << session_->capture().dump();
         }
     }
 
@@ -100,7 +107,7 @@ TEST_F(TypedInput, PastedSequencesAndBytesEchoOnlyPrintableCharacters) {
     paste.push_back("\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82");  // broken UTF-8
     paste.push_back("é>");
     // A paste keeps only what the typeahead holds, so this one comes in pieces.
-    sendInPieces(paste);
+    ASSERT_NO_FATAL_FAILURE(sendInPieces(paste));
 
     // The echo starts after the prompt in column 31 of row 10 and wraps onto the rows below.
     const TmuxSession::WaitResult echoed = session_->waitFor([](const CapturedScreen& screen) {
@@ -179,10 +186,16 @@ TEST_F(TypedInput, ATenThousandCharacterNameIsCutTo255OnTheLineAnd8InTheGame) {
     for (std::size_t i = 0; i < 300; ++i) {
         typed.push_back(name.substr(i, 1));
     }
-    sendInPieces(typed);
-    session_->type(name.substr(300));
-    // Enter on its own, once the terminal has handed the game the whole paste.
-    std::this_thread::sleep_for(milliseconds(300));
+    ASSERT_NO_FATAL_FAILURE(sendInPieces(typed));
+    const std::optional<pid_t> game = session_->programPid();
+    ASSERT_TRUE(game.has_value());
+    const std::optional<std::uint64_t> before = bytesRead(*game);
+    ASSERT_TRUE(before.has_value()) << "the game has ended";
+    const std::string pasted = name.substr(300);
+    session_->type(pasted);
+    // Enter on its own, once the game has read the whole paste.
+    ASSERT_TRUE(waitForInputTaken(*game, *before + pasted.size(), milliseconds(20000)))
+        << "the game did not read the paste";
     session_->pressEnter();
     // Enter comes after every character, so with the colour prompt all have been taken.
     const TmuxSession::WaitResult asked =

@@ -31,8 +31,6 @@ namespace {
 using namespace testsupport;
 using std::chrono::milliseconds;
 
-// A player looks at a picture that has stood still this long before pressing a key.
-constexpr milliseconds kSettle{350};
 const std::string kEndLine = "End of the recording: ";
 
 // A fresh directory for the recordings, removed with everything in it afterwards.
@@ -59,9 +57,9 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The picture once it has stopped changing with the game waiting for a key; nothing if it
-// never did. A still picture alone may be a pause in a show, with the game yet to take the key
-// typed next.
+// The picture once the game waits for a key; nothing if it never did. The game has written all
+// of it before it waits, and tmux shows it once it has read it: two pictures alike, the second
+// looked at a whole tmux command after the first, while the game waits, are what it shows.
 std::optional<CapturedScreen> settledScreen(const TmuxSession& session,
                                             milliseconds timeout = milliseconds(60000)) {
     const std::optional<pid_t> game = session.programPid();
@@ -69,19 +67,34 @@ std::optional<CapturedScreen> settledScreen(const TmuxSession& session,
         return std::nullopt;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    CapturedScreen last = session.capture();
-    auto since = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(milliseconds(25));
-        CapturedScreen now = session.capture();
-        if (!(now == last)) {
-            last = now;
-            since = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - since >= kSettle && waitsForInput(*game)) {
-            return last;
+        if (waitsForAKey(*game)) {
+            const CapturedScreen first = session.capture();
+            const CapturedScreen second = session.capture();
+            if (first == second && waitsForAKey(*game)) {
+                return second;
+            }
         }
+        std::this_thread::sleep_for(milliseconds(10));
     }
     return std::nullopt;
+}
+
+// Waits until the game has read more than `before` bytes: the key pressed last is then its
+// own, and a picture looked at after it is not the one before the key.
+bool waitUntilTaken(pid_t game, std::uint64_t before, milliseconds timeout = milliseconds(60000)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::optional<std::uint64_t> read = bytesRead(game);
+        if (!read) {
+            return false;
+        }
+        if (*read > before) {
+            return true;
+        }
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return false;
 }
 
 bool sameRows(const CapturedScreen& a, const CapturedScreen& b, int firstRow, int lastRow) {
@@ -95,11 +108,13 @@ bool sameRows(const CapturedScreen& a, const CapturedScreen& b, int firstRow, in
     return true;
 }
 
-// Presses keys the way a player does, each once the picture has settled, keeping that
-// picture.
+// Presses keys the way a player does, each once the game waits for it, keeping the picture it
+// waited with, and goes on once the game has taken the key. A player who looks at each picture
+// for a while before the key makes a recording whose replay shows each picture as long.
 class ScriptedPlayer {
   public:
-    explicit ScriptedPlayer(TmuxSession& session) : session_(session) {}
+    explicit ScriptedPlayer(TmuxSession& session, milliseconds lookingTime = milliseconds(0))
+        : session_(session), lookingTime_(lookingTime) {}
 
     // False if the picture never settled.
     bool press(const std::string& key) {
@@ -108,12 +123,18 @@ class ScriptedPlayer {
             return false;
         }
         seen_.push_back(*shown);
+        std::this_thread::sleep_for(lookingTime_);
+        const std::optional<pid_t> game = session_.programPid();
+        const std::optional<std::uint64_t> before = game ? bytesRead(*game) : std::nullopt;
+        if (!before) {
+            return false;
+        }
         if (key == "Enter" || key == "Space") {
             session_.pressKey(key);
         } else {
             session_.type(key);
         }
-        return true;
+        return waitUntilTaken(*game, *before);
     }
     bool typeLine(const std::string& line) {
         for (const char c : line) {
@@ -127,6 +148,7 @@ class ScriptedPlayer {
 
   private:
     TmuxSession& session_;
+    milliseconds lookingTime_;
     std::vector<CapturedScreen> seen_;
 };
 
@@ -155,7 +177,8 @@ TEST_F(RecordAndReplay, AGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
         SessionOptions options = gameWith({"--mute", "--record", file.string()});
         TmuxSession session(options);
         ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
-        ScriptedPlayer player(session);
+        // Each picture shown long enough in the replay for the test to look at it there.
+        ScriptedPlayer player(session, milliseconds(350));
         ASSERT_TRUE(player.typeLine("Bo"));
         ASSERT_TRUE(player.typeLine("red"));
         for (int turnKey = 0; turnKey < kTurnKeys; ++turnKey) {
@@ -183,9 +206,8 @@ TEST_F(RecordAndReplay, AGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
             session.waitFor([&](const CapturedScreen& screen) { return screen == recorded[key]; },
                             milliseconds(30000));
         ASSERT_TRUE(shown.found) << "the replay never showed the screen of key " << key + 1
-                                 << " of " << recorded.size() << ":\n"
-                                 << recorded[key].dump() << "it showed:\n"
-                                 << shown.screen.dump();
+                                 << " of " << recorded.size() << "; "
+                                 << describeScreens(recorded[key], shown.screen);
         if (key % 4 == 2) {
             // Not one of the watching keys, which would pause, step or leave.
             session.type("x");
@@ -194,9 +216,8 @@ TEST_F(RecordAndReplay, AGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
     const TmuxSession::WaitResult ended = session.waitForText(kEndLine, 25, 1, milliseconds(30000));
     ASSERT_TRUE(ended.found) << ended.screen.dump();
     EXPECT_TRUE(sameRows(ended.screen, *recordedLast, 1, 24))
-        << "the last picture differs; recorded:\n"
-        << recordedLast->dump() << "replayed:\n"
-        << ended.screen.dump();
+        << "the last picture differs in rows 1-24 (row 25 is the end line); "
+        << describeScreens(*recordedLast, ended.screen);
     EXPECT_TRUE(ended.screen.rowText(25).starts_with(kEndLine + std::to_string(recorded.size()) +
                                                      " keys in "))
         << ended.screen.rowText(25);
@@ -262,9 +283,9 @@ TEST_P(InterruptedRecording, KeepsEveryKeyAndReplaysToTheMomentItStopped) {
               std::string(c.cutWrite).empty() ? 0 : static_cast<int>(recording.events.size()) + 2);
     const TmuxSession::WaitResult ended = session.waitForText(endLine, 25, 1);
     ASSERT_TRUE(ended.found) << ended.screen.dump();
-    EXPECT_TRUE(sameRows(ended.screen, *lastSeen, 1, 24)) << "recorded:\n"
-                                                          << lastSeen->dump() << "replayed:\n"
-                                                          << ended.screen.dump();
+    EXPECT_TRUE(sameRows(ended.screen, *lastSeen, 1, 24))
+        << "the last picture differs in rows 1-24 (row 25 is the end line); "
+        << describeScreens(*lastSeen, ended.screen);
     session.pressKey("Space");
     EXPECT_EQ(session.waitForExit(), 0);
 }

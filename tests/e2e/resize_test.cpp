@@ -93,9 +93,8 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
         session_->resize(80, 24);
         const TmuxSession::WaitResult back =
             session_->waitFor([&](const CapturedScreen& s) { return s == picture; });
-        EXPECT_TRUE(back.found) << "the picture before:\n"
-                                << picture.dump() << "and after:\n"
-                                << back.screen.dump();
+        EXPECT_TRUE(back.found) << "the picture back at 80x24 is not the one before; "
+                                << describeScreens(picture, back.screen);
     }
 
     // Fifty in a row, faster than the game can draw them.
@@ -106,7 +105,8 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
     session_->resize(80, 24);
     const TmuxSession::WaitResult settled =
         session_->waitFor([&](const CapturedScreen& s) { return s == picture; });
-    EXPECT_TRUE(settled.found) << settled.screen.dump();
+    EXPECT_TRUE(settled.found) << "after fifty resizes, "
+                               << describeScreens(picture, settled.screen);
     expectStillRunning();
 
     // The prompt's key is still waited for, and the turn is played.

@@ -73,9 +73,8 @@ class GameInShell {
         session_->pressEnter();
         const TmuxSession::WaitResult back =
             session_->waitFor([&](const CapturedScreen& screen) { return screen == picture; });
-        EXPECT_TRUE(back.found) << "the picture before:\n"
-                                << picture.dump() << "and after fg:\n"
-                                << back.screen.dump();
+        EXPECT_TRUE(back.found) << "the picture after fg is not the one before Ctrl-Z; "
+                                << describeScreens(picture, back.screen);
         EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), typingALine ? "1" : "0")
             << (typingALine ? "no caret in the line" : "the cursor is shown in play");
     }
@@ -143,18 +142,10 @@ TEST_F(SuspendAndResume, InTheMiddleOfANameAndAtATurnPrompt) {
     session.pressEnter();
     ASSERT_TRUE(session.waitForText("Bob has ", 20, 5).found) << session.capture().dump();
     session.pressKey("Space");
-    // The prompt is written before the arena's last rows reach the terminal, so the picture
-    // to come back to is taken once its bottom edge is there too.
-    std::string arenaBottom = "█";
-    for (int column = 2; column <= 79; ++column) {
-        arenaBottom += "▄";
-    }
-    arenaBottom += "█";
-    const std::string prompt = firstTurnPrompt("Bob");
-    const TmuxSession::WaitResult arena = session.waitFor([&](const CapturedScreen& screen) {
-        return screen.text(18, 3, static_cast<int>(prompt.size())) == prompt &&
-               screen.text(22, 1, 80) == arenaBottom;
-    });
+    // The picture to come back to is the arena as the game shows it, once its whole update
+    // has reached the terminal.
+    const TmuxSession::WaitResult arena = session.waitFor(
+        [](const CapturedScreen& screen) { return showsWholeFirstArena(screen, "Bob"); });
     ASSERT_TRUE(arena.found) << arena.screen.dump();
     game_->suspendAndResume(arena.screen, false);
 

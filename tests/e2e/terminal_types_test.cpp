@@ -217,6 +217,10 @@ TEST_P(UnusableTerminal, IsRefusedInOneLineWithStatusTwoAndLeftAsItWas) {
     }
 }
 
+// Types longer than the terminfo library looks up, one with escapes at its start.
+const std::string kTooLongType = "TERM=" + std::string(5000, 'x');
+const std::string kTooLongTypeWithEscapes = "TERM=\x1b]2;P\a" + std::string(5000, 'x');
+
 INSTANTIATE_TEST_SUITE_P(
     Terminals, UnusableTerminal,
     ::testing::Values(RefusalCase{"UnknownType", "TERM=nosuchterm", "\"nosuchterm\""},
@@ -225,7 +229,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // A type that would retitle or recolour the terminal is shown, not
                       // obeyed (short ones, so that the line does not wrap).
                       RefusalCase{"TitleInTheType", "TERM=\x1b]2;P\a", "\"\\x1B]2;P\\x07\""},
-                      RefusalCase{"ColourInTheType", "TERM=\x1b[31mX", "\"\\x1B[31mX\""}),
+                      RefusalCase{"ColourInTheType", "TERM=\x1b[31mX", "\"\\x1B[31mX\""},
+                      // One too long to look up is cut to a readable start, and its length given.
+                      RefusalCase{"TooLongToLookUp", kTooLongType.c_str(),
+                                  "TERM \"xxxxxxxxxxxxxxxxxxxxxxxx...\" is too long (5000 "
+                                  "characters)"},
+                      RefusalCase{"TooLongWithEscapes", kTooLongTypeWithEscapes.c_str(),
+                                  "TERM \"\\x1B]2;P\\x07xxxxxxxxxxxx...\" is too long (5006 "
+                                  "characters)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -169,7 +169,9 @@ TEST_F(Caret, StaysHiddenThroughAShow) {
 // fifteen of them, and go into the name.
 TEST(Typeahead, KeysTypedWhileTheGameIsBusyWaitFifteenAtMost) {
     if (!TmuxSession::tmuxAvailable()) {
-        GTEST_SKIP() << "no tmux";
+        KAZOOTRON_SKIP_FOR_MISSING(
+            "tmux is not installed; the end-to-end tests need it to give "
+            "the game a terminal");
     }
     TmuxSession session(programNamedBy("KAZOOTRON_BINARY"));
     ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found);

@@ -35,6 +35,13 @@ const std::string kSmallTerminfoEntry =
     "stty rows 0 cols 0 && TERMINFO=\"$PWD/terminfo\" TERM=kazootron-small "
     "env -u LINES -u COLUMNS ";
 
+// An entry like the session's own with no size at all: the size the terminal reports is the
+// one to go by, and ncurses must still be given one to start with.
+const std::string kSizelessTerminfoEntry =
+    "printf 'kazootron-sizeless|no size,lines@,cols@,use=%s,\\n' \"$TERM\" "
+    "> sizeless.src && tic -x -o \"$PWD/terminfo\" sizeless.src && "
+    "TERMINFO=\"$PWD/terminfo\" TERM=kazootron-sizeless ";
+
 // The request as ncurses wraps it to `width` columns, joined again.
 std::string requestText(const CapturedScreen& screen, int width) {
     std::string text;
@@ -82,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       "stty rows 0 cols 0 && LINES=20 COLUMNS=70 ",
                                       "it reports 0x0; LINES and COLUMNS say 70x20"},
                       UnknownSizeCase{"TooSmallByTheTerminfoEntry", kSmallTerminfoEntry,
-                                      "it reports 0x0; its terminfo entry says 70x20"}),
+                                      "it reports 0x0; its terminfo entry says 70x20"},
+                      UnknownSizeCase{"ReportedWhereTheEntryHasNone", kSizelessTerminfoEntry, ""}),
     [](const ::testing::TestParamInfo<UnknownSizeCase>& testInfo) { return testInfo.param.name; });
 
 }  // namespace

@@ -26,6 +26,7 @@
 
 #include "battle/outcome_tables.h"
 #include "game/superpowers.h"
+#include "platform/base/printable.h"
 #include "platform/recording/recording_format.h"
 #include "platform/testing/screen_text.h"
 #include "support/recorded_game.h"
@@ -336,6 +337,25 @@ INSTANTIATE_TEST_SUITE_P(GoldenGames, GoldenGameTest, testing::ValuesIn(kGoldenG
                          [](const testing::TestParamInfo<GoldenGame>& game) {
                              return game.param.caseName;
                          });
+
+// A golden game passed on by mail or an editor, with the blank lines or the line end either
+// may add after the last record, is still the same whole game.
+TEST(GoldenGames, ReplayTheSameWithBlankLinesAddedAfterTheLastRecord) {
+    const std::string text = readWholeFile(kGoldenDirectory / "whole_game.kzr");
+    const ReplayedGame& original = replayed("whole_game");
+    for (const std::string added : {"\n", "\r\n", "\n\n\n"}) {
+        SCOPED_TRACE("with \"" + platform::printable(added) + "\" added");
+        try {
+            const PlayedGame played =
+                testsupport::replayGame(platform::parseRecording(text + added));
+            EXPECT_TRUE(played.endedByTheGame) << "the replay stopped short";
+            EXPECT_EQ(played.waits.size(), original.played.waits.size());
+            EXPECT_EQ(finalPicture(played), finalPicture(original.played));
+        } catch (const platform::RecordingFormatError& error) {
+            ADD_FAILURE() << "refused: line " << error.lineNumber() << ": " << error.what();
+        }
+    }
+}
 
 TEST(GoldenGames, TogetherTheyReachEveryShowBothEndsAndEveryTurnOutcome) {
     Reached reached;

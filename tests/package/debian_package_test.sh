@@ -2,7 +2,10 @@
 # Builds the Debian package with the README's packaging command (scripts/package.sh, which
 # also runs lintian where it is installed), unpacks it with dpkg-deb into a scratch directory
 # and runs the unpacked game's --version: the package holds a game that starts and knows its
-# version and licence, with its man page, and depends on the libraries it links.
+# version and licence, with its man page, and depends on the libraries it links. The game is
+# built with Debian's hardening flags (a position-independent executable, read-only relocations
+# bound at start, stack protection, fortified calls), and lintian finds nothing to say of the
+# package, its informational and pedantic tags included.
 # Usage: debian_package_test.sh SOURCE_DIRECTORY PACKAGE_BUILD_DIRECTORY VERSION
 set -eu
 source="$1"
@@ -43,3 +46,30 @@ for file in usr/share/man/man6/kazootron.6.gz usr/share/doc/kazootron/copyright 
         exit 1
     fi
 done
+
+game="$scratch/root/usr/games/kazootron"
+headers=$(readelf -hdlW "$game")
+for wanted in "Type: *DYN" "(FLAGS) *BIND_NOW" "GNU_RELRO"; do
+    if ! printf '%s\n' "$headers" | grep -q "$wanted"; then
+        echo "the game is not hardened: readelf finds no \"$wanted\"" >&2
+        exit 1
+    fi
+done
+imports=$(nm -D "$game")
+for wanted in "__stack_chk_fail" "__[a-z]*_chk@"; do
+    if ! printf '%s\n' "$imports" | grep -q "$wanted"; then
+        echo "the game is not hardened: it calls no $wanted" >&2
+        exit 1
+    fi
+done
+
+if ! command -v lintian >/dev/null 2>&1; then
+    echo "lintian is not installed (scripts/install-deps.sh --tests installs it)" >&2
+    exit 1
+fi
+# lintian says, on standard error, that it would rather not run as root.
+said=$(lintian -I --pedantic "$package" 2>/dev/null) || true
+if [ -n "$said" ]; then
+    printf 'lintian -I --pedantic finds:\n%s\n' "$said" >&2
+    exit 1
+fi

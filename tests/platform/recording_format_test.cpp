@@ -109,6 +109,41 @@ INSTANTIATE_TEST_SUITE_P(
                       CutText{"CarriageReturnAlone", kTwoRecords + "\r", 2, 4}),
     [](const ::testing::TestParamInfo<CutText>& testInfo) { return testInfo.param.name; });
 
+// A mail program or an editor may add blank lines, or a line end of its own, after the last
+// record: every record still reads, and the recording ends after the last one.
+struct TrailingText {
+    const char* name;
+    std::string text;
+    std::size_t records;
+    int endLineNumber;
+};
+
+void PrintTo(const TrailingText& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TrailingBlankLines : public ::testing::TestWithParam<TrailingText> {};
+
+TEST_P(TrailingBlankLines, AreForgivenAfterTheLastRecord) {
+    const TrailingText& c = GetParam();
+    const Recording recording = platform::parseRecording(c.text);
+    EXPECT_EQ(recording.events.size(), c.records);
+    EXPECT_EQ(recording.cutShortLine, 0);
+    EXPECT_EQ(recording.endLineNumber, c.endLineNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TrailingBlankLines,
+    ::testing::Values(TrailingText{"OneBlankLine", kTwoRecords + "\n", 2, 4},
+                      TrailingText{"SeveralBlankLines", kTwoRecords + "\n\n\n", 2, 4},
+                      TrailingText{"FinalCrLf", kTwoRecords + "\r\n", 2, 4},
+                      TrailingText{"CrLfLinesThenBlankOnes",
+                                   kHeader + "time 12:00:00.00\r\nkey 61 2 5000000\r\n\r\n\r\n", 2,
+                                   4},
+                      TrailingText{"BlankThenACarriageReturn", kTwoRecords + "\n\r", 2, 4},
+                      TrailingText{"BlankAfterTheHeaderAlone", kHeader + "\n", 0, 2}),
+    [](const ::testing::TestParamInfo<TrailingText>& testInfo) { return testInfo.param.name; });
+
 TEST(RecordingFormat, AByteOrderMarkAtTheStartIsSkipped) {
     const Recording recording =
         platform::parseRecording("\xEF\xBB\xBF" + kHeader + "time 12:00:00.00\n");
@@ -181,7 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "key HEX SUB-TICKS NANOSECONDS"},
         BadText{"UnknownRecord", kHeader + "time 12:00:00.00\nmouse 3 4\n", 3,
                 "\"mouse\" is no kind of record"},
-        BadText{"EmptyLine", kHeader + "\n", 2, "is no kind of record"},
+        // Blank lines are forgiven only after the last record.
+        BadText{"BlankLineBeforeARecord", kHeader + "\ntime 12:00:00.00\n", 2,
+                "\"\" is no kind of record"},
+        BadText{"BlankLineBetweenRecords", kTwoRecords + "\r\n\nkey 62 3 7500000\n\n", 4,
+                "\"\" is no kind of record"},
+        BadText{"SpacesAfterTheLastRecord", kTwoRecords + "  \n", 4, "is no kind of record"},
         BadText{"RawByteInALine", kHeader + "key \x1b[31m 0 0\n", 2, "not printable text"},
         BadText{"TimeMissingHundredths", kHeader + "time 12:00:00\nkey 0d 0 0\n", 2,
                 "time HH:MM:SS.hh"},

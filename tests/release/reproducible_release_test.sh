@@ -48,6 +48,16 @@ for file in $files; do
     fi
 done
 
+# The source archive's files are the owner's to change alone: 0644, or 0755 for a program or a
+# directory.
+modes=$(tar -tvzf "$work"/dist-first/kazootron-*.tar.gz | awk '{ print $1 }' | sort | uniq -c)
+echo "modes in the source archive:" $modes
+if tar -tvzf "$work"/dist-first/kazootron-*.tar.gz |
+    grep -vE "^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x|lrwxrwxrwx) root/root "; then
+    echo "the entries above have other modes or owners"
+    status=1
+fi
+
 # No file may name the directories it was built in.
 mkdir -p "$work/contents/deb" "$work/contents/tar" "$work/contents/zip"
 dpkg-deb -x "$work"/dist-first/kazootron_*.deb "$work/contents/deb"

@@ -1,6 +1,7 @@
 #include "support/captured_screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -217,6 +218,67 @@ std::string CapturedScreen::dump() const {
         out << (row < 10 ? " " : "") << row << "|" << rowText(row) << "|\n";
     }
     return out.str();
+}
+
+namespace {
+
+std::string colourName(int colour) {
+    if (colour == kDefaultColour) {
+        return "default";
+    }
+    if ((colour & kTrueColour) != 0) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06X", colour & 0xFFFFFF);
+        return hex;
+    }
+    return std::to_string(colour);
+}
+
+std::string describeCell(const TerminalCell& cell) {
+    std::string text = "'" + cell.glyph + "' on " + colourName(cell.background) + " in " +
+                       colourName(cell.foreground);
+    if (cell.bold) {
+        text += ", bold";
+    }
+    if (cell.blink) {
+        text += ", blinking";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string screenDifferences(const CapturedScreen& expected, const CapturedScreen& actual) {
+    std::ostringstream out;
+    if (expected.rows() != actual.rows() || expected.columns() != actual.columns()) {
+        out << "the screens differ in size: " << expected.columns() << "x" << expected.rows()
+            << " expected, " << actual.columns() << "x" << actual.rows() << " shown\n";
+        return out.str();
+    }
+    constexpr int kCellsNamed = 20;
+    int differing = 0;
+    for (int row = 1; row <= expected.rows(); ++row) {
+        for (int column = 1; column <= expected.columns(); ++column) {
+            const TerminalCell& wanted = expected.cell(row, column);
+            const TerminalCell& shown = actual.cell(row, column);
+            if (wanted == shown) {
+                continue;
+            }
+            if (++differing <= kCellsNamed) {
+                out << "row " << row << ", column " << column << ": expected "
+                    << describeCell(wanted) << ", shown " << describeCell(shown) << "\n";
+            }
+        }
+    }
+    if (differing > kCellsNamed) {
+        out << "and " << differing - kCellsNamed << " cells more (" << differing << " in all)\n";
+    }
+    return out.str();
+}
+
+std::string describeScreens(const CapturedScreen& expected, const CapturedScreen& actual) {
+    return "expected:\n" + expected.dump() + "shown:\n" + actual.dump() + "what differs:\n" +
+           screenDifferences(expected, actual);
 }
 
 }  // namespace testsupport

@@ -56,4 +56,12 @@ class CapturedScreen {
     std::vector<TerminalCell> cells_;
 };
 
+// What tells `actual` from `expected`, for a failure message: each cell that differs (the
+// first 20 of them) with its glyph, colours, bold and blink on both screens, and a count of the
+// rest; or a difference of size. Empty when the screens are the same.
+std::string screenDifferences(const CapturedScreen& expected, const CapturedScreen& actual);
+
+// Both screens in full, then what differs between them.
+std::string describeScreens(const CapturedScreen& expected, const CapturedScreen& actual);
+
 }  // namespace testsupport

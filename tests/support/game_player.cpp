@@ -1,5 +1,6 @@
 #include "support/game_player.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -96,6 +97,27 @@ std::string laterTurnPrompt(const std::string& name) {
     return "It is now " + name + "'s turn.  Press any key to view results.";
 }
 
+bool showsWholeFirstArena(const CapturedScreen& screen, const std::string& name) {
+    std::string bottomEdge = "█";
+    for (int column = 2; column <= 79; ++column) {
+        bottomEdge += "▄";
+    }
+    bottomEdge += "█";
+    const std::string prompt = firstTurnPrompt(name);
+    if (screen.text(18, 3, cellCount(prompt)) != prompt || screen.text(22, 1, 80) != bottomEdge) {
+        return false;
+    }
+    for (int row = 23; row <= std::min(24, screen.rows()); ++row) {
+        for (int column = 1; column <= screen.columns(); ++column) {
+            const TerminalCell& cell = screen.cell(row, column);
+            if (cell.glyph != " " || cell.foreground != shown(kBrightWhite)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool startFight(TmuxSession& session, const std::string& name, const std::string& colour,
                 std::optional<CreatedBean>* created) {
     const std::optional<CreatedBean> bean = createBean(session, name, colour);
@@ -106,7 +128,10 @@ bool startFight(TmuxSession& session, const std::string& name, const std::string
         return false;
     }
     session.pressKey("Space");
-    return session.waitForText(firstTurnPrompt(bean->name), 18, 3).found;
+    return session
+        .waitFor(
+            [&](const CapturedScreen& screen) { return showsWholeFirstArena(screen, bean->name); })
+        .found;
 }
 
 TmuxSession::WaitResult playFirstTurn(TmuxSession& session) {

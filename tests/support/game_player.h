@@ -36,12 +36,19 @@ std::optional<CreatedBean> createBean(TmuxSession& session, const std::string& n
 std::string firstTurnPrompt(const std::string& name);
 std::string laterTurnPrompt(const std::string& name);
 
+// Whether the arena of the first turn has reached the terminal whole. Its update reaches the
+// terminal from the top row down, and it ends with rows 23 and 24, which the arena's clear
+// leaves blank in the colour set last, creation's bright white: they differ from the title's
+// blanks only in colour, so a picture with the prompt and the bottom edge on the screen may
+// still have the title's blanks below. A picture taken then is not the one the game shows.
+bool showsWholeFirstArena(const CapturedScreen& screen, const std::string& name);
+
 // Presses the key the first turn's prompt waits for, and waits for the turn's outcome to
 // replace the prompt on the message row.
 TmuxSession::WaitResult playFirstTurn(TmuxSession& session);
 
-// Creates a bean and presses the key that leads to the arena; true once the first prompt of
-// the fight is on the screen.
+// Creates a bean and presses the key that leads to the arena; true once the arena of the
+// first turn is on the screen whole.
 bool startFight(TmuxSession& session, const std::string& name, const std::string& colour,
                 std::optional<CreatedBean>* created = nullptr);
 

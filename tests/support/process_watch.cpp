@@ -54,6 +54,53 @@ std::optional<std::chrono::milliseconds> waitForProcessEnd(pid_t pid,
     }
 }
 
+bool waitsForAKey(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string descriptors;
+    std::string count;
+    std::string timeout;
+    if (!(file >> number >> descriptors >> count >> timeout)) {
+        return false;
+    }
+    // poll's timeout of -1 as the kernel shows an int, or ppoll's timeout left out.
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
+    }
+#endif
+    return number == SYS_ppoll && timeout == "0x0";
+}
+
+std::optional<std::uint64_t> bytesRead(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (file >> name >> value) {
+        if (name == "rchar:") {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool waitForInputTaken(pid_t pid, std::uint64_t total, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const std::optional<std::uint64_t> read = bytesRead(pid);
+        if (!read) {
+            return false;
+        }
+        if (*read >= total && waitsForInput(pid)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 bool waitsForInput(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
     long number = -1;

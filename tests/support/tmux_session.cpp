@@ -88,8 +88,9 @@ std::string environmentScript(const std::filesystem::path& directory,
            << "while [ ! -e " << kRecordingFile << " ]; do sleep 0.01; done\n"
            << "export LANG=C.UTF-8\n"
            << "unset LC_ALL LC_CTYPE\n"
-           << "if infocmp tmux-256color >/dev/null 2>&1; then TERM=tmux-256color; "
-              "else TERM=xterm-256color; fi\n"
+           << "if infocmp " << TmuxSession::kSessionTerminal
+           << " >/dev/null 2>&1; then TERM=" << TmuxSession::kSessionTerminal
+           << "; else TERM=xterm-256color; fi\n"
            << "export TERM\n"
            // A sound driver that always opens, so no "no sound" line follows the last picture.
            << "export SDL_AUDIODRIVER=\"${SDL_AUDIODRIVER:-dummy}\"\n";
@@ -145,6 +146,11 @@ std::string interactiveScript(const std::string& environment) {
 
 bool TmuxSession::tmuxAvailable() {
     return findInPath("tmux").has_value();
+}
+
+bool TmuxSession::sessionTerminalDescribed() {
+    const std::string command = "infocmp " + std::string(kSessionTerminal) + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 TmuxSession::TmuxSession(const std::filesystem::path& program, int columns, int rows)

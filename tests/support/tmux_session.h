@@ -46,6 +46,9 @@ class TmuxSession {
 
     // Whether a tmux program can be found on the PATH.
     static bool tmuxAvailable();
+    // The terminal type of every session, where its description is installed.
+    static constexpr std::string_view kSessionTerminal = "tmux-256color";
+    static bool sessionTerminalDescribed();
 
     // Starts `program` in a 80x25 (by default) pane with a UTF-8 locale and a 256-colour
     // TERM. Throws std::runtime_error if the server cannot be started.

@@ -6,22 +6,29 @@
 //   kazootron_web_expected_screen creation SECONDS_SINCE_MIDNIGHT NAME COLOUR
 //   kazootron_web_expected_screen replay RECORDING_FILE
 //   kazootron_web_expected_screen typing CASE_NAME
+//   kazootron_web_expected_screen sound title
+//   kazootron_web_expected_screen sound FREQUENCY:START:DURATION...
 //
 // With creation, the time of day stands still at the given moment, as the browser's clock does
 // in the test. With replay, the screen the recording's replay ends on, or the line its replay
 // stopped with (on standard error, exit status 1). With typing, the screen at the next prompt
-// of that case of the shared table of typing (tests/support).
+// of that case of the shared table of typing (tests/support). With sound, what the terminal's
+// synthesizer renders at 48000 Hz for the title's tune or for the tones given (start and
+// duration in sub-ticks): {"tones": [[frequency, start, duration]...], "samples": [...]}.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/bean_creation.h"
 #include "game/title_screen.h"
 #include "platform/console/console.h"
 #include "platform/recording/recording_format.h"
 #include "platform/screen/cp437.h"
+#include "platform/sound/synthesizer.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
@@ -77,12 +84,57 @@ void printScreen(const platform::ScreenModel& screen) {
         screen.cursorColumn(), screen.caretShown() ? "true" : "false");
 }
 
+// The title's tune as the game places it on the timeline.
+std::vector<platform::testing::LoggedTone> titleTune() {
+    platform::testing::VirtualClock clock;
+    FixedTimeOfDay timeOfDay(12 * 3600.0);
+    platform::testing::ScriptedTerminal terminal;
+    platform::testing::ToneLog toneLog;
+    platform::Console console(terminal, clock, toneLog, timeOfDay);
+    game::Context context{console, {}};
+    try {
+        game::showTitle(context);
+        game::createBean(context);
+    } catch (const platform::testing::ScriptExhausted&) {
+        // The name prompt: the tune has been placed.
+    }
+    return toneLog.tones();
+}
+
+void printSound(const std::vector<platform::testing::LoggedTone>& tones) {
+    constexpr int kSampleRateHz = 48000;
+    platform::Synthesizer synthesizer(kSampleRateHz);
+    synthesizer.setOrigin(0);
+    std::string listed;
+    for (const platform::testing::LoggedTone& tone : tones) {
+        synthesizer.schedule({tone.frequencyHz,
+                              tone.startSubTicks * platform::kNanosecondsPerSubTick,
+                              tone.durationSubTicks});
+        listed += (listed.empty() ? "[" : ", [") + std::to_string(tone.frequencyHz) + ", " +
+                  std::to_string(tone.startSubTicks) + ", " +
+                  std::to_string(tone.durationSubTicks) + "]";
+    }
+    std::vector<float> samples;
+    float block[480];
+    while (!synthesizer.idle()) {
+        synthesizer.render(block, std::size(block));
+        samples.insert(samples.end(), std::begin(block), std::end(block));
+    }
+    std::printf("{\"sampleRateHz\": %d, \"tones\": [%s], \"samples\": [", kSampleRateHz,
+                listed.c_str());
+    for (std::size_t index = 0; index < samples.size(); ++index) {
+        std::printf(index > 0 ? ",%.6g" : "%.6g", static_cast<double>(samples[index]));
+    }
+    std::printf("]}\n");
+}
+
 int usage() {
     std::fputs(
         "usage: kazootron_web_expected_screen title\n"
         "       kazootron_web_expected_screen creation SECONDS NAME COLOUR\n"
         "       kazootron_web_expected_screen replay RECORDING_FILE\n"
-        "       kazootron_web_expected_screen typing CASE_NAME\n",
+        "       kazootron_web_expected_screen typing CASE_NAME\n"
+        "       kazootron_web_expected_screen sound title|FREQUENCY:START:DURATION...\n",
         stderr);
     return 2;
 }
@@ -128,6 +180,25 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "no typing case named %s\n", argv[2]);
         return 1;
+    }
+    if (mode == "sound" && argc >= 3) {
+        std::vector<platform::testing::LoggedTone> tones;
+        if (std::string(argv[2]) == "title") {
+            tones = titleTune();
+        } else {
+            for (int index = 2; index < argc; ++index) {
+                platform::testing::LoggedTone tone;
+                long long startSubTicks = 0;
+                if (std::sscanf(argv[index], "%d:%lld:%d", &tone.frequencyHz, &startSubTicks,
+                                &tone.durationSubTicks) != 3) {
+                    return usage();
+                }
+                tone.startSubTicks = startSubTicks;
+                tones.push_back(tone);
+            }
+        }
+        printSound(tones);
+        return 0;
     }
     if (mode != "title" && !(mode == "creation" && argc == 5)) {
         return usage();

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { lessMotion, mostChangesInASecond, openReducingFlashes } from "./support/flashes.mjs";
+import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { engineLacks, requirePrerequisites, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
@@ -45,7 +46,9 @@ test("reduce flashing follows the browser's wish for less motion until the playe
 
 // The end screen's slogan, 101 passes a clock tick apart, each in colour k + 5 for a k of 0 to
 // 10, through the page's drawing entry as the game's back end hands cells over. Returns when
-// each frame of the canvas changed row 12, and the passes the model did not show exactly.
+// each frame of the canvas changed row 12, and the passes the model did not show exactly. The
+// canvas is looked at after each pass and at every frame (for what the limiter lets through
+// later), the times on the page's clock, which runs eight times as fast here.
 async function flashSlogan(page) {
   return page.evaluate(async () => {
     const slogan = "        Y  O  U         W  I  N        B  E  A  N        C  H  A  M  P !";
@@ -76,11 +79,15 @@ async function flashSlogan(page) {
         const code = column < slogan.length ? slogan.charCodeAt(column) : 32;
         cells.push((11 * 80 + column) | (code << 11) | (colour << 19));
       }
-      const before = rowPixels();
+      // One look at the canvas a pass: it is read back from the browser's drawing each time.
+      const before = last;
       window.Module.page.drawCells(new Uint32Array(cells));
       const view = window.kazootron.screen();
       if (view.text[11] !== slogan.padEnd(80) || view.foreground[11].some((shown) => shown !== colour)) inexact.push(pass);
-      immediate.push(rowPixels() !== before);
+      const after = rowPixels();
+      immediate.push(after !== before);
+      if (after !== last) changes.push(performance.now());
+      last = after;
       await new Promise((resolve) => setTimeout(resolve, started + pass * 54.9 - performance.now()));
     }
     // What was held back comes once it may.
@@ -99,18 +106,20 @@ async function flashSlogan(page) {
 }
 
 test("with reduce flashing off every pass reaches the canvas as it is drawn", async () => {
-  const game = await session.open();
+  const game = await session.open({ clockTimes: kWholeGameClockTimes });
   const shown = await flashSlogan(game.page);
   assert.deepEqual(shown.inexact, []);
   // A pass in the colour of the one before changes nothing; every other one shows at once.
   assert.ok(shown.immediate.filter(Boolean).length > 80, `${shown.immediate.filter(Boolean).length} passes shown at once`);
-  assert.ok(mostChangesInASecond(shown.changes) > 10, "the slogan flashes as the game draws it");
+  // Each of them a change of the canvas, however fast the passes came.
+  assert.ok(shown.changes.length >= shown.immediate.filter(Boolean).length,
+            `the slogan flashes as the game draws it (${shown.changes.length} changes)`);
   assert.ok(shown.finalShown);
   await game.page.close();
 });
 
 test("with reduce flashing on, at most 3 colour changes a second reach the canvas", async () => {
-  const game = await openReducingFlashes(session);
+  const game = await openReducingFlashes(session, undefined, { clockTimes: kWholeGameClockTimes });
   const shown = await flashSlogan(game.page);
   assert.deepEqual(shown.inexact, [], "the screen model takes every pass");
   const most = mostChangesInASecond(shown.changes);
@@ -122,7 +131,7 @@ test("with reduce flashing on, at most 3 colour changes a second reach the canva
 });
 
 test("with reduce flashing on, a blinking colour blinks under 3 times a second", async () => {
-  const game = await openReducingFlashes(session);
+  const game = await openReducingFlashes(session, undefined, { clockTimes: kWholeGameClockTimes });
   const toggles = await game.page.evaluate(async () => {
     window.Module.page.drawCells(new Uint32Array([0 | (219 << 11) | (20 << 19)]));
     const draw = document.getElementById("screen").getContext("2d");
@@ -143,7 +152,7 @@ test("with reduce flashing on, a blinking colour blinks under 3 times a second",
 });
 
 test("with reduce flashing on, a new glyph shows at once and a held colour stays held", async () => {
-  const game = await openReducingFlashes(session);
+  const game = await openReducingFlashes(session, undefined, { clockTimes: kWholeGameClockTimes });
   const steps = await game.page.evaluate(async () => {
     const page = window.Module.page;
     const draw = document.getElementById("screen").getContext("2d");

@@ -29,8 +29,15 @@ function watchKeyboardLock(page) {
   });
 }
 
-const layout = (page) => page.evaluate(() => {
+// What the page shows, read in the page; with `whenLaidOut`, only once the page's own fit says it
+// has laid itself out for fullscreen (true) or the window (false), and in that same moment, so
+// that a page that says so before it has done it is caught.
+const kLayout = (whenLaidOut) => {
   const fit = window.kazootron.screenFit();
+  if (whenLaidOut !== null && (fit.fullscreen !== whenLaidOut || window.keyboardLocks.length === 0 ||
+                               (document.fullscreenElement !== null) !== whenLaidOut)) {
+    return null;
+  }
   const shown = (id) => document.getElementById(id).checkVisibility();
   return {
     fit,
@@ -39,7 +46,10 @@ const layout = (page) => page.evaluate(() => {
     full: document.fullscreenElement !== null,
     locks: window.keyboardLocks,
   };
-});
+};
+const layout = (page) => page.evaluate(kLayout, null);
+const layoutOnceLaidOut = async (page, fullscreen) =>
+  (await page.waitForFunction(kLayout, {}, fullscreen)).jsonValue();
 
 test("fullscreen shows the screen alone on the whole display, every key but F11 the game's", async () => {
   const game = await session.open({
@@ -51,8 +61,9 @@ test("fullscreen shows the screen alone on the whole display, every key but F11 
   const before = await layout(game.page);
   assert.deepEqual(before.controls, ["controls", "status", "credits", "flash-notice"]);
   await game.page.click("#fullscreen");
-  await game.page.waitForFunction(() => document.fullscreenElement !== null && window.keyboardLocks.length > 0);
-  const full = await layout(game.page);
+  // The browser sets its fullscreen flag before the page has laid itself out for it: the
+  // page's own word that the fullscreen layout is done is what counts.
+  const full = await layoutOnceLaidOut(game.page, true);
   assert.deepEqual(full.controls, [], "nothing but the screen shows");
   const { fit } = full;
   assert.ok(fit.width >= full.window.width - 5 || fit.height >= full.window.height - 5,
@@ -83,8 +94,7 @@ test("fullscreen shows the screen alone on the whole display, every key but F11 
   assert.deepEqual(await game.page.evaluate(() => window.keysLeftToTheBrowser), ["F11"]);
 
   await game.page.evaluate(() => document.exitFullscreen());
-  await game.page.waitForFunction(() => document.fullscreenElement === null);
-  const back = await layout(game.page);
+  const back = await layoutOnceLaidOut(game.page, false);
   assert.deepEqual(back.controls, ["controls", "status", "credits"]);
   assert.equal(back.locks.at(-1), "unlocked");
   assert.ok(back.fit.top + back.fit.height <= (await game.page.$eval("#controls", (element) =>

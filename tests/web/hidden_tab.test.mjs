@@ -3,22 +3,53 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { fasterClockScript } from "./support/faster_clock.mjs";
+import { kEngine, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
 let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
+// The audio clock may move on by one block of the output (128 frames) within a task, between
+// the page's placing a buffer and the test's reading of the clock.
+const kRenderQuantumSeconds = 128 / 48000;
 const kHiddenMs = 2000;
+// The page's clock runs this many times slower than the real one, so that the tab is hidden
+// while the title's tune plays however long the browser takes to switch tabs; every time the
+// test reads is on that clock, the hold among them.
+const kSlower = 4;
+const kHiddenPageMs = kHiddenMs / kSlower;
 // The title's tune, "Mf o2 l16 t200 c o3 c o2 b g a b o3 c p8 o1c": eight sixteenths of 30
 // sub-ticks at 200 a minute, each sounding for 26 and silent for 3, and an eighth's pause of 60.
 const kTuneMs = (8 * 29 + 60) * 2.5;
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Where on the output each buffer starts, from how far into it, and whether the tab had come
+// back from hiding by then.
+const watchBufferStarts = (page) => page.evaluateOnNewDocument(() => {
+  window.bufferStarts = [];
+  let hidden = false;
+  let back = false;
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") hidden = true;
+    else if (hidden) back = true;
+  });
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when = 0, offset = 0, ...rest) {
+    window.bufferStarts.push({ when, offset, seconds: this.buffer.duration, now: this.context.currentTime, back });
+    return start.call(this, when, offset, ...rest);
+  };
+});
+
 test("a hidden tab holds the game and it resumes where it was", async () => {
-  const game = await session.open();
+  const game = await session.open({
+    prepare: async (page) => {
+      await page.evaluateOnNewDocument(fasterClockScript(1 / kSlower));
+      await watchBufferStarts(page);
+    },
+  });
   const readings = () => game.page.evaluate(() => ({
     clock: window.kazootron.gameClockMs(),
     real: performance.now(),
@@ -27,7 +58,7 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
     started: { clock: window.kazootron.startedClockMs, real: window.kazootron.startedAt },
     keyWait: window.kazootron.keyWaitClockMs,
     disclaimer: window.kazootron.screen().text[6].trim(),
-    late: window.kazootron.lateSoundBuffers,
+    starts: window.bufferStarts,
   }));
   await game.press("Enter");
   await game.page.waitForFunction(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
@@ -45,10 +76,22 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   const prompt = await readings();
   const gameElapsed = prompt.keyWait - prompt.started.clock;
   const realElapsed = prompt.real - prompt.started.real;
-  assert.ok(realElapsed >= kTuneMs + kHiddenMs, `the hold lengthened the title (${realElapsed} ms)`);
-  // On the game's clock the title took its tune and the drawing around it, never the hold.
-  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + 300,
+  assert.ok(realElapsed >= kTuneMs + kHiddenPageMs, `the hold lengthened the title (${realElapsed} ms)`);
+  // On the game's clock the title took its tune and the drawing around it, never the hold
+  // (the drawing takes longer on a busy machine, but never as long as the hold).
+  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + kHiddenPageMs / 2,
             `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms)`);
-  assert.equal(prompt.late, 0, "no tone was handed to the sound device after its time");
+  // The tune goes on from where it stood, none of what had played again. (Whether a busy machine brought a buffer late is
+  // the benchmark's.)
+  if (!kEngine.lacks.audioOutput) {
+    const afterReturn = prompt.starts.filter((start) => start.back);
+    assert.ok(afterReturn.length > 0, "the tune went on after the hold");
+    // Placed again from where the game's clock stood: the buffer then under way from its part
+    // still to come (or, inside the output's lead, from its start, still to come), never from a
+    // moment already gone on the output.
+    assert.ok(afterReturn[0].when >= afterReturn[0].now - kRenderQuantumSeconds &&
+              afterReturn[0].offset < afterReturn[0].seconds,
+              `the buffer under way goes on from where it stood (${JSON.stringify(afterReturn[0])})`);
+  }
   await otherTab.close();
 });

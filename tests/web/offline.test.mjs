@@ -57,16 +57,42 @@ function seal(folder) {
 const releaseOf = (worker) => worker.match(/const kRelease = "([0-9a-f]+)"/)[1];
 
 // A fresh browser context, its own storage and service workers, for one test.
-async function openIn(url) {
+async function openIn(url, prepare) {
   const context = await engine.browser.createBrowserContext();
-  const game = await GamePage.open({ url, browser: context });
+  const game = await GamePage.open({ url, browser: context, prepare });
   return { context, game };
 }
+
+// Follows the worker the page registers from its first state to where it comes to rest
+// (window.workerOutcome: "activated" or "redundant"). Watched from the page's own register()
+// call, as an engine forgets a registration whose only worker failed to install (Firefox does
+// at once), and asking for it afterwards finds nothing.
+const watchTheWorker = (page) => page.evaluateOnNewDocument(() => {
+  window.workerOutcome = null;
+  const container = navigator.serviceWorker;
+  if (!container) return;
+  const register = container.register.bind(container);
+  container.register = async (...args) => {
+    const registration = await register(...args);
+    const worker = registration.installing ?? registration.waiting ?? registration.active;
+    // None left by the time register() answers: the one it made has failed already.
+    if (!worker) {
+      window.workerOutcome = "redundant";
+      return registration;
+    }
+    const settle = () => {
+      if (worker.state === "redundant" || worker.state === "activated") window.workerOutcome = worker.state;
+    };
+    worker.addEventListener("statechange", settle);
+    settle();
+    return registration;
+  };
+});
 
 // Waits until the page's worker has taken over: its release kept, older ones forgotten.
 const workerReady = (page) => page.evaluate(async () => {
   const timeout = new Promise((resolve, reject) =>
-    setTimeout(() => reject(new Error("no service worker took over within 20 s")), 20000));
+    setTimeout(() => reject(new Error("no service worker took over within 15 s")), 15000));
   const activated = (async () => {
     const worker = (await navigator.serviceWorker.ready).active;
     if (worker.state !== "activated") {
@@ -131,19 +157,13 @@ test("a release is named by its files, and a worker keeps no file of another",
   // and keeps nothing. The page plays from the network all the same.
   writeFileSync(join(folder, "kazootron.css"), readFileSync(join(kWebDist, "kazootron.css")));
   const server = await serve(folder);
-  const { context, game } = await openIn(server.url);
-  const outcome = await game.page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration() ??
-                         await new Promise((resolve) => setTimeout(async () => resolve(await navigator.serviceWorker.getRegistration()), 1000));
-    const worker = registration.installing ?? registration.waiting ?? registration.active;
-    if (worker.state !== "redundant" && worker.state !== "activated") {
-      await new Promise((resolve) => worker.addEventListener("statechange", function check() {
-        if (worker.state === "redundant" || worker.state === "activated") resolve();
-      }));
-    }
-    return { state: worker.state, caches: await Promise.all((await caches.keys()).map(async (name) =>
-      [name, (await (await caches.open(name)).keys()).length])) };
-  });
+  const { context, game } = await openIn(server.url, watchTheWorker);
+  await game.page.waitForFunction(() => window.workerOutcome !== null);
+  const outcome = await game.page.evaluate(async () => ({
+    state: window.workerOutcome,
+    caches: await Promise.all((await caches.keys()).map(async (name) =>
+      [name, (await (await caches.open(name)).keys()).length])),
+  }));
   assert.equal(outcome.state, "redundant", "the worker refused the mixed release");
   assert.deepEqual(outcome.caches, [], "nothing of either release is kept");
   await game.press("Enter");

@@ -5,6 +5,7 @@ import { basename, dirname } from "node:path";
 import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
+import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { differences, requirePrerequisites, showsNamePrompt,
          startSession } from "./support/game_page.mjs";
 import { catchDownloads, replayedOnTheTestBackEnd } from "./support/recordings.mjs";
@@ -14,9 +15,9 @@ let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
-test("a game played in the page and downloaded replays to the same screen", { timeout: 200000 },
-     async () => {
-  const game = await session.open();
+// On a clock eight times as fast, the game and its replay alike.
+test("a game played in the page and downloaded replays to the same screen", async () => {
+  const game = await session.open({ clockTimes: kWholeGameClockTimes });
   assert.equal(await game.page.$eval("#download", (button) => button.disabled), true,
                "nothing to download before the game begins");
   const downloads = await catchDownloads(game.page);
@@ -26,10 +27,10 @@ test("a game played in the page and downloaded replays to the same screen", { ti
   await game.typeLine("green");
   // Into the battle: the creation screen, the arena, and a turn or two.
   for (let waits = 0; waits < 3; ++waits) {
-    await game.waitForKeyWait(() => true, 60000);
+    await game.waitForKeyWait();
     await game.press("Space");
   }
-  const shown = await game.waitForKeyWait(() => true, 60000);
+  const shown = await game.waitForKeyWait();
   await game.page.click("#download");
   const path = await downloads.next();
   assert.match(basename(path), /^kazootron-\d{8}-\d{6}\.kzr$/);
@@ -44,8 +45,7 @@ test("a game played in the page and downloaded replays to the same screen", { ti
   assert.equal((await game.state()).ended, false);
   const waitBefore = await game.page.evaluate(() => window.kazootron.keyWaitClockMs);
   await game.press("Space");
-  await game.page.waitForFunction((before) => window.kazootron.keyWaitClockMs > before,
-                                  { timeout: 60000 }, waitBefore);
+  await game.page.waitForFunction((before) => window.kazootron.keyWaitClockMs > before, {}, waitBefore);
 
   const onTheTestBackEnd = replayedOnTheTestBackEnd(dirname(path), basename(path));
   assert.deepEqual(differences(shown, onTheTestBackEnd.screen), [], "on the test back end");
@@ -54,7 +54,7 @@ test("a game played in the page and downloaded replays to the same screen", { ti
                      (await game.page.$("#replay-file")).uploadFile(path)]);
   await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
   await game.press("Enter");
-  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 120000 });
+  await game.page.waitForFunction(() => window.kazootron.ended);
   const state = await game.state();
   assert.equal(state.failure, null);
   assert.equal(await game.page.evaluate(() => window.kazootron.replaying), basename(path));

@@ -36,17 +36,22 @@ function openWithRecordings(address, files, { clockTimes = 1 } = {}) {
     .then((game) => ({ game, requested }));
 }
 
-async function waitForEnd(game, timeoutMs) {
-  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: timeoutMs });
+// Until the replay ends, each wait bounded: the next frame, or the end, within a call's time.
+async function waitForEnd(game) {
+  for (;;) {
+    const frames = await game.page.evaluate(() => (window.kazootron.ended ? null : window.kazootron.framesDrawn));
+    if (frames === null) break;
+    await game.page.waitForFunction((before) => window.kazootron.ended || window.kazootron.framesDrawn > before,
+                                    {}, frames);
+  }
   return game.state();
 }
 
-// At its own pace the page replays the games that record.test.mjs downloads; the golden game
-// takes a minute at that pace, so here it runs on a clock sixteen times as fast.
-test("the golden game replays in the page to its terminal final screen, cell for cell",
-     { timeout: 200000 }, async () => {
+// The golden game takes a minute at its own pace, so here it runs on a clock 64 times as fast;
+// a replay is exact on any clock.
+test("the golden game replays in the page to its terminal final screen, cell for cell", async () => {
   const { game } = await openWithRecordings("recordings/whole_game.kzr",
-                                            { "whole_game.kzr": golden }, { clockTimes: 16 });
+                                            { "whole_game.kzr": golden }, { clockTimes: 64 });
   assert.match((await game.state()).status, /^Replaying recordings\/whole_game\.kzr/);
   assert.match((await game.screen()).text[12], /Press any key or click to watch the recording/);
   // Silent, as a fast replay in the terminal is: tones sped up would be other pitches.
@@ -56,7 +61,7 @@ test("the golden game replays in the page to its terminal final screen, cell for
   // The player's typing is not the recording's: it changes nothing.
   await game.page.keyboard.type("Zed");
   await game.press("Enter");
-  const state = await waitForEnd(game, 150000);
+  const state = await waitForEnd(game);
   assert.equal(state.failure, null);
   const line = await game.page.evaluate(() => window.kazootron.replayEnded);
   assert.match(line, /^End of the recording: \d+ keys in 0:59\.$/);
@@ -121,8 +126,7 @@ for (const { name, text, byAddressOnly } of kBadFiles) {
 // A recording that another version of the game would have made: the replay stops where it
 // goes another way, with the line the terminal edition's replay stops with, under its last
 // picture.
-test("a replay that goes another way stops with the terminal's own line", { timeout: 60000 },
-     async () => {
+test("a replay that goes another way stops with the terminal's own line", async () => {
   const lines = golden.split("\n");
   lines.splice(lines.findIndex((line) => line.startsWith("time ")), 1);
   const text = lines.join("\n");
@@ -132,10 +136,11 @@ test("a replay that goes another way stops with the terminal's own line", { time
   assert.match(expected, /^kazootron: other-way\.kzr:\d+: the game went another way /);
   const viaAddress = expected.replace("other-way.kzr", "recordings/other-way.kzr");
 
-  const { game } = await openWithRecordings("recordings/other-way.kzr", { "other-way.kzr": text });
+  const { game } = await openWithRecordings("recordings/other-way.kzr", { "other-way.kzr": text },
+                                            { clockTimes: 16 });
   assert.match((await game.state()).status, /^Replaying recordings\/other-way\.kzr/);
   await game.press("Enter");
-  const state = await waitForEnd(game, 40000);
+  const state = await waitForEnd(game);
   assert.equal(state.failure, viaAddress);
   assert.equal(state.status, `The replay stopped: ${viaAddress}`);
   assert.equal(await game.page.evaluate(() => window.kazootron.replayEnded), null);
@@ -162,8 +167,7 @@ for (const address of ["http://example.invalid/whole_game.kzr", "//example.inval
   });
 }
 
-test("a picked recording is replayed once; the reload after it plays a game", { timeout: 200000 },
-     async () => {
+test("a picked recording is replayed once; the reload after it plays a game", async () => {
   const folder = mkdtempSync(join(tmpdir(), "kazootron-picked-"));
   copyFileSync(goldenRecordingPath(), join(folder, "duel.kzr"));
   const game = await session.open();
@@ -185,7 +189,7 @@ test("a picked file too large to keep for its replay says so and leaves the page
   const game = await session.open();
   await (await game.page.$("#replay-file")).uploadFile(join(folder, "large.kzr"));
   await game.page.waitForFunction(
-    () => document.getElementById("status").textContent.includes("large.kzr"), { timeout: 10000 });
+    () => document.getElementById("status").textContent.includes("large.kzr"));
   assert.match((await game.state()).status,
                /^kazootron: large\.kzr: cannot keep the recording for its replay \(.+\)$/);
   assert.equal(await game.page.evaluate(() => window.kazootron.ready), true, "not reloaded");

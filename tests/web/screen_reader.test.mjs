@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test as nodeTest } from "node:test";
 
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
-import { fasterClockScript } from "./support/faster_clock.mjs";
+import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { partOf } from "./support/parts.mjs";
 
 await requirePrerequisites();
@@ -21,9 +21,9 @@ const announcements = (game) => game.page.evaluate(() => window.kazootron.announ
 const kEndScreens = ["YOU WIN BEAN CHAMP!", "YOU LOSE LOSER BREATH!"];
 
 test("the live region says every turn's result and the end screen of a whole game",
-     { timeout: 280000 }, async () => {
-  // What is said, not when: the game plays on a clock four times as fast.
-  const game = await session.open({ prepare: (page) => page.evaluateOnNewDocument(fasterClockScript(4)) });
+     async () => {
+  // What is said, not when: the game plays on a clock eight times as fast.
+  const game = await session.open({ clockTimes: kWholeGameClockTimes });
   const region = await game.page.$eval("#announcements", (element) => element.getAttribute("aria-live"));
   assert.equal(region, "polite");
   await game.press("Enter");
@@ -38,7 +38,7 @@ test("the live region says every turn's result and the end screen of a whole gam
   let results = 0;
   let turnKey = false;
   for (;;) {
-    const screen = await game.waitForKeyWait(() => true, 60000);
+    const screen = await game.waitForKeyWait();
     if (results > 0 && showsNamePrompt(screen)) break;
     if (turnKey && !screen.text[17].includes("Press any key")) {
       // The key wait after a turn's key: its result stands on the message row.

@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, test } from "node:test";
 
+import { fasterClockScript, kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { GamePage, kWebDist, requirePrerequisites } from "./support/game_page.mjs";
 import { playAWholeGame } from "./support/whole_game.mjs";
 
@@ -34,7 +35,13 @@ test("the page names no file beside it", () => {
   assert.doesNotMatch(html, /<link[^>]+href="(?!data:)/);
 });
 
-test("opened from disk, it plays a whole game to the next name prompt", { timeout: 280000 }, async () => {
-  const game = await GamePage.open({ url: pathToFileURL(pageFile).href, browser: launched.browser });
+// On a clock eight times as fast. WebKit's driver puts early scripts only into what its proxy
+// serves, never into a file: there the clock is sped up once the page is ready, before the game
+// starts, which is as good for a game that reads the clock only once it has begun.
+test("opened from disk, it plays a whole game to the next name prompt", async () => {
+  const early = launched.engine !== "webkit";
+  const game = await GamePage.open({ url: pathToFileURL(pageFile).href, browser: launched.browser,
+                                    clockTimes: early ? kWholeGameClockTimes : 1 });
+  if (!early) await game.page.evaluate(fasterClockScript(kWholeGameClockTimes).replace(/;\s*$/, ""));
   await playAWholeGame(game);
 });

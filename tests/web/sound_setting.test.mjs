@@ -12,11 +12,27 @@ let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
+// The audio clock may move on by one block of the output (128 frames) within a task, between
+// the page's placing a buffer and the test's reading of the clock.
+const kRenderQuantumSeconds = 128 / 48000;
 const soundOff = (page) => page.evaluateOnNewDocument(() => localStorage.setItem("kazootron.sound", "off"));
 
 test("sound turned on during the title's tune plays the rest of the tune", { skip: engineLacks("audioOutput") },
      async () => {
-  const game = await session.open({ prepare: soundOff });
+  const game = await session.open({
+    prepare: async (page) => {
+      await soundOff(page);
+      // Where on the output each buffer starts, and from how far into it.
+      await page.evaluateOnNewDocument(() => {
+        window.bufferStarts = [];
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (when = 0, offset = 0, ...rest) {
+          window.bufferStarts.push({ when, offset, seconds: this.buffer.duration, now: this.context.currentTime });
+          return start.call(this, when, offset, ...rest);
+        };
+      });
+    },
+  });
   await game.press("Enter");
   // The tune lasts 580 ms: the click comes in the frame that shows the title, however busy the
   // machine is. (The key before it has let the page make sound.)
@@ -36,7 +52,22 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
   }, { timeout: 5000 });
   assert.equal((await playing.jsonValue()).waiting, false, "the tune was still playing");
   await game.waitForKeyWait(showsNamePrompt);
-  assert.equal(await game.page.evaluate(() => window.kazootron.lateSoundBuffers), 0);
+  // The rest of the tune from where it stood: the buffer under way at the click from the part
+  // still to come (or, inside the output's lead, from its start, still to come), never from a
+  // moment gone on the output, and every buffer after it on to the tune's last sample. (Whether a busy machine brought a buffer late is the benchmark's.)
+  const played = await game.page.evaluate(() => {
+    const sound = window.Module.page.sound;
+    const run = sound.live;
+    const last = run.buffers.at(-1);
+    return { starts: window.bufferStarts, endFrame: Math.round(sound.lastEndTime * 48000),
+             runEndFrame: run.anchor + last.first + last.samples.length };
+  });
+  assert.ok(played.starts.length > 1, `${played.starts.length} buffers played`);
+  assert.ok(played.starts[0].when >= played.starts[0].now - kRenderQuantumSeconds &&
+            played.starts[0].offset < played.starts[0].seconds,
+            `the first buffer is played from the click on, not from a moment gone (${JSON.stringify(played.starts[0])})`);
+  assert.ok(played.starts.slice(1).every((start) => start.offset === 0), "the later buffers are played whole");
+  assert.equal(played.endFrame, played.runEndFrame, "the tune is played to its last sample");
   // Once the tune has played, the output rests while the game waits for the name.
   await game.page.waitForFunction(() => window.Module.page.sound.context.state === "suspended",
                                   { timeout: 3000 });

@@ -98,36 +98,43 @@ test("the canvas shows the text-mode palette exactly and the bars without a seam
   assert.equal(pixels.scale, Math.round(pixels.scale), "the screen is scaled by a whole number");
 });
 
+// The page's repeating timers as it sets them, and after each tick of one the two cells' pixels:
+// the blink's rate as the page asks for it, and what each of its ticks shows, whatever a busy
+// machine does to when the ticks come.
+const watchTimers = (page) => page.evaluateOnNewDocument(() => {
+  window.timerTicks = [];
+  const setRepeating = window.setInterval.bind(window);
+  window.setInterval = (callback, delay = 0, ...rest) => {
+    const timer = { delay, shown: [] };
+    window.timerTicks.push(timer);
+    return setRepeating((...args) => {
+      callback(...args);
+      const draw = document.getElementById("screen").getContext("2d");
+      timer.shown.push({ blinking: draw.getImageData(4, 8, 1, 1).data[0], steady: draw.getImageData(12, 8, 1, 1).data[0] });
+    }, delay, ...rest);
+  };
+});
+
 test("blinking colours blink at the text mode's rate, and steady ones stay", async () => {
-  const page = (await session.open()).page;
-  const samples = await page.evaluate(async () => {
+  const page = (await session.open({ prepare: watchTimers })).page;
+  const timersBefore = await page.evaluate(() => window.timerTicks.length);
+  await page.evaluate(() => {
     // Cell 1 blinking red (20, red with the blink bit), cell 2 steady red, both full blocks,
     // packed as the game packs them.
     const { place, code, foreground } = window.kazootron.cellLayout;
     const pack = (index, glyph, colour) => (index << place.shift) | (glyph << code.shift) | (colour << foreground.shift);
     window.Module.page.drawCells(new Uint32Array([pack(0, 219, 20), pack(1, 219, 4)]));
-    const draw = document.getElementById("screen").getContext("2d");
-    const taken = [];
-    const started = performance.now();
-    while (performance.now() - started < 1500) {
-      taken.push({ at: performance.now() - started, blinking: draw.getImageData(4, 8, 1, 1).data[0],
-                   steady: draw.getImageData(12, 8, 1, 1).data[0] });
-      await new Promise((resolve) => setTimeout(resolve, 10));
-    }
-    return taken;
   });
-  assert.ok(samples.every((sample) => sample.steady === 170), "the steady cell never blinks");
-  const toggles = [];
-  for (let i = 1; i < samples.length; ++i) {
-    if (samples[i].blinking !== samples[i - 1].blinking) toggles.push(samples[i].at);
-  }
-  assert.ok(new Set(samples.map((sample) => sample.blinking)).size === 2, "the blinking cell shows red and black");
-  assert.ok(toggles.length >= 4, `${toggles.length} toggles in 1.5 s`);
-  // Every 16 frames of the 70 Hz text mode: 228 ms on, 228 ms off. A busy machine makes a
-  // timer late now and then, so it is the typical phase that must be right.
-  const phases = toggles.slice(1).map((at, i) => at - toggles[i]).sort((a, b) => a - b);
-  const typical = phases[Math.floor(phases.length / 2)];
-  assert.ok(typical > 228 - 40 && typical < 228 + 40, `a blink phase lasts ${typical.toFixed(0)} ms`);
+  const blink = await (await page.waitForFunction((before) => {
+    const started = window.timerTicks.slice(before);
+    return started.length === 1 && started[0].shown.length >= 5 ? started[0] : null;
+  }, {}, timersBefore)).jsonValue();
+  // Every 16 frames of the 70 Hz text mode: 228 ms on, 228 ms off.
+  assert.ok(Math.abs(blink.delay - (16 / 70.086) * 1000) < 0.01, `a blink phase lasts ${blink.delay} ms`);
+  assert.ok(blink.shown.every((shown) => shown.steady === 170), "the steady cell never blinks");
+  assert.deepEqual(blink.shown.map((shown) => shown.blinking),
+                   blink.shown.map((_, tick) => (tick % 2 === 0 ? 0 : 170)),
+                   "the blinking cell goes black and red again at each tick");
   await page.close();
 });
 

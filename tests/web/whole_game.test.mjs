@@ -1,7 +1,9 @@
-// A whole game in the browser, at the game's own pace: creation, every turn of the battle with
-// whatever shows it brings, the end screen, and the next game's name prompt.
+// A whole game in the browser, on a clock eight times as fast (the game keeps its pace on any
+// clock): creation, every turn of the battle with whatever shows it brings, the end screen,
+// and the next game's name prompt.
 import { after, before, test } from "node:test";
 
+import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { requirePrerequisites, startSession } from "./support/game_page.mjs";
 import { playAWholeGame } from "./support/whole_game.mjs";
 
@@ -10,6 +12,6 @@ let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
-test("a whole game plays through to the next title's name prompt", { timeout: 280000 }, async () => {
-  await playAWholeGame(await session.open());
+test("a whole game plays through to the next title's name prompt", async () => {
+  await playAWholeGame(await session.open({ clockTimes: kWholeGameClockTimes }));
 });

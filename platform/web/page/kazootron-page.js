@@ -93,12 +93,15 @@ function gameEnded() {
   setStatus("The game has ended. Reload the page to start a new one.");
 }
 
+// One sentence, whether or not the message brings its own full stop.
+const sentence = (text) => (/[.!?]$/.test(text) ? text : `${text}.`);
+
 function gameFailed(message) {
   if (view.ended) return;
   view.ended = true;
   view.failure = message;
   if (view.replaying !== null) setStatus(`The replay stopped: ${message}`);
-  else setStatus(`The game stopped: ${message}. Reload the page to start a new one.`);
+  else setStatus(`The game stopped: ${sentence(message)} Reload the page to start a new one.`);
 }
 
 // The last picture of the replay stays; this line goes under it.
@@ -126,6 +129,23 @@ view.renderToneOffline = async (frequencyHz, durationSubTicks, largestBufferSamp
   return { sampleRateHz: kSampleRateHz, samples: Array.from(samples) };
 };
 
+// Tones as [frequency Hz, start, duration in sub-ticks], through the same path the live sound
+// takes, rendered offline: what the page would play for them, for tests to compare.
+view.renderTonesOffline = async (tones) => {
+  const module = window.Module;
+  const lastEnd = Math.max(0, ...tones.map(([, startSubTicks, durationSubTicks]) => startSubTicks + durationSubTicks));
+  const frames = Math.ceil((lastEnd / 400) * kSampleRateHz) + kSampleRateHz / 10;
+  const pointer = module._malloc(Math.max(1, tones.length * 3 * 4));
+  new Int32Array(module.HEAPU8.buffer, pointer, tones.length * 3).set(tones.flat());
+  try {
+    const samples = await sound.renderOffline(frames, () =>
+      module._kazootronRenderTonesOffline(pointer, tones.length, kSampleRateHz));
+    return { sampleRateHz: kSampleRateHz, samples: Array.from(samples) };
+  } finally {
+    module._free(pointer);
+  }
+};
+
 function start() {
   view.started = true;
   view.startedAt = performance.now();
@@ -148,9 +168,28 @@ function showSoundSetting() {
   soundButton.setAttribute("aria-pressed", String(sound.enabled));
 }
 
-window.addEventListener("error", (event) => gameFailed(event.message || "a fault in the page"));
+// Only an exception thrown by the game or this page's own scripts stops the game. What else
+// reaches the window as an error is no fault of the game's and play goes on: the notice a
+// browser raises when a ResizeObserver's work spills into the next frame (it carries no
+// exception), a script of another origin (an extension, a translator), a feature the page
+// can do without.
+function isTheGamesOwn(event) {
+  if (!(event.error instanceof Error)) return false;
+  try {
+    return new URL(event.filename || location.href, location.href).origin === location.origin;
+  } catch {
+    return false;
+  }
+}
+window.addEventListener("error", (event) => {
+  if (isTheGamesOwn(event)) {
+    gameFailed(event.error.message || event.message || "a fault in the page");
+  } else {
+    console.warn("kazootron: not the game's, play goes on:", event.message || event.error);
+  }
+});
 // A promise that fails outside the game (the sound device, a download) is no reason to stop it;
-// the game's own failures come through gameFailed and onAbort.
+// the game's own failures come through gameFailed, onAbort and the page's calls it makes.
 window.addEventListener("unhandledrejection", (event) => {
   event.preventDefault();
   console.warn("kazootron: a page task failed:", event.reason);
@@ -321,9 +360,34 @@ const fontLoaded = fileBytes("cp437-8x16.font").catch((error) => {
 let runtimeReady;
 const runtimeLoaded = new Promise((resolve) => { runtimeReady = resolve; });
 
+// What the game calls in the page: a call that throws is the game's own failure and stops it
+// with its message. (It throws inside the game's WebAssembly, from where the exception would
+// only end up as a rejected promise that some browsers never report, leaving the game stopped
+// without a word.)
+function gameCalls(page) {
+  const guarded = new WeakMap();
+  return new Proxy(page, {
+    get(target, name) {
+      const value = target[name];
+      if (typeof value !== "function") return value;
+      if (!guarded.has(value)) {
+        guarded.set(value, (...args) => {
+          try {
+            return value.apply(target, args);
+          } catch (error) {
+            gameFailed(String(error && error.message ? error.message : error));
+            throw error;
+          }
+        });
+      }
+      return guarded.get(value);
+    },
+  });
+}
+
 window.Module = {
   noInitialRun: true,
-  page: {
+  page: gameCalls({
     clock,
     sound,
     keyTyped() {
@@ -352,7 +416,7 @@ window.Module = {
     gameFailed,
     replayEnded,
     watchState,
-  },
+  }),
   onRuntimeInitialized: () => runtimeReady(),
   onAbort: (what) => gameFailed(String(what)),
 };

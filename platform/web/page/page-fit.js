@@ -68,16 +68,21 @@ export class PageFit {
     this.shown.setAttribute("aria-hidden", "true");
     this.canvas.after(this.shown);
     this.presentQueued = false;
+    this.refitQueued = false;
+    // What the last fit was laid out for, so that the same room is not laid out again.
+    this.laidOutFor = null;
     screen.onCanvasChange = () => this.queuePresent();
     // The room in device pixels changes with its size and with the pixel ratio: a window moved
-    // to another display, or zoomed.
-    const observer = new ResizeObserver(() => this.refit());
+    // to another display, or zoomed. The new fit is laid out in the next frame, not inside the
+    // observer, whose own resizes would be observed again in this frame and, on a slow page,
+    // loop until the browser gives up on them with an error.
+    const observer = new ResizeObserver(() => this.queueRefit());
     try {
       observer.observe(room, { box: "device-pixel-content-box" });
     } catch {
       observer.observe(room);
     }
-    window.addEventListener("resize", () => this.refit());
+    window.addEventListener("resize", () => this.queueRefit());
     this.watchRatio();
     this.refit();
   }
@@ -96,13 +101,28 @@ export class PageFit {
     this.refit();
   }
 
+  queueRefit() {
+    if (this.refitQueued) return;
+    this.refitQueued = true;
+    requestAnimationFrame(() => {
+      this.refitQueued = false;
+      this.refit();
+    });
+  }
+
+  // Lays the screen out in its room as the page now stands; `fit.fullscreen` says whether that
+  // was the fullscreen layout (the controls gone), the sign for anyone who waits for it.
   refit() {
     const ratio = window.devicePixelRatio || 1;
     const box = this.room.getBoundingClientRect();
+    const fullscreen = document.documentElement.classList.contains("fullscreen");
     const fit = chooseFit({ left: box.left * ratio, top: box.top * ratio, right: box.right * ratio,
-                            bottom: box.bottom * ratio }, ratio, this.shape,
-                          document.fullscreenElement != null);
-    this.fit = { ...fit, ratio, room: { width: box.width, height: box.height } };
+                            bottom: box.bottom * ratio }, ratio, this.shape, fullscreen);
+    const laidOutFor = JSON.stringify([fit, ratio, box.left, box.top, box.width, box.height]);
+    this.fit = { ...fit, ratio, fullscreen, room: { width: box.width, height: box.height } };
+    // The same room again (a resize that came to nothing): the layout stands as it is.
+    if (laidOutFor === this.laidOutFor) return;
+    this.laidOutFor = laidOutFor;
     const element = fit.scaling === "whole" ? this.canvas : this.shown;
     const other = fit.scaling === "whole" ? this.shown : this.canvas;
     // In the layout's own unit, 1/64 of a CSS pixel, which the device step makes exact.

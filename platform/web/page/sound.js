@@ -21,18 +21,21 @@ const kOffline = 1;
 
 export class PageSound {
   // `clock` is the game's; `flush` renders what is left of a run once no tone has joined it.
-  constructor(clock, flush, onTrouble) {
+  // With `rendering` (an OfflineAudioContext), the sound plays into that in place of the
+  // device: the same path, run at once and whole.
+  constructor(clock, flush, onTrouble, rendering = null) {
     this.clock = clock;
     this.flush = flush;
     this.onTrouble = onTrouble;
-    this.enabled = readSetting(kSetting) !== "off";
-    this.context = null;
+    this.rendering = rendering;
+    this.enabled = rendering !== null || readSetting(kSetting) !== "off";
+    this.context = rendering;
     this.held = false;
     // The live run: its origin on the game's clock, the audio frame of its sample 0 while it has
     // a place on the output, and its buffers still to be heard (for the output that wakes, and
     // for sound turned on mid-run, which plays the rest of the run from there).
     this.live = null;
-    this.offlineAnchor = null;
+    // The sound rendered offline while renderOffline runs: a PageSound of its own.
     this.offline = null;
     this.sources = new Set();
     this.lastEndTime = 0;
@@ -58,12 +61,19 @@ export class PageSound {
 
   resumeOutput() {
     const context = this.context;
+    if (this.rendering) return Promise.resolve();
     return context.resume().catch((error) => this.trouble(error));
   }
 
   suspendOutput() {
     const context = this.context;
+    if (this.rendering) return;
     if (context.state === "running") context.suspend().catch((error) => this.trouble(error));
+  }
+
+  // Whether a run can take its place on the output now; a rendering is ready from the start.
+  outputRunning() {
+    return this.rendering !== null || this.context.state === "running";
   }
 
   // Opened on the player's first key or tap, since browsers allow sound only after one. The
@@ -91,7 +101,7 @@ export class PageSound {
 
   beginRun(target, originMs) {
     if (target === kOffline) {
-      this.offlineAnchor = 0;
+      this.offline?.beginRun(kLive, originMs);
       return;
     }
     clearTimeout(this.restTimer);
@@ -109,13 +119,13 @@ export class PageSound {
     if (!this.context || !this.enabled || this.held) return;
     // Even a running context may have a rest on its way; a resume after it undoes it.
     const resumed = this.resumeOutput();
-    if (this.context.state === "running") {
+    if (this.outputRunning()) {
       this.place(run);
       return;
     }
     resumed.then(() => {
       if (this.live === run && run.anchor === null && this.enabled && !this.held &&
-          this.context.state === "running") {
+          this.outputRunning()) {
         this.place(run);
       }
     });
@@ -138,11 +148,7 @@ export class PageSound {
 
   playSamples(target, firstSample, samples) {
     if (target === kOffline) {
-      if (this.offlineAnchor === null || !this.offline) return;
-      const source = this.offline.createBufferSource();
-      source.buffer = this.bufferOf(this.offline, samples);
-      source.connect(this.offline.destination);
-      source.start((this.offlineAnchor + firstSample) / kSampleRateHz);
+      this.offline?.playSamples(kLive, firstSample, samples);
       return;
     }
     const run = this.live;
@@ -198,8 +204,12 @@ export class PageSound {
   }
 
   stopAt(target, sample) {
+    if (target === kOffline) {
+      this.offline?.stopAt(kLive, sample);
+      return;
+    }
     const run = this.live;
-    if (target !== kLive || !run) return;
+    if (!run) return;
     run.buffers = run.buffers.filter((buffer) => buffer.first < sample)
       .map(({ first, samples }) => ({ first, samples: samples.subarray(0, sample - first) }));
     if (run.anchor === null) return;
@@ -210,6 +220,8 @@ export class PageSound {
   // One timer after each tone: if no tone has joined it by then, the last edges are rendered
   // and, once they have played, the audio output rests.
   flushAt(clockMs) {
+    // A rendering is flushed by the game's renderer itself, at once.
+    if (this.rendering) return;
     clearTimeout(this.flushTimer);
     this.flushTimer = setTimeout(() => {
       this.flushTimer = null;
@@ -220,7 +232,7 @@ export class PageSound {
 
   restWhenPlayed() {
     const context = this.context;
-    if (!context) return;
+    if (!context || this.rendering) return;
     clearTimeout(this.restTimer);
     const left = Math.max(0, this.lastEndTime - context.currentTime) + 0.25;
     this.restTimer = setTimeout(() => {
@@ -273,12 +285,27 @@ export class PageSound {
     }
   }
 
-  // One steady tone through the page's own sound path, rendered offline.
+  // What the game's renderer sends meanwhile (its offline target), played through this same
+  // path into an offline rendering of `frames` frames in place of the device: what a player
+  // would hear, sample for sample, placed by the game's clock standing at the first run's
+  // origin.
   async renderOffline(frames, render) {
-    this.offline = new OfflineAudioContext(1, frames, kSampleRateHz);
-    render();
-    const rendered = await this.offline.startRendering();
-    this.offline = null;
+    const context = new OfflineAudioContext(1, frames, kSampleRateHz);
+    let standing = null;
+    const clock = { now: () => standing ?? 0 };
+    const offline = new PageSound(clock, () => {}, (text) => this.onTrouble(text), context);
+    const beginRun = offline.beginRun.bind(offline);
+    offline.beginRun = (target, originMs) => {
+      standing ??= originMs;
+      beginRun(target, originMs);
+    };
+    this.offline = offline;
+    try {
+      render();
+    } finally {
+      this.offline = null;
+    }
+    const rendered = await context.startRendering();
     return rendered.getChannelData(0);
   }
 }

@@ -113,13 +113,30 @@ INSTANTIATE_TEST_SUITE_P(
                  kTerminfo80x24,
                  {24, 80, SizeSource::description, {}},
                  "it reports 0x0; its terminfo entry says 80x24"},
+        // A number too large to believe is taken to mean a very large terminal, large enough
+        // to play in, and counts as 9999.
         SizeCase{"LinesHuge",
                  kNoSize,
                  "99999999999999999999",
                  "80",
                  kTerminfo80x24,
-                 {24, 80, SizeSource::description, {}},
-                 "it reports 0x0; its terminfo entry says 80x24"},
+                 {9999, 80, SizeSource::environment, {}},
+                 "it reports 0x0; LINES and COLUMNS say 80x9999"},
+        SizeCase{"BothHugeOnASizelessTerminal",
+                 kNoSize,
+                 "30000",
+                 "30000",
+                 kTerminfo80x24,
+                 {9999, 9999, SizeSource::environment, {}},
+                 "it reports 0x0; LINES and COLUMNS say 9999x9999"},
+        // Whatever a terminal reports is believed, the largest a terminal can report too.
+        SizeCase{"ReportedBeyondAnyWindow",
+                 {65535, 65535},
+                 "25",
+                 "80",
+                 kTerminfo80x24,
+                 {65535, 65535, SizeSource::reported, {}},
+                 "it is now 65535x65535"},
         // tigetnum gives -1 for a number the entry lacks and -2 for one that is not a number.
         SizeCase{"NothingSays",
                  kNoSize,
@@ -136,6 +153,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, SizeSource::unknown, {}},
                  "it reports 0x0"}),
     [](const ::testing::TestParamInfo<SizeCase>& testInfo) { return testInfo.param.name; });
+
+// ncurses is given the size, but never more than the game draws in and a row and a column
+// beyond; its screens cost memory by the cell.
+struct DrawnInCase {
+    const char* name;
+    RowsAndColumns terminal;
+    RowsAndColumns drawnIn;
+};
+
+void PrintTo(const DrawnInCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SizeToDrawIn : public ::testing::TestWithParam<DrawnInCase> {};
+
+TEST_P(SizeToDrawIn, IsTheTerminalsUpTo81x26) {
+    const DrawnInCase& c = GetParam();
+    const RowsAndColumns drawnIn = sizeToDrawIn(c.terminal);
+    EXPECT_EQ(drawnIn.heightRows, c.drawnIn.heightRows);
+    EXPECT_EQ(drawnIn.widthColumns, c.drawnIn.widthColumns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizeToDrawIn,
+    ::testing::Values(DrawnInCase{"TheGamesOwn", {25, 80}, {25, 80}},
+                      DrawnInCase{"TooSmall", {10, 40}, {10, 40}},
+                      DrawnInCase{"TheMarginItself", {26, 81}, {26, 81}},
+                      DrawnInCase{"Wide", {25, 200}, {25, 81}},
+                      DrawnInCase{"Tall", {60, 80}, {26, 80}},
+                      DrawnInCase{"Huge", {5000, 5000}, {26, 81}},
+                      DrawnInCase{"TheLargestReported", {65535, 65535}, {26, 81}},
+                      DrawnInCase{"HugeButNarrow", {9999, 10}, {26, 10}}),
+    [](const ::testing::TestParamInfo<DrawnInCase>& testInfo) { return testInfo.param.name; });
 
 }  // namespace
 }  // namespace platform

@@ -17,6 +17,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { kEngine, kEngines } from "./engines.mjs";
+import { describeTimeouts, kCallTimeoutMs } from "./page_calls.mjs";
 
 // Where Chromium is, as before there were other engines.
 export const kChromium = kEngines.chromium.executable;
@@ -34,6 +35,7 @@ export async function launchBrowser(engine = kEngine) {
   if (engine.name === "firefox") {
     browser = await puppeteer.launch({
       browser: "firefox", executablePath: engine.executable, headless: true, userDataDir: profile,
+      protocolTimeout: kCallTimeoutMs,
       // The frozen clock of some tests is in UTC; Firefox reads the zone from TZ as well.
       env: { ...process.env, TZ: "UTC" },
       extraPrefsFirefox: {
@@ -54,18 +56,34 @@ export async function launchBrowser(engine = kEngine) {
     // Chromium refuses to run as root inside its sandbox.
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
     browser = await puppeteer.launch({ executablePath: engine.executable, headless: true, args,
-                                       userDataDir: profile });
+                                       userDataDir: profile, protocolTimeout: kCallTimeoutMs });
   }
   const preparePage = (page) => {
     page.kazootronEngine = engine.name;
     page.kazootronDownloads = downloads;
     if (engine.name === "firefox") speakFirefoxKeyNames(page);
-    return page;
+    page.setDefaultTimeout(kCallTimeoutMs);
+    page.setDefaultNavigationTimeout(kCallTimeoutMs);
+    return describeTimeouts(page);
   };
-  // The browser as puppeteer gives it, but whose new pages know their engine.
+  // The browser (or a context of it) as puppeteer gives it, but whose new pages know their
+  // engine and bound their calls.
+  const preparing = (target, property) => {
+    if (property === "newPage") return async (...args) => preparePage(await target.newPage(...args));
+    if (property === "createBrowserContext") {
+      return async (...args) => new Proxy(await target.createBrowserContext(...args), { get: (context, name) => {
+        const made = preparing(context, name);
+        if (made) return made;
+        const value = Reflect.get(context, name, context);
+        return typeof value === "function" ? value.bind(context) : value;
+      } });
+    }
+    return null;
+  };
   const facade = new Proxy(browser, {
     get(target, property) {
-      if (property === "newPage") return async (...args) => preparePage(await target.newPage(...args));
+      const made = preparing(target, property);
+      if (made) return made;
       if (property === "engine") return engine.name;
       const value = Reflect.get(target, property, target);
       return typeof value === "function" ? value.bind(target) : value;

@@ -8,14 +8,14 @@ export const lessMotion = (page) => page.emulateMediaFeatures([{ name: "prefers-
 
 // A page with "reduce flashing" on: by the browser's wish for less motion where the engine can
 // be given one, otherwise by the player's own click, which the next page does not inherit.
-export async function openReducingFlashes(session, prepare) {
+export async function openReducingFlashes(session, prepare, options = {}) {
   if (!kEngine.lacks.mediaFeatures) {
-    return session.open({ prepare: async (page) => {
+    return session.open({ ...options, prepare: async (page) => {
       await lessMotion(page);
       if (prepare) await prepare(page);
     } });
   }
-  const game = await session.open({ prepare });
+  const game = await session.open({ ...options, prepare });
   await game.page.click("#flashing");
   assert.equal(await game.page.evaluate(() => window.kazootron.reducingFlashes), true, "the click turns reduce flashing on");
   await game.page.evaluate(() => localStorage.removeItem("kazootron.reduceFlashing"));

@@ -6,6 +6,8 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 
 import { kEngine, missingFor } from "./engines.mjs";
+import { fasterClockScript } from "./faster_clock.mjs";
+import { kCallTimeoutMs, whatThePageShows } from "./page_calls.mjs";
 
 export { engineLacks, kEngine } from "./engines.mjs";
 
@@ -13,7 +15,8 @@ export const kWebDist = process.env.KAZOOTRON_WEB_DIST ?? join(import.meta.dirna
 export const kNamePrompt = "What is your bean's name? ";
 
 // The tests need the built page, the engine's browser and, for Chromium and Firefox,
-// puppeteer-core; without them they are skipped with the reason, as CTest's skip code. Only
+// puppeteer-core; without them they are skipped with the reason, as CTest's skip code (in CI,
+// CI=true, they fail with it instead). Only
 // what this file's engine needs counts: a machine without WebKit still runs the others. A file
 // whose every case needs something an engine lacks (engines.mjs) names it in `needs`:
 //   await requirePrerequisites({ needs: ["cdp"] });
@@ -34,6 +37,12 @@ export async function requirePrerequisites({ engine = kEngine, needs = [] } = {}
   }
   missing.push(...missingFor(engine));
   if (missing.length > 0) {
+    // In CI everything the tests need is installed first: a part missing there is a broken
+    // install step, and fails.
+    if (process.env.CI === "true") {
+      console.log(`failed in ${engine.name} (CI): missing ${missing.join(", ")}`);
+      process.exit(1);
+    }
     console.log(`skipped in ${engine.name}: missing ${missing.join(", ")}`);
     process.exit(77);
   }
@@ -59,9 +68,30 @@ function freezeDateScript(epochMs) {
 }
 
 export class GamePage {
-  // `prepare` sees the new tab before the page loads.
-  static async open({ url, browser, frozenUtc, prepare } = {}) {
+  // `prepare` sees the new tab before the page loads; `clockTimes` runs the page's clock that
+  // many times as fast (faster_clock.mjs).
+  static async open({ url, browser, frozenUtc, prepare, clockTimes = 1 } = {}) {
     const page = await browser.newPage();
+    // Silent on a faster clock, as a fast replay in the terminal is: its tones would be other
+    // pitches, and an output fed four or eight times too fast only keeps the browser busy.
+    if (clockTimes !== 1) {
+      await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
+      // The setting as the page reads it as it loads, the player's own back once it has.
+      await page.evaluateOnNewDocument(() => {
+        const key = "kazootron.sound";
+        let kept;
+        try {
+          kept = localStorage.getItem(key);
+          localStorage.setItem(key, "off");
+        } catch {
+          return;  // no site data here (Firefox's pages from disk): the sound stays as it is
+        }
+        document.addEventListener("DOMContentLoaded", () => {
+          if (kept === null) localStorage.removeItem(key);
+          else localStorage.setItem(key, kept);
+        });
+      });
+    }
     if (prepare) await prepare(page);
     const game = new GamePage(page);
     page.on("pageerror", (error) => game.pageErrors.push(error.message));
@@ -95,7 +125,7 @@ export class GamePage {
   }
 
   // Waits until the game waits for a key with a screen that passes the check.
-  async waitForKeyWait(check = () => true, timeoutMs = 30000) {
+  async waitForKeyWait(check = () => true, timeoutMs = kCallTimeoutMs) {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       // The page itself watches for the key wait, each frame, where a wait from here would
@@ -109,7 +139,7 @@ export class GamePage {
         if (check(screen)) return screen;
       }
       if (Date.now() > deadline) {
-        throw new Error(`no such key wait within ${timeoutMs} ms; the screen:\n${(await this.screen()).text.join("\n")}`);
+        throw new Error(`no such key wait within ${timeoutMs} ms; ${await whatThePageShows(this.page.evaluate)}`);
       }
       await new Promise((resolve) => setTimeout(resolve, 50));
     }

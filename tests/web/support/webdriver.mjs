@@ -15,6 +15,12 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gunzipSync } from "node:zlib";
 
+import { describeTimeouts, kCallTimeoutMs } from "./page_calls.mjs";
+
+// A command the driver has not answered in this long has hung, or a script of the page has
+// not finished: the bound of every call, on the real clock.
+const kCommandTimeoutMs = kCallTimeoutMs;
+
 // puppeteer's key names as WebDriver's key codes; a single character is itself.
 const kKeyCodes = {
   Cancel: "\uE001", Help: "\uE002", Backspace: "\uE003", Tab: "\uE004", Clear: "\uE005",
@@ -37,10 +43,12 @@ function keyCode(key) {
   return code;
 }
 
-// Collects the page's uncaught errors for the "pageerror" listeners; put before its scripts.
+// Collects the page's uncaught exceptions for the "pageerror" listeners, as puppeteer's are;
+// put before its scripts. An error event with no exception (the browser's notice of a
+// ResizeObserver loop) is none.
 const kErrorCatcher = `(() => {
   const caught = (message) => (window.__kazootronPageErrors ||= []).push(String(message));
-  window.addEventListener("error", (event) => caught(event.error?.message ?? event.message));
+  window.addEventListener("error", (event) => { if (event.error != null) caught(event.error.message ?? event.message); });
   window.addEventListener("unhandledrejection", (event) => caught(event.reason?.message ?? event.reason));
 })();`;
 
@@ -95,7 +103,13 @@ export async function launchWebKit(engine) {
                 XDG_CACHE_HOME: join(home, "cache"), XDG_DATA_HOME: join(home, "data"),
                 XDG_CONFIG_HOME: join(home, "config"),
                 // Its processes would go on writing compiled shaders as they end.
-                MESA_SHADER_CACHE_DISABLE: "true", MESA_GLSL_CACHE_DISABLE: "true" };
+                MESA_SHADER_CACHE_DISABLE: "true", MESA_GLSL_CACHE_DISABLE: "true",
+                // The page's audio output goes through GStreamer to OpenAL, which finds no sound
+                // card on a test machine and, now and then, takes the browser's page process
+                // down with it a moment after the page opens its output (the driver then says
+                // "Could not parse script result" and ends the session). OpenAL's own silent
+                // output is a device that is always there.
+                ALSOFT_DRIVERS: "null" };
   let driver;
   // A test stopped from outside (CTest's timeout, Ctrl-C) takes its browser and display with it:
   // the MiniBrowser ends with its X server.
@@ -177,12 +191,15 @@ export class WebDriverBrowser {
   }
 
   async start(minibrowser, driver, driverErrors) {
+    this.driverErrors = driverErrors;
     this.proxy = await startProxy(this);
     const capabilities = {
       browserName: "MiniBrowser",
       "webkitgtk:browserOptions": { binary: minibrowser, args: ["--automation"] },
       proxy: { proxyType: "manual", httpProxy: `127.0.0.1:${this.proxy.port}` },
-      timeouts: { script: 300000, pageLoad: 60000, implicit: 0 },
+      // The driver times a script on the page's own timers, which a test's faster clock speeds
+      // up as much as 16 times: its bound is then the command's, on the real clock.
+      timeouts: { script: kCallTimeoutMs * 16, pageLoad: kCallTimeoutMs, implicit: 0 },
     };
     for (let attempt = 0; ; ++attempt) {
       try {
@@ -204,12 +221,30 @@ export class WebDriverBrowser {
 
   // One command, as WebDriver answers it.
   async raw(method, path, body) {
-    const response = await fetch(`${this.address}${path}`, {
-      method, headers: { "Content-Type": "application/json; charset=utf-8" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const answer = await response.json();
-    if (answer.value && answer.value.error) throw new WebDriverError(answer.value.error, answer.value.message);
+    let response;
+    let answer;
+    try {
+      response = await fetch(`${this.address}${path}`, {
+        method, headers: { "Content-Type": "application/json; charset=utf-8" },
+        body: body === undefined ? undefined : JSON.stringify(body),
+        signal: AbortSignal.timeout(kCommandTimeoutMs),
+      });
+      answer = await response.json();
+    } catch (error) {
+      if (error.name !== "TimeoutError") throw error;
+      throw new Error(`WebKit's WebDriver gave no answer to ${method} ${path.replace(/^\/session\/[^/]+/, "")} ` +
+                      `within ${kCommandTimeoutMs} ms (timed out)`);
+    }
+    if (answer.value && answer.value.error) {
+      const error = new WebDriverError(answer.value.error, answer.value.message);
+      // A page process that went down says why only on the browser's standard error.
+      if (/crash|parse script result/i.test(answer.value.message ?? "")) {
+        const said = (this.driverErrors?.() ?? "").split("\n").filter((line) => /CRASH|WARNING|ERROR|\(EE\)/.test(line) &&
+                                                                          !/D-Bus/.test(line));
+        if (said.length > 0) error.message += `\nthe browser said:\n${said.slice(-8).join("\n")}`;
+      }
+      throw error;
+    }
     return answer.value;
   }
 
@@ -248,7 +283,7 @@ export class WebDriverBrowser {
       },
     });
     this.pages.set(handle, page);
-    return page;
+    return describeTimeouts(page);
   }
 
   async close() {
@@ -432,7 +467,7 @@ export class WebDriverPage {
 
   // Until the function is true in the page; a page loading meanwhile is waited for.
   async waitForFunction(fn, options = {}, ...args) {
-    const timeout = options.timeout ?? 30000;
+    const timeout = options.timeout ?? kCallTimeoutMs;
     const deadline = Date.now() + timeout;
     let lastError = null;
     for (;;) {
@@ -453,7 +488,7 @@ export class WebDriverPage {
   }
 
   // Until a new document has loaded in the page.
-  async waitForNavigation({ timeout = 30000 } = {}) {
+  async waitForNavigation({ timeout = kCallTimeoutMs } = {}) {
     const mark = `${Date.now()}-${Math.random()}`;
     await this.evaluate((value) => { window.__kazootronDocumentMark = value; }, mark);
     await this.waitForFunction((value) => window.__kazootronDocumentMark !== value &&
@@ -510,7 +545,7 @@ export class WebDriverPage {
       { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }]);
   }
 
-  async waitForSelector(selector, { timeout = 30000 } = {}) {
+  async waitForSelector(selector, { timeout = kCallTimeoutMs } = {}) {
     await this.waitForFunction((wanted) => document.querySelector(wanted) !== null, { timeout }, selector);
     return this.$(selector);
   }

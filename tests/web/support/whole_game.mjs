@@ -12,7 +12,7 @@ export async function playAWholeGame(game) {
   let turnPrompts = 0;
   let sawHarrysTurn = false;
   for (;;) {
-    const screen = await game.waitForKeyWait(() => true, 60000);
+    const screen = await game.waitForKeyWait();
     if (turnPrompts > 0 && showsNamePrompt(screen)) {
       // The next game's title, its frame and tune done, the name prompt empty.
       assert.equal(screen.text[9].slice(30).trim(), "██");
