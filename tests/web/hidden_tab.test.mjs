@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
+import { watchBufferStartsScript, startsFromNowOn } from "./support/buffer_starts.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
 import { kEngine, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 
@@ -11,9 +12,6 @@ let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
-// The audio clock may move on by one block of the output (128 frames) within a task, between
-// the page's placing a buffer and the test's reading of the clock.
-const kRenderQuantumSeconds = 128 / 48000;
 const kHiddenMs = 2000;
 // The page's clock runs this many times slower than the real one, so that the tab is hidden
 // while the title's tune plays however long the browser takes to switch tabs; every time the
@@ -28,20 +26,18 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Where on the output each buffer starts, from how far into it, and whether the tab had come
 // back from hiding by then.
-const watchBufferStarts = (page) => page.evaluateOnNewDocument(() => {
-  window.bufferStarts = [];
-  let hidden = false;
-  let back = false;
-  document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden") hidden = true;
-    else if (hidden) back = true;
+const watchBufferStarts = async (page) => {
+  await page.evaluateOnNewDocument(watchBufferStartsScript);
+  await page.evaluateOnNewDocument(() => {
+    let hidden = false;
+    let back = false;
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "hidden") hidden = true;
+      else if (hidden) back = true;
+    });
+    window.bufferStartNote = () => ({ back });
   });
-  const start = AudioBufferSourceNode.prototype.start;
-  AudioBufferSourceNode.prototype.start = function (when = 0, offset = 0, ...rest) {
-    window.bufferStarts.push({ when, offset, seconds: this.buffer.duration, now: this.context.currentTime, back });
-    return start.call(this, when, offset, ...rest);
-  };
-});
+};
 
 test("a hidden tab holds the game and it resumes where it was", async () => {
   const game = await session.open({
@@ -89,8 +85,7 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
     // Placed again from where the game's clock stood: the buffer then under way from its part
     // still to come (or, inside the output's lead, from its start, still to come), never from a
     // moment already gone on the output.
-    assert.ok(afterReturn[0].when >= afterReturn[0].now - kRenderQuantumSeconds &&
-              afterReturn[0].offset < afterReturn[0].seconds,
+    assert.ok(startsFromNowOn(afterReturn[0]),
               `the buffer under way goes on from where it stood (${JSON.stringify(afterReturn[0])})`);
   }
   await otherTab.close();

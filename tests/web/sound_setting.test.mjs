@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
+import { watchBufferStartsScript, startsFromNowOn } from "./support/buffer_starts.mjs";
 import { engineLacks } from "./support/engines.mjs";
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 
@@ -12,9 +13,6 @@ let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
-// The audio clock may move on by one block of the output (128 frames) within a task, between
-// the page's placing a buffer and the test's reading of the clock.
-const kRenderQuantumSeconds = 128 / 48000;
 const soundOff = (page) => page.evaluateOnNewDocument(() => localStorage.setItem("kazootron.sound", "off"));
 
 test("sound turned on during the title's tune plays the rest of the tune", { skip: engineLacks("audioOutput") },
@@ -22,15 +20,7 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
   const game = await session.open({
     prepare: async (page) => {
       await soundOff(page);
-      // Where on the output each buffer starts, and from how far into it.
-      await page.evaluateOnNewDocument(() => {
-        window.bufferStarts = [];
-        const start = AudioBufferSourceNode.prototype.start;
-        AudioBufferSourceNode.prototype.start = function (when = 0, offset = 0, ...rest) {
-          window.bufferStarts.push({ when, offset, seconds: this.buffer.duration, now: this.context.currentTime });
-          return start.call(this, when, offset, ...rest);
-        };
-      });
+      await page.evaluateOnNewDocument(watchBufferStartsScript);
     },
   });
   await game.press("Enter");
@@ -63,8 +53,7 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
              runEndFrame: run.anchor + last.first + last.samples.length };
   });
   assert.ok(played.starts.length > 1, `${played.starts.length} buffers played`);
-  assert.ok(played.starts[0].when >= played.starts[0].now - kRenderQuantumSeconds &&
-            played.starts[0].offset < played.starts[0].seconds,
+  assert.ok(startsFromNowOn(played.starts[0]),
             `the first buffer is played from the click on, not from a moment gone (${JSON.stringify(played.starts[0])})`);
   assert.ok(played.starts.slice(1).every((start) => start.offset === 0), "the later buffers are played whole");
   assert.equal(played.endFrame, played.runEndFrame, "the tune is played to its last sample");
