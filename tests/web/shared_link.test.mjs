@@ -101,9 +101,13 @@ test("the one-page file opened from disk plays a shared link", { timeout: 200000
   const { launchBrowser } = await import("./support/browser.mjs");
   const launched = await launchBrowser();
   try {
+    // WebKit's driver puts early scripts only into what its proxy serves, never into a file:
+    // there the clock is sped up once the page is ready, before the replay starts.
+    const early = launched.engine !== "webkit";
     const game = await GamePage.open({ url: `${pathToFileURL(pageFile).href}#game=${terminalCode}`, browser: launched.browser,
-                                       prepare: (page) => page.evaluateOnNewDocument(fasterClockScript(16)) });
+                                       clockTimes: early ? 16 : 1 });
     await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+    if (!early) await game.page.evaluate(fasterClockScript(16).replace(/;\s*$/, ""));
     await game.page.click("#sound");
     const state = await watchToTheEnd(game);
     assert.equal(state.failure, null);
