@@ -9,6 +9,11 @@ import { lessMotion, mostChangesInASecond, openReducingFlashes } from "./support
 import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { engineLacks, requirePrerequisites, startSession } from "./support/game_page.mjs";
 
+// WebKitGTK's page process, its canvas drawn and read back pass after pass as here, now and then
+// stops on one of WebKit's own assertions in its compositing (seen in one run in ten, with the
+// stack in its compositor thread or in the canvas call); drawn without compositing, as WebKit
+// does where it has no GL, it never did in seventy runs. What the page draws is the same.
+process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
 await requirePrerequisites();
 let session;
 before(async () => { session = await startSession(); });
