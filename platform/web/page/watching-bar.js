@@ -19,10 +19,8 @@ export function createWatchingBar({ pressKey, goToKey, afterClick }) {
   bar.hidden = true;
   bar.setAttribute("role", "group");
   bar.setAttribute("aria-label", "Watching the replay");
-  let pauseButton = null;
   for (const { label, key, title } of kButtons) {
     const button = document.createElement("button");
-    if (key.text === " ") pauseButton = button;
     button.type = "button";
     button.textContent = label;
     button.title = title;
@@ -55,8 +53,6 @@ export function createWatchingBar({ pressKey, goToKey, afterClick }) {
     show(line, key, keys) {
       bar.hidden = false;
       state.textContent = line;
-      // The button says what a press does now: a paused replay plays on.
-      pauseButton.textContent = line.startsWith("Paused") ? "Play on" : "Pause";
       scrubber.max = String(Math.max(keys, 1));
       if (document.activeElement !== scrubber) scrubber.value = String(Math.max(key, 1));
     },
