@@ -30,7 +30,7 @@ async function watchToTheEnd(game) {
   await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
   await game.page.evaluate(() => document.activeElement.blur());
   await game.press("Enter");
-  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 120000 });
+  await game.page.waitForFunction(() => window.kazootron.ended);
   return game.state();
 }
 

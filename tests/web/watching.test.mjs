@@ -7,7 +7,6 @@ import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
 import { differences, requirePrerequisites, startSession } from "./support/game_page.mjs";
-import { fasterClockScript } from "./support/faster_clock.mjs";
 import { goldenRecordingPath, goldenScreen, serveRecordings } from "./support/recordings.mjs";
 
 await requirePrerequisites();
@@ -21,7 +20,7 @@ const first24 = (screen) => ({ text: screen.text.slice(0, 24), foreground: scree
 
 async function stateMatching(game, pattern) {
   await game.page.waitForFunction((source) => new RegExp(source).test(window.kazootron.watchState ?? ""),
-                                  { timeout: 120000 }, pattern.source);
+                                  {}, pattern.source);
   return game.page.evaluate(() => window.kazootron.watchState);
 }
 
@@ -31,10 +30,10 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
      { timeout: 200000 }, async () => {
   const game = await session.open({
     url: `${session.url}?replay=recordings/whole_game.kzr`,
-    prepare: async (page) => {
-      await serveRecordings(page, { "whole_game.kzr": golden });
-      await page.evaluateOnNewDocument(fasterClockScript(16));
-    },
+    // On the page's own clock: the pause must come while the replay is under way at speed 1,
+    // and a minute of game leaves the test all the time its clicks take; the rest is played
+    // at the replay's own speed of 16.
+    prepare: (page) => serveRecordings(page, { "whole_game.kzr": golden }),
   });
   await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
   await game.page.click("#sound");
@@ -58,9 +57,11 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
   // On to the end, sixteen times as fast.
   for (let press = 0; press < 4; ++press) await button(game, "+");
   await button(game, " ");
-  await stateMatching(game, /^Speed 16, /);
+  // Sixteen times as fast, what is left of the game is over in a few seconds, which a slow
+  // driver's look at the line may come after: the line then stands at the end.
+  await stateMatching(game, /^(Speed 16|End), /);
   assert.equal(await game.page.evaluate(() => window.Module.page.sound.held), false);
-  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 120000 });
+  await game.page.waitForFunction(() => window.kazootron.ended);
   assert.match(await game.page.evaluate(() => window.kazootron.replayEnded), /^End of the recording: 92 keys in 0:59\.$/);
   const finalScreen = goldenScreen("whole_game_final_screen.txt");
   assert.deepEqual(differences(first24(await game.screen()), finalScreen), []);
@@ -81,7 +82,7 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
   });
   await stateMatching(game, /^Paused, key 92 of 92/);
   await button(game, ".");
-  await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 120000 });
+  await game.page.waitForFunction(() => window.kazootron.ended);
   assert.deepEqual(differences(first24(await game.screen()), finalScreen), []);
   await button(game, "q");
   assert.deepEqual(game.pageErrors, []);

@@ -27,7 +27,7 @@ export async function whatThePageShows(call) {
     const game = window.kazootron;
     if (!game) return { address: location.href, status, screen: null };
     return { address: location.href, status, ended: game.ended, failure: game.failure,
-             waitingForKey: game.waitingForKey, screen: game.ready || game.started ? game.screen().text : null };
+             waitingForKey: game.waitingForKey, watchState: game.watchState ?? null, screen: game.ready || game.started ? game.screen().text : null };
   });
   const bound = new Promise((resolve) => {
     const timer = setTimeout(() => resolve(null), kDescribeTimeoutMs);
@@ -44,7 +44,8 @@ export async function whatThePageShows(call) {
     .filter((row) => row.length > 3);
   return [`the page at ${shown.address} showed: status line ${JSON.stringify(shown.status)}` +
           (shown.ended === undefined ? " (no game on it)" :
-           `, ended ${shown.ended}, failure ${JSON.stringify(shown.failure)}, waiting for a key ${shown.waitingForKey}`),
+           `, ended ${shown.ended}, failure ${JSON.stringify(shown.failure)}, waiting for a key ${shown.waitingForKey}` +
+           (shown.watchState === null ? "" : `, watching ${JSON.stringify(shown.watchState)}`)),
           ...(rows.length > 0 ? ["its screen:", ...rows] : [])].join("\n");
 }
 
