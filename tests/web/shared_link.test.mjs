@@ -40,7 +40,9 @@ test("Share on a replay copies the terminal's link, which plays the game to its 
     url: `${session.url}?replay=recordings/whole_game.kzr`,
     prepare: (page) => serveRecordings(page, { "whole_game.kzr": golden }),
   });
-  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  // Share is pressed once the replay has said it is ready to play, as a player sees it.
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready &&
+                                         document.getElementById("status").textContent.startsWith("Replaying "));
   await game.page.click("#share");
   await game.page.waitForFunction(() => window.kazootron.sharedLink !== null);
   const link = await game.page.evaluate(() => window.kazootron.sharedLink);
