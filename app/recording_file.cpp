@@ -107,17 +107,8 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
         }
     }
     close(descriptor);
-    try {
-        return platform::parseRecording(text);
-    } catch (const platform::RecordingFormatError& error) {
-        message = platform::recordingFaultLine(printable(path), error.lineNumber(), error.what());
-        return std::nullopt;
-    }
+    return platform::readRecording(text, printable(path), message);
 }
-
-}  // namespace app
-
-namespace app {
 
 std::optional<platform::Recording> loadReplay(const std::string& word, std::string& name,
                                               std::string& message) {
@@ -127,12 +118,7 @@ std::optional<platform::Recording> loadReplay(const std::string& word, std::stri
         return loadRecording(word, message);
     }
     name = std::string(platform::kGameCodeName);
-    try {
-        return platform::parseGameCode(*code);
-    } catch (const platform::RecordingFormatError& error) {
-        message = platform::recordingFaultLine(name, error.lineNumber(), error.what());
-        return std::nullopt;
-    }
+    return platform::readGameCode(*code, message);
 }
 
 }  // namespace app

@@ -121,6 +121,21 @@ void showOnThePage(const session::Ending& ending) {
     }
 }
 
+// Hands a recording read for replay to the session, keeping its bean's name and a copy for its
+// link; the empty text, or the reader's one line if there was none to hand over.
+const char* replayLoaded(std::optional<platform::Recording> recording, const std::string& name) {
+    if (recording) {
+        edition.beanName = session::beanNameOf(*recording);
+        // Kept for its link only when a link could hold it: a copy of a recording near the
+        // largest would double the page's memory for nothing.
+        if (recording->events.size() <= kLargestSharedEvents) {
+            edition.loaded = *recording;
+        }
+        edition.session.replay(std::move(*recording), name);
+    }
+    return edition.loadMessage.c_str();
+}
+
 }  // namespace
 
 extern "C" {
@@ -178,21 +193,10 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronLoadRecording(const char* name, const 
                                                    std::string(platform::kTooLargeForARecording));
         return edition.loadMessage.c_str();
     }
-    try {
-        platform::Recording recording =
-            platform::parseRecording(std::string_view(bytes, static_cast<std::size_t>(length)));
-        edition.beanName = session::beanNameOf(recording);
-        // Kept for its link only when a link could hold it: a copy of a recording near the
-        // largest would double the page's memory for nothing.
-        if (recording.events.size() <= kLargestSharedEvents) {
-            edition.loaded = recording;
-        }
-        edition.session.replay(std::move(recording), recordingName);
-    } catch (const platform::RecordingFormatError& error) {
-        edition.loadMessage =
-            platform::recordingFaultLine(recordingName, error.lineNumber(), error.what());
-    }
-    return edition.loadMessage.c_str();
+    return replayLoaded(
+        platform::readRecording(std::string_view(bytes, static_cast<std::size_t>(length)),
+                                recordingName, edition.loadMessage),
+        recordingName);
 }
 
 // Reads a game's code, from a link's #game=, for main to replay, as kazootronLoadRecording
@@ -200,16 +204,8 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronLoadRecording(const char* name, const 
 // naming "the game link".
 EMSCRIPTEN_KEEPALIVE const char* kazootronLoadGameCode(const char* code) {
     edition.loadMessage.clear();
-    const std::string name(platform::kGameCodeName);
-    try {
-        platform::Recording recording = platform::parseGameCode(code);
-        edition.beanName = session::beanNameOf(recording);
-        edition.loaded = recording;
-        edition.session.replay(std::move(recording), name);
-    } catch (const platform::RecordingFormatError& error) {
-        edition.loadMessage = platform::recordingFaultLine(name, error.lineNumber(), error.what());
-    }
-    return edition.loadMessage.c_str();
+    return replayLoaded(platform::readGameCode(code, edition.loadMessage),
+                        std::string(platform::kGameCodeName));
 }
 
 // The name of the bean in the recording loaded to replay (printable ASCII only), or "".

@@ -456,6 +456,15 @@ Recording parseGameCode(std::string_view code) {
     return parseRecording(recordingTextOfCode(code));
 }
 
+std::optional<Recording> readGameCode(std::string_view code, std::string& fault) {
+    try {
+        return parseGameCode(code);
+    } catch (const RecordingFormatError& error) {
+        fault = recordingFaultLine(kGameCodeName, error.lineNumber(), error.what());
+        return std::nullopt;
+    }
+}
+
 std::optional<std::string_view> gameCodeIn(std::string_view word) {
     const std::size_t hash = word.find('#');
     if (hash != std::string_view::npos) {

@@ -39,6 +39,9 @@ std::string gameCodeOf(const Recording& recording);
 std::string recordingTextOfCode(std::string_view code);
 // The recording that a code holds, checked as a file's would be.
 Recording parseGameCode(std::string_view code);
+// The same, for a game to replay: nothing, with `fault` set to the one line that names the
+// game link, the line and what is wrong there, if it holds none.
+std::optional<Recording> readGameCode(std::string_view code, std::string& fault);
 
 // The code in a link (what follows "game=" in its fragment), or the word itself if it is a
 // bare code; nothing if the word is neither (a file's name, say).

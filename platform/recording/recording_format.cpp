@@ -14,6 +14,16 @@ std::string recordingFaultLine(std::string_view name, int lineNumber, std::strin
            std::string(problem);
 }
 
+std::optional<Recording> readRecording(std::string_view text, std::string_view name,
+                                       std::string& fault) {
+    try {
+        return parseRecording(text);
+    } catch (const RecordingFormatError& error) {
+        fault = recordingFaultLine(name, error.lineNumber(), error.what());
+        return std::nullopt;
+    }
+}
+
 namespace {
 
 std::string twoDigits(int value) {

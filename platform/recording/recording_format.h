@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -155,5 +156,9 @@ inline constexpr Nanoseconds kLongestRecordedPlay = 7LL * 24 * 3600 * kNanosecon
 // named in `cutShortLine`: the records before it replay as they were. Damage anywhere else
 // refuses the whole recording. A byte order mark that an editor put at the start is skipped.
 Recording parseRecording(std::string_view text);
+// The same, for a recording to replay: nothing, with `fault` set to the one line that names
+// it (`name`, already fit to show), the line and what is wrong there, if it cannot be read.
+std::optional<Recording> readRecording(std::string_view text, std::string_view name,
+                                       std::string& fault);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/recording/game_code.h"
 #include "platform/recording/recording_format.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/palette.h"
@@ -13,14 +14,15 @@
 
 // clang-format off
 EM_JS(void, kazootron_send_tables, (const std::uint32_t* glyphs, const int* palette,
-                                   const int* cellLayout, double largestRecordingBytes), {
+                                   const int* cellLayout, double largestRecordingBytes,
+                                   double longestGameCode), {
     const layout = HEAP32.slice(cellLayout >> 2, (cellLayout >> 2) + 8);
     const field = (at) => ({ shift: layout[at * 2], mask: 2 ** layout[at * 2 + 1] - 1 });
     Module.page.setTables(HEAPU32.slice(glyphs >> 2, (glyphs >> 2) + 256),
                           HEAP32.slice(palette >> 2, (palette >> 2) + 48),
                           { place: field(0), code: field(1), foreground: field(2),
                             background: field(3) },
-                          largestRecordingBytes);
+                          largestRecordingBytes, longestGameCode);
 });
 EM_JS(void, kazootron_draw_cells, (const std::uint32_t* cells, int count), {
     Module.page.drawCells(HEAPU32.subarray(cells >> 2, (cells >> 2) + count));
@@ -117,7 +119,8 @@ void sendTables() {
         kCellLayout.code.bits,        kCellLayout.foreground.shift, kCellLayout.foreground.bits,
         kCellLayout.background.shift, kCellLayout.background.bits};
     kazootron_send_tables(glyphs.data(), palette.data(), cellLayout.data(),
-                          static_cast<double>(kLargestRecordingBytes));
+                          static_cast<double>(kLargestRecordingBytes),
+                          static_cast<double>(kLongestGameCode));
 }
 
 void drawCells(const std::uint32_t* cells, std::size_t count) {

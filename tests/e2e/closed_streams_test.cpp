@@ -16,6 +16,7 @@
 
 #include "platform/recording/recording_format.h"
 #include "support/game_screens.h"
+#include "support/golden_games.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 using namespace testsupport;
 using std::chrono::milliseconds;
-
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 int keysIn(const platform::Recording& recording) {
     int keys = 0;

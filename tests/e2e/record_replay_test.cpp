@@ -22,6 +22,7 @@
 
 #include "platform/recording/recording_format.h"
 #include "support/game_screens.h"
+#include "support/golden_games.h"
 #include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
@@ -49,13 +50,6 @@ class RecordingDirectory {
     static inline int counter_ = 0;
     std::filesystem::path directory_;
 };
-
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The picture once the game waits for a key; nothing if it never did. The game has written all
 // of it before it waits, and tmux shows it once it has read it: two pictures alike, the second

@@ -29,6 +29,7 @@
 #include "platform/base/printable.h"
 #include "platform/recording/recording_format.h"
 #include "platform/testing/screen_text.h"
+#include "support/golden_games.h"
 #include "support/recorded_game.h"
 #include "support/screen_digest.h"
 
@@ -38,8 +39,9 @@ using platform::testing::LoggedTone;
 using testsupport::Digest;
 using testsupport::KeyWait;
 using testsupport::PlayedGame;
+using testsupport::readWholeFile;
 
-const std::filesystem::path kGoldenDirectory = KAZOOTRON_GOLDEN_DIR;
+const std::filesystem::path kGoldenDirectory = testsupport::goldenDirectory();
 
 struct GoldenGame {
     std::string caseName;
@@ -61,13 +63,6 @@ const std::vector<GoldenGame> kGoldenGames = {
     // WEIRD BIRTHMARK and SPACE-AGE GLASSES.
     {"BirthmarkAndGlasses", "birthmark_and_glasses"},
 };
-
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct ReplayedGame {
     platform::Recording recording;

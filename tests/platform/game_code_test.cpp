@@ -14,22 +14,14 @@
 #include <vector>
 
 #include "support/case_names.h"
+#include "support/golden_games.h"
 
 namespace {
 
-const std::filesystem::path kGoldenDirectory = KAZOOTRON_GOLDEN_DIR;
+using testsupport::goldenStems;
+using testsupport::readWholeFile;
 
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> goldenStems() {
-    return {"whole_game", "sugarlips_to_third_eye", "vampirism_to_frog_tongue",
-            "birthmark_and_glasses"};
-}
+const std::filesystem::path kGoldenDirectory = testsupport::goldenDirectory();
 
 class GoldenGameCode : public testing::TestWithParam<std::string> {};
 

@@ -27,22 +27,19 @@
 #include "session/session.h"
 #include "session/watching.h"
 #include "support/case_names.h"
+#include "support/golden_games.h"
 #include "support/recorded_game.h"
 
 namespace {
+
+using testsupport::goldenStems;
+using testsupport::readWholeFile;
 
 using platform::Key;
 using platform::ScreenModel;
 using session::WatchState;
 
-const std::filesystem::path kGoldenDirectory = KAZOOTRON_GOLDEN_DIR;
-
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+const std::filesystem::path kGoldenDirectory = testsupport::goldenDirectory();
 
 // Presses the keys `next` chooses, seeing where the replay stands; between them lets the
 // virtual clock run to each deadline.
@@ -122,11 +119,6 @@ class WatchedGolden {
     platform::testing::ScriptedTerminal terminal_;
     platform::testing::ToneLog* tones_ = nullptr;
 };
-
-std::vector<std::string> goldenStems() {
-    return {"whole_game", "sugarlips_to_third_eye", "vampirism_to_frog_tongue",
-            "birthmark_and_glasses"};
-}
 
 class WatchingAGolden : public testing::TestWithParam<std::string> {};
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,13 +148,11 @@ int main(int argc, char** argv) {
         std::ifstream file(argv[2], std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
-        platform::Recording recording;
-        try {
-            recording = platform::parseRecording(text.str());
-        } catch (const platform::RecordingFormatError& error) {
-            std::fprintf(
-                stderr, "%s\n",
-                platform::recordingFaultLine(argv[2], error.lineNumber(), error.what()).c_str());
+        std::string fault;
+        std::optional<platform::Recording> recording =
+            platform::readRecording(text.str(), argv[2], fault);
+        if (!recording) {
+            std::fprintf(stderr, "%s\n", fault.c_str());
             return 1;
         }
         // Replayed by the session both editions run, which words its ending for both.
@@ -162,7 +161,7 @@ int main(int argc, char** argv) {
         platform::testing::ToneLog toneLog;
         FixedTimeOfDay notRead(0);
         session::Session replay;
-        replay.replay(std::move(recording), argv[2]);
+        replay.replay(std::move(*recording), argv[2]);
         const session::Ending ending = replay.run({&display, &clock, &toneLog, &notRead});
         if (ending.kind != session::Ending::Kind::replayOver) {
             std::fprintf(stderr, "%s\n", ending.line.c_str());

@@ -55,6 +55,8 @@ const view = {
   // mask), and the largest recording its reader takes, which the page does not even read.
   cellLayout: null,
   largestRecordingBytes: null,
+  // The longest game code the game's reader takes, which the page does not even copy in.
+  longestGameCode: null,
   startShownAt: null,
   startedAt: null,
   startedClockMs: null,
@@ -396,10 +398,11 @@ window.Module = {
       announcer.keyWait();
       return keyboard.keyTyped();
     },
-    setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes) {
+    setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes, longestGameCode) {
       screen.setTables(unicodeOfCode, palette, cellLayout);
       view.cellLayout = cellLayout;
       view.largestRecordingBytes = largestRecordingBytes;
+      view.longestGameCode = longestGameCode;
     },
     drawCells(cells) {
       screen.drawCells(cells);
@@ -452,7 +455,7 @@ Promise.all([fontLoaded, largestRecording, replaySource])
     let status = "";
     const code = recording ? null : gameCodeInFragment(window.location);
     if (code !== null) {
-      const message = loadGameCode(window.Module, code);
+      const message = loadGameCode(window.Module, code, view.longestGameCode);
       if (message) {
         view.replayRefused = message;
         status = `${message} Open the page without #game= to play a new game.`;

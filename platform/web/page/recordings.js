@@ -133,7 +133,6 @@ export function downloadRecording(text, now = new Date()) {
 // A game shared as a link: its code stands in the address's fragment (#game=…), which the
 // browser never sends to a server. The game's own reader (in the WebAssembly) reads and checks
 // the code; nothing in it is run, or shown but as plain text.
-const kLongestGameCode = 64 * 1024;
 
 export function gameCodeInFragment(location) {
   const fragment = location.hash.startsWith("#") ? location.hash.slice(1) : "";
@@ -149,10 +148,11 @@ export function gameLinkFor(location, code) {
 }
 
 // Hands the code to the game's reader: the empty text if it can be replayed, else the reader's
-// one line on what is wrong. A code far past the longest is cut to just past it, which the
-// reader refuses as too long, so that no more than that is copied into the game.
-export function loadGameCode(module, code) {
-  const kept = code.length > kLongestGameCode + 1 ? code.slice(0, kLongestGameCode + 1) : code;
+// one line on what is wrong. A code far past the longest the reader takes (`longest`) is cut to
+// just past it, which the reader refuses as too long, so that no more than that is copied into
+// the game.
+export function loadGameCode(module, code, longest) {
+  const kept = code.length > longest + 1 ? code.slice(0, longest + 1) : code;
   const size = module.lengthBytesUTF8(kept) + 1;
   const pointer = module._malloc(size);
   module.stringToUTF8(kept, pointer, size);
