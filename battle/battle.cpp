@@ -3,12 +3,12 @@
 #include <string>
 
 #include "battle/end_screens.h"
-#include "battle/mean_power_show.h"
 #include "battle/outcome_tables.h"
 #include "game/arena_screen.h"
 #include "game/roll_die.h"
 #include "platform/base/rounding.h"
 #include "platform/screen/text_colours.h"
+#include "shows/mean_power_show.h"
 #include "shows/shows.h"
 
 namespace battle {
@@ -71,7 +71,7 @@ void playHarrysTurn(game::Context& context) {
     showMessage(console, outcome.message);
     if (outcome.superpower) {
         console.waitKey();
-        showMeanPower(context);
+        shows::showMeanPower(context);
     }
     applyDamage(context.state, outcome);
     context.state.turnName = context.state.beanName;

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "battle/end_screens.h"
-#include "battle/mean_power_show.h"
 #include "bench/statistics.h"
 #include "game/game_state.h"
 #include "game/title_screen.h"
 #include "platform/console/console.h"
-#include "platform/ncurses/system_clock.h"
+#include "platform/posix/system_clock.h"
 #include "platform/sound/tone_sink.h"
 #include "platform/testing/scripted_terminal.h"
+#include "shows/mean_power_show.h"
 #include "shows/shows.h"
 #include "support/known_show_state.h"
 
@@ -45,7 +45,7 @@ constexpr std::array kScenes = {
     Scene{"frog tongue", shows::showFrogTongue},
     Scene{"weird birthmark", shows::showWeirdBirthmark},
     Scene{"space-age glasses", shows::showSpaceAgeGlasses},
-    Scene{"mean power", battle::showMeanPower},
+    Scene{"mean power", shows::showMeanPower},
     Scene{"victory", battle::showVictory},
     Scene{"defeat", battle::showDefeat},
     Scene{"title tune", game::showTitle},

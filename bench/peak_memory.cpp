@@ -10,10 +10,10 @@
 
 #include "bench/game_on_terminal.h"
 #include "bench/whole_game.h"
-#include "game/main_cycle.h"
 #include "platform/base/program_end.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
+#include "session/main_cycle.h"
 
 namespace bench {
 namespace {
@@ -62,7 +62,7 @@ std::optional<BackEndPeak> peakOfTestBackEndGame() {
                 });
             game::Context context{backEnd.console, {}};
             try {
-                game::mainCycle(context);
+                session::mainCycle(context);
             } catch (const platform::ProgramEnd&) {
             } catch (const std::exception&) {
             }

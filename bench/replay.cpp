@@ -21,15 +21,15 @@
 #include "bench/peak_memory.h"
 #include "bench/statistics.h"
 #include "game/game_state.h"
-#include "game/main_cycle.h"
 #include "platform/base/program_end.h"
 #include "platform/console/console.h"
-#include "platform/ncurses/system_clock.h"
+#include "platform/posix/system_clock.h"
 #include "platform/recording/game_replayer.h"
 #include "platform/recording/recording_format.h"
 #include "platform/sound/tone_sink.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/time/scaled_clock.h"
+#include "session/main_cycle.h"
 #include "support/recorded_game.h"
 
 namespace bench {
@@ -129,7 +129,7 @@ void measureReplayPace(FigureTable& table, int speed) {
     platform::Console console(timing, clock, silence, timeOfDay);
     game::Context context{console, {}};
     try {
-        game::mainCycle(context);
+        session::mainCycle(context);
     } catch (const platform::ProgramEnd&) {
     } catch (const platform::RecordingEnded&) {
     }

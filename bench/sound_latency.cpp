@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/statistics.h"
-#include "platform/ncurses/system_clock.h"
+#include "platform/posix/system_clock.h"
 #include "platform/sdl/sdl_tone_sink.h"
 
 namespace bench {

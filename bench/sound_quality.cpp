@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "measurement/spectrum_meter.h"
 #include "platform/sound/synthesizer.h"
-#include "platform/testing/alias_meter.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::vector<float> polyBlepSquare(int sampleRateHz, int frequencyHz) {
 // "none" when every alias falls on a harmonic and nothing else rises above the meter's floor.
 double printAlias(const std::vector<float>& samples, int sampleRateHz, int frequencyHz) {
     const double db =
-        platform::testing::measureAliases(samples, sampleRateHz, frequencyHz).strongestAliasDb;
+        measurement::measureAliases(samples, sampleRateHz, frequencyHz).strongestAliasDb;
     if (db < -160.0) {
         std::printf(" %10s", "none");
     } else {

@@ -13,12 +13,12 @@
 #include "bench/statistics.h"
 #include "bench/whole_game.h"
 #include "game/game_state.h"
-#include "game/main_cycle.h"
 #include "platform/base/program_end.h"
 #include "platform/console/console.h"
 #include "platform/ncurses/ncurses_terminal.h"
-#include "platform/ncurses/system_clock.h"
+#include "platform/posix/system_clock.h"
 #include "platform/sound/tone_sink.h"
+#include "session/main_cycle.h"
 #include "shows/shows.h"
 
 namespace bench {
@@ -53,7 +53,7 @@ int playCountedGame(int reportDescriptor) {
     platform::Console console(counting, clock, silence, timeOfDay);
     game::Context context{console, {}};
     try {
-        game::mainCycle(context);
+        session::mainCycle(context);
     } catch (const platform::ProgramEnd&) {
     }
     terminal.close();

@@ -3,7 +3,7 @@
 // game waits for a key and for a paste of a megabyte, and the page's own sound path rendered
 // offline. Run by the C++ bench
 // (scripts/bench.sh), which prints the figures beside the terminal's and measures the rendered
-// tones with its alias meter.
+// tones with its spectrum meter.
 //
 //   node bench/web_bench.mjs SAMPLES_FOLDER
 //

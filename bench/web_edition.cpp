@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/testing/alias_meter.h"
+#include "measurement/spectrum_meter.h"
 
 namespace bench {
 namespace {
@@ -96,7 +96,7 @@ void measureWebEdition(FigureTable& table, const std::string& benchScript) {
         "20 battle keys, each after 400 ms at rest, to their tone at the audio output as the "
         "output's timestamp places it; 2 s tones rendered offline through the page's sound path in "
         "4096-sample buffers, "
-        "read by part 5's alias meter");
+        "read by the spectrum meter the synthesizer's tests use");
     if (folder == nullptr) {
         table.add({"web edition: no folder for the rendered tones", "-", "", false});
         return;
@@ -129,8 +129,8 @@ void measureWebEdition(FigureTable& table, const std::string& benchScript) {
             }
             const std::vector<float> stretch(rendered.begin() + kSettleSamples,
                                              rendered.begin() + kSettleSamples + kStretchSamples);
-            const double db = platform::testing::measureAliases(stretch, sampleRateHz, frequencyHz)
-                                  .strongestAliasDb;
+            const double db =
+                measurement::measureAliases(stretch, sampleRateHz, frequencyHz).strongestAliasDb;
             worstAliasDb = std::max(worstAliasDb, db);
             ++tones;
             table.add({format("sound path, %d Hz at %d Hz", frequencyHz, sampleRateHz),

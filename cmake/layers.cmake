@@ -1,7 +1,43 @@
-# Every build checks the includes against the layer rules before it compiles the layers, so a
-# show that reaches for the battle, or the game for a back end, fails the build at once.
-add_custom_target(kazootron_layers
-                  COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}
-                          -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
-                  COMMENT "Checking the includes against the layer rules"
-                  VERBATIM)
+# The table of layers, bottom up: each layer is a folder and one target, and it uses only the
+# layers it names, and those below them. The build makes the targets from this table
+# (cmake/layer.cmake), the compiler sees only what each layer may include, and the layer check
+# (cmake/check_layers.cmake) reads the same table to name the rule a stray include breaks. The
+# README's picture of the layers is printed from it (scripts/layer-picture.sh).
+
+# What the tests and the benchmark measure sound with.
+kazootron_layer(measurement FOR tests)
+
+# The platform core, which every edition builds: the screen, the keys, the sound and the clock,
+# the console that holds them for the game, and the recording of a game on top.
+kazootron_layer(platform/base)
+kazootron_layer(platform/time)
+kazootron_layer(platform/chance)
+kazootron_layer(platform/screen USES platform/base)
+kazootron_layer(platform/keys USES platform/screen)
+kazootron_layer(platform/sound USES platform/time platform/base)
+kazootron_layer(platform/console USES platform/keys platform/sound platform/chance)
+kazootron_layer(platform/recording USES platform/console)
+
+# The back ends, each named by what it runs on, beside the core: the POSIX clock and signals, the
+# terminal through ncursesw, the sound through SDL2, the browser page, and the test back end
+# (a virtual clock, scripted keys, an in-memory screen, a tone log).
+kazootron_layer(platform/posix USES platform/time FOR terminal)
+kazootron_layer(platform/ncurses USES platform/recording platform/posix OUTSIDE ncursesw
+                FOR terminal)
+kazootron_layer(platform/sdl USES platform/recording platform/posix OUTSIDE sdl2 FOR terminal)
+kazootron_layer(platform/web USES platform/recording OUTSIDE emscripten FOR web)
+kazootron_layer(platform/testing USES platform/recording FOR tests)
+
+# The game, on the core alone: the stages and figures, the superpower shows on them, the battle
+# that runs the shows, and the session both editions play, record or replay a game in.
+kazootron_layer(game USES platform/recording)
+kazootron_layer(shows USES game)
+kazootron_layer(battle USES shows)
+kazootron_layer(session USES battle)
+
+# The two editions, each the session on its own back ends.
+kazootron_layer(editions/terminal USES session platform/ncurses platform/sdl PROGRAM main.cpp
+                FOR terminal)
+kazootron_layer(editions/web USES session platform/web OUTSIDE emscripten PROGRAM main.cpp
+                FOR web)
+

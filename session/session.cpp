@@ -3,11 +3,11 @@
 #include <exception>
 #include <utility>
 
-#include "game/main_cycle.h"
 #include "platform/base/program_end.h"
 #include "platform/recording/game_recorder.h"
 #include "platform/recording/game_replayer.h"
 #include "platform/time/scaled_clock.h"
+#include "session/main_cycle.h"
 #include "session/watched_replay.h"
 
 namespace session {
@@ -71,7 +71,7 @@ void presentLastPicture(platform::Console& console) {
 
 void playTheGame(platform::Console& console) {
     game::Context context{console, {}};
-    game::mainCycle(context);
+    mainCycle(context);
 }
 
 Session::Session(Play play) : play_(std::move(play)) {}

@@ -11,28 +11,10 @@ set(KAZOOTRON_FONT_LICENSE "/usr/share/doc/xfonts-terminus-dos/copyright" CACHE 
     "The font's copyright notice and licence")
 find_program(KAZOOTRON_NODE node REQUIRED)
 
-# The game ends through exceptions (endProgram, "Illegal function call"), which emscripten
-# catches only when asked.
-foreach(target ${KAZOOTRON_CORE_TARGETS})
-  get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    target_compile_options(${target} PRIVATE -fexceptions)
-  endif()
-endforeach()
-
-file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
-kazootron_library(kazootron_web SOURCES ${WEB_BACK_END_SOURCES} LINKS kazootron_platform)
-target_compile_options(kazootron_web PRIVATE -fexceptions)
-
-kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_session kazootron_web)
-target_compile_options(kazootron PRIVATE -fexceptions)
-# A recording made in the page names the game that made it, as the terminal's do.
-target_compile_definitions(kazootron PRIVATE KAZOOTRON_VERSION="${PROJECT_VERSION}")
 # The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
 # them up again when the key or the deadline comes. The only page calls that wait are the two
 # declared with EM_ASYNC_JS (a key, a deadline), which emscripten knows to instrument for.
 target_link_options(kazootron PRIVATE
-  -fexceptions
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   # A recording to replay is read whole, as in the terminal, up to the reader's 64 MiB: memory

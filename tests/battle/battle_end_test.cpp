@@ -6,12 +6,12 @@
 
 #include "battle/battle.h"
 #include "battle/end_screens.h"
-#include "battle/mean_power_show.h"
 #include "game/arena_screen.h"
-#include "game/main_cycle.h"
 #include "platform/base/program_end.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
+#include "session/main_cycle.h"
+#include "shows/mean_power_show.h"
 #include "support/battle_player.h"
 #include "support/show_harness.h"
 
@@ -131,7 +131,7 @@ TEST(BattleTurnOrderTest, AttractivenessGivesTheBeanTwoTurnsInARow) {
 }
 
 TEST(MeanPowerTest, SparkTrailBlastAndTones) {
-    const testsupport::ShowRun run = testsupport::runShow(showMeanPower);
+    const testsupport::ShowRun run = testsupport::runShow(shows::showMeanPower);
     const ScreenModel& screen = run.screen;
     for (int column = 18; column <= 55; ++column) {
         EXPECT_EQ(screen.cell(11, column).code, 21) << "spark at column " << column;
@@ -247,7 +247,7 @@ TEST(MainCycleTest, WholeGameThenTheNextTitleAtOnceThenQuit) {
         }
         return "x";
     });
-    EXPECT_THROW(game::mainCycle(context), platform::ProgramEnd);
+    EXPECT_THROW(session::mainCycle(context), platform::ProgramEnd);
     EXPECT_EQ(namePrompts, 2);
     EXPECT_FALSE(waitedOnAnEndScreen) << "the next title follows the end screen with no key";
     EXPECT_EQ(textAt(backEnd.console.screen(), 10, 5, 30), "What is your bean's name? quit");

@@ -15,9 +15,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/game_session.h"
-#include "battle/mean_power_show.h"
+#include "editions/terminal/terminal_edition.h"
 #include "game/title_screen.h"
+#include "shows/mean_power_show.h"
 #include "shows/shows.h"
 #include "support/known_show_state.h"
 
@@ -25,14 +25,14 @@ int main(int argc, char** argv) {
     const std::string action = argc > 1 ? argv[1] : "";
     const std::map<std::string, void (*)(game::Context&)> shows = {
         {"sugarlips", shows::showSugarlips},  {"waternose", shows::showWaternose},
-        {"vampirism", shows::showVampirism},  {"meanpower", battle::showMeanPower},
+        {"vampirism", shows::showVampirism},  {"meanpower", shows::showMeanPower},
         {"flood", testsupport::floodAndStay},
     };
-    if (const std::optional<std::string> refusal = app::terminalRefusal()) {
+    if (const std::optional<std::string> refusal = editions::terminalRefusal()) {
         std::fprintf(stderr, "%s\n", refusal->c_str());
         return 2;
     }
-    app::Options silent;
+    editions::Options silent;
     silent.mute = true;
     session::Session session([&](platform::Console& console) {
         game::Context context{console, testsupport::knownShowState()};
@@ -63,5 +63,5 @@ int main(int argc, char** argv) {
             std::raise(SIGSEGV);
         }
     });
-    return app::sayHowItEnded(app::playInTerminal(silent, session));
+    return editions::sayHowItEnded(editions::playInTerminal(silent, session));
 }

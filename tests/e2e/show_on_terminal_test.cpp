@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "battle/mean_power_show.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/palette.h"
 #include "platform/testing/test_back_end.h"
+#include "shows/mean_power_show.h"
 #include "shows/shows.h"
 #include "support/game_player.h"
 #include "support/known_show_state.h"
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Shows, ShowOnTerminal,
                          ::testing::Values(ShowCase{"sugarlips", shows::showSugarlips},
                                            ShowCase{"waternose", shows::showWaternose},
                                            ShowCase{"vampirism", shows::showVampirism},
-                                           ShowCase{"meanpower", battle::showMeanPower},
+                                           ShowCase{"meanpower", shows::showMeanPower},
                                            ShowCase{"flood", testsupport::floodAndStay}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(ShowsIn80x24, ShowOnTerminal,
                          ::testing::Values(ShowCase{"sugarlips", shows::showSugarlips, 24},
                                            ShowCase{"waternose", shows::showWaternose, 24},
                                            ShowCase{"vampirism", shows::showVampirism, 24},
-                                           ShowCase{"meanpower", battle::showMeanPower, 24},
+                                           ShowCase{"meanpower", shows::showMeanPower, 24},
                                            ShowCase{"flood", testsupport::floodAndStay, 24}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/testing/alias_meter.h"
+#include "measurement/spectrum_meter.h"
 
 namespace platform {
 namespace {
@@ -44,8 +44,8 @@ class SynthesizerAliasTest : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P(SynthesizerAliasTest, EveryAliasIsSixtyDecibelsUnderTheTone) {
     const ToneCase tone = GetParam();
-    const auto reading = testing::measureAliases(steadyStretch(tone.sampleRateHz, tone.frequencyHz),
-                                                 tone.sampleRateHz, tone.frequencyHz);
+    const auto reading = measurement::measureAliases(
+        steadyStretch(tone.sampleRateHz, tone.frequencyHz), tone.sampleRateHz, tone.frequencyHz);
     EXPECT_LE(reading.strongestAliasDb, -60.0) << "at " << reading.strongestAliasHz << " Hz";
     // The tone itself is there at a square wave's full fundamental, 4/pi of its level.
     EXPECT_NEAR(
@@ -69,7 +69,7 @@ TEST(SynthesizerAliasMeterTest, HearsTheAliasesOfANaiveSquareWave) {
         const double cycles = static_cast<double>(index) * kToneHz / kRateHz;
         naive[index] = cycles - std::floor(cycles) < 0.5 ? 0.2f : -0.2f;
     }
-    const auto reading = testing::measureAliases(naive, kRateHz, kToneHz);
+    const auto reading = measurement::measureAliases(naive, kRateHz, kToneHz);
     EXPECT_GT(reading.strongestAliasDb, -20.0);
     EXPECT_NEAR(reading.strongestAliasHz, 17100.0, 10.0);
 }

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "battle/end_screens.h"
-#include "battle/mean_power_show.h"
 #include "game/game_state.h"
 #include "platform/console/console.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/virtual_clock.h"
 #include "platform/testing/virtual_time_of_day.h"
+#include "shows/mean_power_show.h"
 #include "shows/shows.h"
 #include "support/known_show_state.h"
 
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, LateWakeUp,
                                            Scene{"FrogTongue", shows::showFrogTongue},
                                            Scene{"WeirdBirthmark", shows::showWeirdBirthmark},
                                            Scene{"SpaceAgeGlasses", shows::showSpaceAgeGlasses},
-                                           Scene{"MeanPower", battle::showMeanPower},
+                                           Scene{"MeanPower", shows::showMeanPower},
                                            Scene{"Victory", battle::showVictory},
                                            Scene{"Defeat", battle::showDefeat}),
                          [](const ::testing::TestParamInfo<Scene>& testInfo) {

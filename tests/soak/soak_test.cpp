@@ -20,12 +20,12 @@
 #include <string_view>
 
 #include "game/game_state.h"
-#include "game/main_cycle.h"
 #include "platform/base/program_end.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/screen_model.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
+#include "session/main_cycle.h"
 
 namespace {
 
@@ -440,7 +440,7 @@ TEST(SoakTest, ThousandWholeGamesKeepTheRules) {
             [&player](const ScreenModel& shown) { return player.onWait(shown); });
         std::string ending;
         try {
-            game::mainCycle(context);
+            session::mainCycle(context);
         } catch (const platform::ProgramEnd&) {
             ending = player.quitAsked() ? "" : "the program ended before the player quit";
         } catch (const platform::testing::ScriptExhausted&) {

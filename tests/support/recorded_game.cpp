@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "game/game_state.h"
-#include "game/main_cycle.h"
 #include "platform/base/program_end.h"
 #include "platform/console/console.h"
 #include "platform/recording/game_replayer.h"
@@ -13,6 +12,7 @@
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
 #include "platform/testing/virtual_time_of_day.h"
+#include "session/main_cycle.h"
 
 namespace testsupport {
 namespace {
@@ -64,7 +64,7 @@ void playUntilItStops(platform::Console& console, WaitWatch& watch, PlayedGame& 
     game::Context context{console, {}};
     watch.watchState(context.state);
     try {
-        game::mainCycle(context);
+        session::mainCycle(context);
     } catch (const platform::ProgramEnd&) {
         game.endedByTheGame = true;
     } catch (const ScriptExhausted&) {

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "game/game_state.h"
-#include "game/main_cycle.h"
 #include "platform/base/program_end.h"
 #include "platform/base/rounding.h"
 #include "platform/console/console.h"
@@ -14,6 +13,7 @@
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
+#include "session/main_cycle.h"
 
 namespace golden {
 namespace {
@@ -194,7 +194,7 @@ std::string recordPlannedGames(const PlannedRecording& plan, const std::string& 
         return director.nextKey(shown);
     });
     try {
-        game::mainCycle(context);
+        session::mainCycle(context);
     } catch (const platform::ProgramEnd&) {
         return text.text();
     }

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "editions/terminal/command_line.h"
 
 #include <getopt.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace editions {
 namespace {
 
 // The name the game's messages give, whatever path it was started by.
@@ -262,4 +262,4 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
     return options;
 }
 
-}  // namespace app
+}  // namespace editions

@@ -1,4 +1,4 @@
-#include "app/recording_file.h"
+#include "editions/terminal/recording_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "platform/base/printable.h"
 #include "platform/recording/game_code.h"
 
-namespace app {
+namespace editions {
 namespace {
 
 constexpr off_t kLargestRecordingBytes = static_cast<off_t>(platform::kLargestRecordingBytes);
@@ -121,4 +121,4 @@ std::optional<platform::Recording> loadReplay(const std::string& word, std::stri
     return platform::readGameCode(*code, message);
 }
 
-}  // namespace app
+}  // namespace editions

@@ -1,7 +1,7 @@
 // The command line as getopt_long reads it: the options a game starts with, and the answers
 // and GNU-style complaints that end the program at once.
 
-#include "app/command_line.h"
+#include "editions/terminal/command_line.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace app {
+namespace editions {
 namespace {
 
 // What one stream received while it was sent to a scratch file.
@@ -297,4 +297,4 @@ TEST(CommandLineAnswers, ThatCannotBeWrittenEndInFailure) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace editions

@@ -1,4 +1,4 @@
-#include "platform/testing/alias_meter.h"
+#include "measurement/spectrum_meter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <numbers>
 
-namespace platform::testing {
+namespace measurement {
 namespace {
 
 // In-place radix-2 FFT; `values.size()` is a power of two.
@@ -102,4 +102,4 @@ AliasReading measureAliases(const std::vector<float>& samples, int sampleRateHz,
     return reading;
 }
 
-}  // namespace platform::testing
+}  // namespace measurement

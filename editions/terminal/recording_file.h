@@ -7,7 +7,7 @@
 #include "platform/recording/recording_format.h"
 #include "session/recording_keeper.h"
 
-namespace app {
+namespace editions {
 
 // A recording on disk, each line handed to the system as it is made: nothing waits in a
 // buffer, so Ctrl-C, a hang-up or a crash keeps every record up to that moment.
@@ -49,4 +49,4 @@ std::optional<platform::Recording> loadReplay(const std::string& word, std::stri
 // from outside can go into a message safely.
 std::string printable(std::string_view text);
 
-}  // namespace app
+}  // namespace editions

@@ -6,7 +6,7 @@
 #include "platform/time/clock.h"
 #include "session/watching.h"
 
-namespace app {
+namespace editions {
 
 // The watcher's side of a replay in the terminal: the keys read from the terminal as they are
 // typed (so that none is flushed away, Ctrl-C least of all), and the state on row 26 where the
@@ -28,4 +28,4 @@ class TerminalWatcher : public session::Watcher {
     platform::Clock& clock_;
 };
 
-}  // namespace app
+}  // namespace editions

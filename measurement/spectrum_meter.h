@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace platform::testing {
+namespace measurement {
 
 // What a spectrum of a steady square-wave tone shows about its aliases.
 struct AliasReading {
@@ -20,4 +20,4 @@ struct AliasReading {
 AliasReading measureAliases(const std::vector<float>& samples, int sampleRateHz, double toneHz,
                             double lowHz = 20.0, double highHz = 20000.0);
 
-}  // namespace platform::testing
+}  // namespace measurement

@@ -1,4 +1,4 @@
-#include "app/game_session.h"
+#include "editions/terminal/terminal_edition.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,17 +9,17 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/terminal_watcher.h"
+#include "editions/terminal/terminal_watcher.h"
 #include "platform/console/game_hold.h"
 #include "platform/ncurses/ncurses_terminal.h"
-#include "platform/ncurses/system_clock.h"
 #include "platform/ncurses/terminal_check.h"
 #include "platform/ncurses/terminal_restore.h"
+#include "platform/posix/system_clock.h"
 #include "platform/screen/screen_model.h"
 #include "platform/sdl/sdl_tone_sink.h"
 #include "platform/sound/tone_sink.h"
 
-namespace app {
+namespace editions {
 namespace {
 
 // Row 25 if the terminal has it, below the picture; else the last row it has (24 at least,
@@ -191,4 +191,4 @@ int sayHowItEnded(const session::Ending& ending) {
     return failed || ending.recordingStopped ? 1 : 0;
 }
 
-}  // namespace app
+}  // namespace editions

@@ -1,4 +1,4 @@
-#include "platform/ncurses/system_clock.h"
+#include "platform/posix/system_clock.h"
 
 #include <gtest/gtest.h>
 

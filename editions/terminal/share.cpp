@@ -1,4 +1,4 @@
-#include "app/share.h"
+#include "editions/terminal/share.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/recording_file.h"
+#include "editions/terminal/recording_file.h"
 #include "platform/recording/game_code.h"
 
-namespace app {
+namespace editions {
 
 int share(const Options& options) {
     std::string name;
@@ -38,4 +38,4 @@ int share(const Options& options) {
     return 0;
 }
 
-}  // namespace app
+}  // namespace editions

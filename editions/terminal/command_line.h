@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-namespace app {
+namespace editions {
 
 // How the player asked the game to run.
 struct Options {
@@ -31,4 +31,4 @@ struct ExitStatus {
 // any unambiguous start. No operand is taken.
 std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[]);
 
-}  // namespace app
+}  // namespace editions

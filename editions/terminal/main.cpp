@@ -7,10 +7,10 @@
 #include <string>
 #include <variant>
 
-#include "app/command_line.h"
-#include "app/game_session.h"
-#include "app/recording_file.h"
-#include "app/share.h"
+#include "editions/terminal/command_line.h"
+#include "editions/terminal/recording_file.h"
+#include "editions/terminal/share.h"
+#include "editions/terminal/terminal_edition.h"
 #include "platform/posix/standard_streams.h"
 #include "session/session.h"
 
@@ -20,21 +20,21 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
-    const auto commandLine = app::parseCommandLine(argc, argv);
-    if (const auto* exit = std::get_if<app::ExitStatus>(&commandLine)) {
+    const auto commandLine = editions::parseCommandLine(argc, argv);
+    if (const auto* exit = std::get_if<editions::ExitStatus>(&commandLine)) {
         return exit->status;
     }
-    const app::Options& options = std::get<app::Options>(commandLine);
+    const editions::Options& options = std::get<editions::Options>(commandLine);
     // Whatever cannot be done is refused before the terminal is touched: a recording that
     // cannot be replayed, a terminal the game cannot drive, a recording that cannot be made.
     if (!options.sharePath.empty()) {
-        return app::share(options);
+        return editions::share(options);
     }
     std::optional<platform::Recording> recording;
     std::string replayName;
     if (!options.replayPath.empty()) {
         std::string message;
-        recording = app::loadReplay(options.replayPath, replayName, message);
+        recording = editions::loadReplay(options.replayPath, replayName, message);
         if (!recording) {
             std::fprintf(stderr, "%s\n", message.c_str());
             return 2;
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::fputs("kazootron: this game is played in a terminal; run it from one.\n", stderr);
         return 2;
     }
-    if (const std::optional<std::string> refusal = app::terminalRefusal()) {
+    if (const std::optional<std::string> refusal = editions::terminalRefusal()) {
         std::fprintf(stderr, "%s\n", refusal->c_str());
         return 2;
     }
@@ -52,19 +52,20 @@ int main(int argc, char** argv) {
     session::Session session;
     const bool recordsTheGame = !recording && !options.recordPath.empty();
     std::string problem;
-    std::optional<app::RecordingFile> file =
-        recordsTheGame ? app::RecordingFile::create(options.recordPath, problem) : std::nullopt;
+    std::optional<editions::RecordingFile> file =
+        recordsTheGame ? editions::RecordingFile::create(options.recordPath, problem)
+                       : std::nullopt;
     if (recording) {
         session.replay(std::move(*recording), replayName,
-                       app::terminalReplaySettings(options.replaySpeed));
+                       editions::terminalReplaySettings(options.replaySpeed));
     } else if (recordsTheGame) {
         if (!file) {
             std::fprintf(stderr, "kazootron: %s: cannot record the game there: %s\n",
-                         app::printable(options.recordPath).c_str(), problem.c_str());
+                         editions::printable(options.recordPath).c_str(), problem.c_str());
             return 2;
         }
-        session.recordInto(*file, app::printable(options.recordPath),
-                           app::terminalRecordingHeader(KAZOOTRON_VERSION));
+        session.recordInto(*file, editions::printable(options.recordPath),
+                           editions::terminalRecordingHeader(KAZOOTRON_VERSION));
     }
-    return app::sayHowItEnded(app::playInTerminal(options, session));
+    return editions::sayHowItEnded(editions::playInTerminal(options, session));
 }

@@ -1,4 +1,4 @@
-#include "battle/mean_power_show.h"
+#include "shows/mean_power_show.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "platform/screen/text_colours.h"
 #include "shows/banner_flood.h"
 
-namespace battle {
+namespace shows {
 
 using namespace platform::colours;
 using namespace platform::literals;
@@ -46,4 +46,4 @@ void showMeanPower(game::Context& context) {
     }
 }
 
-}  // namespace battle
+}  // namespace shows

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "app/command_line.h"
+#include "editions/terminal/command_line.h"
 #include "platform/recording/recording_format.h"
 #include "session/ending.h"
 #include "session/session.h"
 
-namespace app {
+namespace editions {
 
 // Why this terminal cannot run the game, as the one line to say; nothing if it can. Looks
 // only at the terminal's description, so that a refused terminal is left untouched.
@@ -34,4 +34,4 @@ session::Ending playInTerminal(const Options& options, session::Session& session
 // stopped.
 int sayHowItEnded(const session::Ending& ending);
 
-}  // namespace app
+}  // namespace editions

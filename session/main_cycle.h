@@ -2,9 +2,9 @@
 
 #include "game/game_state.h"
 
-namespace game {
+namespace session {
 
 // Title, creation, arena and battle, over and over. Leaves only through endProgram.
-[[noreturn]] void mainCycle(Context& context);
+[[noreturn]] void mainCycle(game::Context& context);
 
-}  // namespace game
+}  // namespace session

@@ -1,0 +1,126 @@
+# kazootron_layer(<folder> [USES <layer>...] [OUTSIDE <library>...] [FOR terminal|web|tests]
+#                 [PROGRAM <source>])
+#
+# Makes the target of one layer of cmake/layers.cmake: a library of every .cpp in <folder>
+# (kazootron_<folder's last name>), linked to the layers it USES. It compiles against a view of
+# the source tree that holds its own folder and the folders of the layers below it; in place of
+# every other layer's headers, and of the headers of each outside library it does not name in
+# OUTSIDE, the view holds a stand-in that stops the compiler with the rule. So an include up a
+# layer or across to a back end, with quotes or angle brackets, does not compile.
+#
+# FOR: built only in the terminal edition's build (terminal and tests, the tests only with
+# BUILD_TESTING) or only in the web edition's (web). PROGRAM: that source is the edition's
+# `kazootron` program, built on the layer's library (when the folder has other sources).
+
+# The outside libraries: what each is linked as, and its headers as the layers would name them.
+set(KAZOOTRON_OUTSIDE_ncursesw_LINK PkgConfig::NCURSESW)
+set(KAZOOTRON_OUTSIDE_ncursesw_HEADERS curses.h ncurses.h term.h termcap.h ncursesw/curses.h
+    ncursesw/ncurses.h ncursesw/term.h)
+set(KAZOOTRON_OUTSIDE_sdl2_LINK PkgConfig::SDL2)
+set(KAZOOTRON_OUTSIDE_sdl2_HEADERS SDL.h SDL_audio.h SDL2/SDL.h SDL2/SDL_audio.h)
+set(KAZOOTRON_OUTSIDE_emscripten_LINK "")
+set(KAZOOTRON_OUTSIDE_emscripten_HEADERS emscripten.h emscripten/emscripten.h
+    emscripten/html5.h)
+set(KAZOOTRON_OUTSIDE_LIBRARIES ncursesw sdl2 emscripten)
+
+function(kazootron_layer folder)
+  cmake_parse_arguments(ARG "" "FOR;PROGRAM" "USES;OUTSIDE" ${ARGN})
+  # What the layer sees: itself and, through each layer it uses, everything below.
+  set(sees ${folder})
+  foreach(used ${ARG_USES})
+    get_property(below GLOBAL PROPERTY KAZOOTRON_LAYER_SEES_${used})
+    if(NOT below)
+      message(FATAL_ERROR "layer ${folder} uses ${used}, which is not a layer below it")
+    endif()
+    list(APPEND sees ${below})
+  endforeach()
+  list(REMOVE_DUPLICATES sees)
+  set_property(GLOBAL PROPERTY KAZOOTRON_LAYER_SEES_${folder} ${sees})
+  set_property(GLOBAL APPEND PROPERTY KAZOOTRON_LAYERS ${folder})
+
+  if((ARG_FOR STREQUAL "web" AND NOT EMSCRIPTEN)
+     OR (ARG_FOR MATCHES "^(terminal|tests)$" AND EMSCRIPTEN)
+     OR (ARG_FOR STREQUAL "tests" AND NOT BUILD_TESTING))
+    return()
+  endif()
+
+  get_filename_component(name ${folder} NAME)
+  set(target kazootron_${name})
+  set(view ${PROJECT_BINARY_DIR}/layers/${folder})
+  set_property(GLOBAL PROPERTY KAZOOTRON_LAYER_VIEW_${folder} ${view})
+  set_property(GLOBAL PROPERTY KAZOOTRON_LAYER_OUTSIDE_${folder} ${ARG_OUTSIDE})
+
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  if(ARG_PROGRAM)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${folder}/${ARG_PROGRAM})
+  endif()
+  set(links)
+  foreach(used ${ARG_USES})
+    get_filename_component(used_name ${used} NAME)
+    list(APPEND links kazootron_${used_name})
+  endforeach()
+  set(outside_links)
+  foreach(library ${ARG_OUTSIDE})
+    list(APPEND outside_links ${KAZOOTRON_OUTSIDE_${library}_LINK})
+  endforeach()
+
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PRIVATE ${view})
+    target_compile_options(${target} PRIVATE ${KAZOOTRON_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${links} PRIVATE ${outside_links})
+    add_dependencies(${target} kazootron_layers)
+    set(program_links ${target})
+  else()
+    set(program_links ${links})
+  endif()
+  if(ARG_PROGRAM)
+    add_executable(kazootron ${PROJECT_SOURCE_DIR}/${folder}/${ARG_PROGRAM})
+    target_include_directories(kazootron PRIVATE ${view})
+    target_compile_options(kazootron PRIVATE ${KAZOOTRON_WARNINGS})
+    target_link_libraries(kazootron PRIVATE ${program_links} ${outside_links})
+    add_dependencies(kazootron kazootron_layers)
+  endif()
+endfunction()
+
+# Lays out each layer's view once the whole table is read: a folder of links to the folders it
+# sees, laid out as in the source tree, and a stand-in that stops the compiler with the rule for
+# every header of a layer it does not see and of an outside library it does not use.
+function(kazootron_layer_views)
+  get_property(layers GLOBAL PROPERTY KAZOOTRON_LAYERS)
+  foreach(layer ${layers})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/${layer}/*.h)
+    set(HEADERS_${layer} ${headers})
+  endforeach()
+  foreach(layer ${layers})
+    get_property(view GLOBAL PROPERTY KAZOOTRON_LAYER_VIEW_${layer})
+    if(NOT view)
+      continue()  # not built in this edition
+    endif()
+    get_property(sees GLOBAL PROPERTY KAZOOTRON_LAYER_SEES_${layer})
+    get_property(outside GLOBAL PROPERTY KAZOOTRON_LAYER_OUTSIDE_${layer})
+    file(REMOVE_RECURSE ${view})  # removes the links, never what they point to
+    foreach(other ${layers})
+      if(other IN_LIST sees)
+        get_filename_component(parent ${view}/${other} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${other} ${view}/${other} SYMBOLIC)
+      else()
+        foreach(header ${HEADERS_${other}})
+          file(WRITE ${view}/${header}
+               "#error \"${layer} may not include ${header}: in the table of layers (cmake/layers.cmake) ${layer} does not use ${other}\"\n")
+        endforeach()
+      endif()
+    endforeach()
+    foreach(library ${KAZOOTRON_OUTSIDE_LIBRARIES})
+      if(library IN_LIST outside)
+        continue()
+      endif()
+      foreach(header ${KAZOOTRON_OUTSIDE_${library}_HEADERS})
+        file(WRITE ${view}/${header}
+             "#error \"${layer} may not include <${header}>: in the table of layers (cmake/layers.cmake) ${layer} does not use ${library}\"\n")
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,38 @@
+# Draws the table of layers (cmake/layers.cmake) as the README shows it: top down, each layer
+# with the layers it uses and the outside libraries it may include.
+#   cmake -P cmake/layer_picture.cmake                    prints the picture
+#   cmake -DREADME=README.md -P cmake/layer_picture.cmake  fails unless the README holds it
+cmake_minimum_required(VERSION 3.18)
+get_filename_component(SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+
+set(layers "")
+function(kazootron_layer folder)
+  cmake_parse_arguments(ARG "" "FOR;PROGRAM" "USES;OUTSIDE" ${ARGN})
+  string(JOIN ", " uses ${ARG_USES} ${ARG_OUTSIDE})
+  if(uses STREQUAL "")
+    set(uses "-")
+  endif()
+  set(USES_${folder} ${uses} PARENT_SCOPE)
+  set(layers ${folder} ${layers} PARENT_SCOPE)
+endfunction()
+include(${SOURCE_ROOT}/cmake/layers.cmake)
+
+set(picture "layer               uses\n")
+foreach(layer ${layers})
+  string(LENGTH ${layer} length)
+  math(EXPR padding "20 - ${length}")
+  string(REPEAT " " ${padding} spaces)
+  string(APPEND picture "${layer}${spaces}${USES_${layer}}\n")
+endforeach()
+
+if(NOT README)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${picture}")
+  return()
+endif()
+file(READ ${README} text)
+string(FIND "${text}" "```text\n${picture}```" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${README} does not picture the table of layers as it is now; its "
+                      "architecture section should hold, in a ```text block:\n${picture}"
+                      "(printed by: cmake -P cmake/layer_picture.cmake)")
+endif()
