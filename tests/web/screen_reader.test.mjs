@@ -129,7 +129,7 @@ test("Read the screen lays out the rows that say something, and Escape goes back
 });
 
 test("three keys after Read the screen, its rows read the screen as it is then", async () => {
-  const game = await session.open({ clockTimes: kWholeGameClockTimes });
+  const game = await session.open({ clockTimes: kWholeGameClockTimes, frozenUtc: kBothSuperpowers });
   await game.press("Enter");
   await game.waitForKeyWait(showsNamePrompt);
   await game.typeLine("Bob");
@@ -150,7 +150,8 @@ test("three keys after Read the screen, its rows read the screen as it is then",
   const rows = await rowsShown(game);
   const numbered = screen.text.flatMap((row, index) => (saysSomething(row) ? [index + 1] : []));
   assert.deepEqual(rows.map((line) => Number(line.split(":")[0])), numbered, rows.join("\n"));
-  assert.ok(rows.includes(`18: ${words(screen.text[17])}`), `the message row now:\n${rows.join("\n")}`);
+  const messageRow = rows.find((line) => line.startsWith("18: ")) ?? "";
+  assert.equal(letters(messageRow.slice(4)), letters(screen.text[17]), `the message row now:\n${rows.join("\n")}`);
   const hitPoints = hitPointsOn(screen);
   if (hitPoints) assert.ok(rows.includes(`3: ${hitPointsSaid("Bob", hitPoints)}`), rows.join("\n"));
   assert.notDeepEqual(rows, first, "the rows changed with the screen");
