@@ -1,7 +1,8 @@
 // The screen's words for a player who cannot see the canvas: each line of text that appears
 // (the message row, the prompts, the end screens) is said once through a polite live region
-// when the screen has settled or the game waits for a key, and "Read the screen" lays the 25
-// rows out as text to read at leisure. The pictures' blocks and frames are left out.
+// when the screen has settled or the game waits for a key, and "Read the screen" lays the rows
+// out as text to read at leisure, kept up with the screen. The pictures are left out, and
+// numbers are said with the names they count for.
 const kSettleMs = 200;
 const kAnnouncementsKept = 8;
 const kHistoryKept = 500;
@@ -9,19 +10,75 @@ const kRows = 25;
 
 // Block elements, shades and box drawing: the pictures, not the words.
 const kPictureGlyphs = /[\u2500-\u259f]/g;
+// A word with neither a letter nor a digit in it is a piece of a picture (a face, an arrow, a
+// flower) or of a line drawn with marks, and says nothing.
+const kWordful = /[\p{L}\p{N}]/u;
+const kNumber = /^-?\d+$/;
 
-// A row as words: the pictures' glyphs gone, the blanks closed up, and text spelled out a
-// letter at a time ("Y  O  U     W  I  N") said as words.
-export function wordsOf(row) {
-  const plain = row.replace(kPictureGlyphs, " ").trim();
-  if (!/[\p{L}\p{N}]/u.test(plain)) return "";
-  const parts = plain.split(/\s{3,}/);
-  const spelled = parts.every((part) => /^\S(\s{1,2}\S)+$/.test(part));
-  if (spelled && parts.some((part) => part.length > 1)) {
-    return parts.map((part) => part.replace(/\s+/g, "")).join(" ");
+// The stretches of a row that stand apart, with three blanks or more between them: a name and
+// its opponent's, or the words of a text spelled out a letter at a time. Each with the columns
+// it takes (from 0), so that a number can be matched with the name above it.
+function stretchesOf(row) {
+  const plain = row.replace(kPictureGlyphs, " ");
+  return [...plain.matchAll(/\S+(?: {1,2}\S+)*/g)].map((match) => ({
+    text: match[0], start: match.index, end: match.index + match[0].length,
+  }));
+}
+
+// One letter at a time with a hyphen between, and two or more between words
+// ("E-V-I-L---S-U-P-E-R"): the words. A hyphenated word ("Woo-hoo!") stays as it is.
+function unhyphenated(word) {
+  const pieces = word.split(/-{2,}/);
+  if (word.length < 5 || !pieces.every((piece) => /^[^-](?:-[^-])+$/.test(piece))) return word;
+  return pieces.map((piece) => piece.replace(/-/g, "")).join(" ");
+}
+
+// A stretch as words: spelled out a letter at a time ("Y  O  U") as the word, the pieces of
+// pictures left out, and a phrase said over and over (a banner) said once.
+function wordsOfStretch(text) {
+  if (/^\S(?: {1,2}\S)+$/.test(text)) return kWordful.test(text) ? text.replace(/ /g, "") : "";
+  const words = text.split(/\s+/).map(unhyphenated).filter((word) => kWordful.test(word));
+  return words.join(" ").replace(/(\p{L}.*?)(?: \1){2,}(?= |$)/gu, "$1");
+}
+
+const hitPoints = (number) => `${number} hit ${Math.abs(number) === 1 ? "point" : "points"}`;
+
+// A row of numbers alone, each standing under a name on the row above (as the fighters' hit
+// points stand under their names): each number said with the name it counts for.
+function countsUnderNames(stretches, above) {
+  if (stretches.length === 0 || !stretches.every(({ text }) => kNumber.test(text))) return null;
+  const names = stretchesOf(above).filter(({ text }) => !kNumber.test(text));
+  // A number is written after the place of its sign, which lines up with its name.
+  return stretches.map(({ text, start, end }) => {
+    const owner = names.find((name) => name.start <= end && start - 1 <= name.end);
+    const ownerWords = owner ? wordsOfStretch(owner.text) : "";
+    return ownerWords ? `${ownerWords} has ${hitPoints(Number(text))}` : text;
+  }).join(", ");
+}
+
+// A row as words, given the row above it: the pictures' glyphs gone, the blanks closed up,
+// stretches that stand apart said apart.
+export function wordsOf(row, above = "") {
+  const stretches = stretchesOf(row);
+  const counts = countsUnderNames(stretches, above);
+  if (counts !== null) return counts;
+  let said = "";
+  let spelledBefore = false;
+  for (const { text } of stretches) {
+    const words = wordsOfStretch(text);
+    if (words === "") continue;
+    const spelled = /^\S(?: {1,2}\S)+$/.test(text);
+    // Spelled words stand apart on the screen but make one line; names apart are said apart.
+    if (said !== "") said += spelled && spelledBefore || /[.,;:!?]$/.test(said) ? " " : ", ";
+    said += words;
+    spelledBefore = spelled;
   }
-  // A phrase said over and over across the row (a banner) is said once.
-  return plain.replace(/\s+/g, " ").replace(/(\p{L}.*?)(?: \1){2,}(?= |$)/gu, "$1");
+  return said;
+}
+
+// Every row of the screen as words.
+export function screenWords(rows) {
+  return rows.map((row, index) => wordsOf(row, index > 0 ? rows[index - 1] : ""));
 }
 
 function hiddenFromSight(element) {
@@ -40,6 +97,7 @@ export class Announcer {
     this.lastCaretRow = null;
     this.timer = null;
     this.lastSeen = null;
+    this.reading = false;
     // Everything said, for tools and tests; the live region keeps only the last few.
     this.history = [];
 
@@ -88,11 +146,12 @@ export class Announcer {
   announceChanges() {
     const { text, cursor } = this.screen();
     this.lastSeen = text.join("\n");
+    const rows = screenWords(text);
     // The line being typed on is said when its prompt appears, not again with every letter.
     const caretRow = cursor.visible ? cursor.row : null;
     const lines = [];
     for (let row = 0; row < kRows; ++row) {
-      const words = wordsOf(text[row]);
+      const words = rows[row];
       if (words === this.said[row]) continue;
       this.said[row] = words;
       const typingOn = caretRow === row + 1 && this.lastCaretRow === caretRow;
@@ -102,6 +161,7 @@ export class Announcer {
     if (lines.length > 0) {
       this.say(lines.map((line) => (/[.!?:]$/.test(line) ? line : `${line}.`)).join(" "));
     }
+    if (this.reading) this.showRows(rows);
   }
 
   // Something of the page's own, beside the game's screen.
@@ -114,17 +174,27 @@ export class Announcer {
     while (this.live.childElementCount > kAnnouncementsKept) this.live.firstElementChild.remove();
   }
 
-  // Lays out the 25 rows as text, one line each (blank rows said as blank), and moves to it.
+  // Lays out the rows that say something as text, one line each with its row number, and moves
+  // to them. They follow the screen from then on, so that what is read is what is shown.
   readScreen() {
-    const rows = this.screen().text.map((row, index) => {
-      const line = document.createElement("p");
-      line.textContent = `${index + 1}: ${wordsOf(row) || "blank"}`;
-      return line;
-    });
-    this.rowsText.replaceChildren(...rows);
+    this.reading = true;
+    this.showRows(screenWords(this.screen().text));
     // From now on a stop of Tab's round too.
     this.rowsText.dataset.focusStop = "";
     this.rowsText.focus({ preventScroll: true });
+  }
+
+  // The lines are changed in place, and only those that differ, so that a screen reader going
+  // through them keeps its place.
+  showRows(rows) {
+    const lines = rows.flatMap((words, index) => (words === "" ? [] : [`${index + 1}: ${words}`]));
+    if (lines.length === 0) lines.push("The screen is blank.");
+    const shown = this.rowsText.children;
+    while (shown.length > lines.length) this.rowsText.lastElementChild.remove();
+    while (shown.length < lines.length) this.rowsText.append(document.createElement("p"));
+    lines.forEach((line, index) => {
+      if (shown[index].textContent !== line) shown[index].textContent = line;
+    });
   }
 
   rowsShown() {

@@ -26,6 +26,18 @@ export class FocusRouter {
            this.gameElements.includes(element);
   }
 
+  // Calls `moved(gameHasIt)` each time the keyboard comes to the game or leaves it, so that the
+  // screen can show where the keys go.
+  onKeyboardMoved(moved) {
+    const tell = () => moved(this.ownsKeys(document.activeElement));
+    document.addEventListener("focusin", tell);
+    // Focus lost to nothing (a control hidden or removed) leaves the keys with the game; the
+    // element focus goes to is known only once the event is over.
+    document.addEventListener("focusout", (event) => {
+      if (event.relatedTarget === null) setTimeout(tell, 0);
+    });
+  }
+
   giveBackToGame() {
     const target = this.gameTarget();
     if (document.activeElement !== target) target.focus({ preventScroll: true });

@@ -8,7 +8,7 @@ import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
 import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
-import { setUpPageOptions } from "./page-options.js";
+import { setUpPageOptions, showToggle } from "./page-options.js";
 import { copyLink, downloadRecording, gameCodeInFragment, gameLinkFor, keepPickedRecording, loadGameCode,
          recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
@@ -166,8 +166,7 @@ function start() {
 }
 
 function showSoundSetting() {
-  soundButton.textContent = sound.enabled ? "Sound: on" : "Sound: off";
-  soundButton.setAttribute("aria-pressed", String(sound.enabled));
+  showToggle(soundButton, "Sound", sound.enabled);
 }
 
 // Only an exception thrown by the game or this page's own scripts stops the game. What else
@@ -223,6 +222,7 @@ function promptChanged(typed) {
   if (typed && focus.ownsKeys(document.activeElement)) textArea.focus({ preventScroll: true });
 }
 promptChanged(false);
+focus.onKeyboardMoved((gameHasIt) => screen.keyboardMoved(gameHasIt));
 
 window.addEventListener("keydown", (event) => {
   if (focus.route(event) !== kGameKey) return;

@@ -20,25 +20,22 @@ const kLockedKeys = [
   ..."ABCDEFGHIJKLMNOPQRSTUVWXYZ".split("").map((letter) => `Key${letter}`),
 ];
 
-// A button that shows its setting as "Name: value" and its state to assistive technology.
-function settingButton(id, show) {
-  const button = document.getElementById(id);
-  return {
-    button,
-    show(value) {
-      const { text, pressed } = show(value);
-      button.textContent = text;
-      button.setAttribute("aria-pressed", String(pressed));
-    },
-  };
+// A toggle named once by its setting ("Sound"), its state told by aria-pressed; the ": on" or
+// ": off" after the name is for the eye only, so that a screen reader does not say it twice.
+export function showToggle(button, name, on) {
+  const state = document.createElement("span");
+  state.setAttribute("aria-hidden", "true");
+  state.textContent = on ? ": on" : ": off";
+  button.replaceChildren(name, state);
+  button.setAttribute("aria-pressed", String(on));
 }
 
 function offerReducedFlashing(screen, focus) {
-  const control = settingButton("flashing", (on) => ({ text: `Reduce flashing: ${on ? "on" : "off"}`, pressed: on }));
+  const button = document.getElementById("flashing");
   const prefersLessMotion = matchMedia("(prefers-reduced-motion: reduce)");
   const apply = (on) => {
     screen.reduceFlashes(on);
-    control.show(on);
+    showToggle(button, "Reduce flashing", on);
   };
   const kept = readSetting(kFlashingSetting);
   apply(kept === null ? prefersLessMotion.matches : kept === "on");
@@ -46,7 +43,7 @@ function offerReducedFlashing(screen, focus) {
   prefersLessMotion.addEventListener("change", () => {
     if (readSetting(kFlashingSetting) === null) apply(prefersLessMotion.matches);
   });
-  control.button.addEventListener("click", (event) => {
+  button.addEventListener("click", (event) => {
     event.stopPropagation();
     const on = !screen.reducingFlashes;
     writeSetting(kFlashingSetting, on ? "on" : "off");
@@ -56,14 +53,14 @@ function offerReducedFlashing(screen, focus) {
 }
 
 function offerShapes(fit, focus) {
-  const control = settingButton("shape", (shape) => ({ text: `Shape: ${shape === "monitor" ? "4:3" : "16:10"}`,
-                                                       pressed: shape === "monitor" }));
+  // A choice of two, not a setting on or off: the button names the shape shown.
+  const button = document.getElementById("shape");
   const apply = (shape) => {
     fit.setShape(shape);
-    control.show(shape);
+    button.textContent = `Shape: ${shape === "monitor" ? "4:3" : "16:10"}`;
   };
   apply(readSetting(kShapeSetting) === "monitor" ? "monitor" : "wide");
-  control.button.addEventListener("click", (event) => {
+  button.addEventListener("click", (event) => {
     event.stopPropagation();
     const shape = fit.shape === "monitor" ? "wide" : "monitor";
     writeSetting(kShapeSetting, shape);

@@ -37,6 +37,9 @@ export class TextScreen {
     this.onCanvasChange = null;
     this.cursor = { row: 1, column: 1, visible: false };
     this.caretColour = 7;
+    // Whether the game has the keyboard: its caret is drawn hollow while a control of the page
+    // has it, as a terminal draws its cursor in a window that is not the one typed in.
+    this.keyboardHere = true;
     this.unicodeOfCode = null;
     this.cellLayout = null;
     this.paletteCss = null;
@@ -132,9 +135,15 @@ export class TextScreen {
     }
     if (this.cursor.visible && index === this.cursorIndex() && (this.blinkOn || this.caretColour < 16)) {
       // The text mode's underline caret, the cell's last two scan lines, in the colour the
-      // next character will be written in.
-      this.draw.fillStyle = this.paletteCss[this.caretColour & 15];
-      this.draw.fillRect(x, y + kCellHeight - 2, kCellWidth, 2);
+      // next character will be written in; with the keyboard elsewhere, the cell's outline.
+      if (this.keyboardHere) {
+        this.draw.fillStyle = this.paletteCss[this.caretColour & 15];
+        this.draw.fillRect(x, y + kCellHeight - 2, kCellWidth, 2);
+      } else {
+        this.draw.strokeStyle = this.paletteCss[this.caretColour & 15];
+        this.draw.lineWidth = 1;
+        this.draw.strokeRect(x + 0.5, y + 0.5, kCellWidth - 1, kCellHeight - 1);
+      }
     }
     ++this.cellsDrawn;
   }
@@ -201,6 +210,16 @@ export class TextScreen {
     if (before >= 0) this.drawCell(before);
     if (this.cursorIndex() >= 0) this.drawCell(this.cursorIndex());
     this.changedCanvas();
+  }
+
+  // The keyboard has come to the game, or gone to one of the page's controls.
+  keyboardMoved(here) {
+    if (here === this.keyboardHere) return;
+    this.keyboardHere = here;
+    if (this.cursor.visible && this.cursorIndex() >= 0) {
+      this.drawCell(this.cursorIndex());
+      this.changedCanvas();
+    }
   }
 
   // A screen of the page's own, outside the game: one line of text on a blank screen.
