@@ -1,9 +1,10 @@
 #!/bin/sh
 # Configures (the first time, or when given -D settings) and builds the game in a build
 # directory, one line per stage: "configuring", then "building" with the build's own progress
-# counting up in place on a terminal, all on standard error, so that the output of the program
-# built and run after it stays its own. The tools' output goes to logs in the build directory;
-# on a failure the lines that name the fault are shown, with the log's path.
+# counting up in place on a terminal (and no line at all where the build is already up to
+# date), all on standard error, so that the output of the program built and run after it stays
+# its own. The tools' output goes to logs in the build directory; on a failure the lines that
+# name the fault are shown, with the log's path.
 # Usage: scripts/build.sh DIRECTORY [-DNAME=VALUE]... [TARGET]...
 set -eu
 cd "$(dirname "$0")/.."
@@ -47,20 +48,31 @@ if [ -n "$first_build" ] || [ -n "$settings" ]; then
 fi
 
 # The build's own progress, "[ 42%]", counts up in place on the stage's line on a terminal
-# (Ninja is asked to show it as make does).
+# (Ninja is asked to show it as make does). The stage is named only once the build compiles,
+# links or configures again: a build already up to date says nothing, though the steps that
+# run every time (the globs checked again, the includes checked against the layers) still go by.
 export NINJA_STATUS="[%p] "
 status_file="$build/build.status"
+started_file="$build/build.started"
 echo 1 >"$status_file"
+rm -f "$started_file"
 : >"$build/build.log"
-printf 'building%s' "$first_build" >&2
 # shellcheck disable=SC2086
 {
     cmake --build "$build" -j "$(nproc)" $targets 2>&1 && echo 0 >"$status_file"
 } | while IFS= read -r line; do
     printf '%s\n' "$line" >>"$build/build.log"
     case "$line" in
+    "["*"%] Building "* | "["*"%] Linking "* | "["*"%] Re-running CMake"*)
+        if [ ! -f "$started_file" ]; then
+            : >"$started_file"
+            printf 'building%s' "$first_build" >&2
+        fi
+        ;;
+    esac
+    case "$line" in
     "["*"%]"*)
-        if [ -t 2 ]; then
+        if [ -t 2 ] && [ -f "$started_file" ]; then
             percent="${line#\[}"
             percent="${percent%%%*}"
             printf '\rbuilding%s: %s%%' "$first_build" "${percent##* }" >&2
@@ -68,7 +80,10 @@ printf 'building%s' "$first_build" >&2
         ;;
     esac
 done
-printf '\n' >&2
+if [ -f "$started_file" ]; then
+    printf '\n' >&2
+    rm -f "$started_file"
+fi
 status=$(cat "$status_file")
 rm -f "$status_file"
 if [ "$status" != "0" ]; then

@@ -37,9 +37,23 @@ constexpr Nanoseconds kAnswerDeadline = kNanosecondsPerSecond;
 // Tones and stops kept for a device that is opening; a scene's worth. Older ones are long over.
 constexpr std::size_t kMostWaiting = 512;
 
-constexpr const char* kDidNotAnswer = "no sound: the sound device did not answer";
+// What the player is told once the game has ended without sound: that it played silent, and
+// what to do to hear it. SDL's own words, which name the driver and what failed, come last,
+// for whoever looks into it.
+constexpr const char* kDidNotAnswer =
+    "the sound device did not answer within a second, so the game played silent. To hear it, "
+    "check that the sound system is running, then play again.";
 constexpr const char* kWentAway =
-    "the sound device went away during the game; it played on in silence";
+    "the sound device went away during the game, so the game played on silent. To hear it, "
+    "check the device and the sound system, then play again.";
+
+std::string noDeviceNotice(const std::string& sdlSays) {
+    return std::string(
+               "no sound device could be opened, so the game played silent. To hear it, "
+               "play where the machine has sound (not over SSH or in a container) or "
+               "choose a driver with SDL_AUDIODRIVER.") +
+           (sdlSays.empty() ? "" : " SDL said: " + sdlSays);
+}
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -155,7 +169,7 @@ struct SdlToneSink::Shared {
         const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         std::unique_lock lock(mutex);
         if (!started) {
-            goSilent(std::string("no sound: ") + SDL_GetError());
+            goSilent(noDeviceNotice(SDL_GetError()));
         } else {
             openNow(lock);
         }
@@ -212,7 +226,7 @@ struct SdlToneSink::Shared {
         lock.lock();
         if (opened == 0) {
             if (state != State::silent) {
-                goSilent(everOpened ? std::string(kWentAway) : "no sound: " + whyNot);
+                goSilent(everOpened ? std::string(kWentAway) : noDeviceNotice(whyNot));
             }
         } else if (state == State::silent || quitting) {
             // Too late: the game has gone on without it.
@@ -269,7 +283,8 @@ std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot
         const SignalsBlocked keptAway(signalsForTheGameThread());
         std::thread([shared] { shared->run(); }).detach();
     } catch (const std::system_error& error) {
-        whyNot = std::string("no sound: ") + error.what();
+        whyNot = std::string("the game's sound could not be started, so it played silent: ") +
+                 error.what();
         return nullptr;
     }
     // Not even a moment is waited for it: whether there is a device is known later.

@@ -30,7 +30,7 @@ class SdlToneSink : public ToneSink {
   public:
     // Starts opening the default sound device (SDL_AUDIODRIVER chooses the driver as usual)
     // and returns at once; whether it opened is known later (deviceLost, silenceNotice).
-    // Null, with a short reason in `whyNot`, only if the sink cannot even start.
+    // Null, with the line to tell the player in `whyNot`, only if the sink cannot even start.
     // `clock` must be the tone queue's clock and outlive the sink; it is read from the sound
     // threads.
     static std::unique_ptr<SdlToneSink> open(Clock& clock, std::string& whyNot);
@@ -45,7 +45,8 @@ class SdlToneSink : public ToneSink {
     // Whether the game has gone silent: there was no device, it did not answer, or it stopped
     // playing of its own accord (unplugged, or failed).
     bool deviceLost() const;
-    // Why the game went silent, in a line to say once it ends; empty while it has sound.
+    // The line to tell the player once the game ends: that it played silent, what to do to
+    // hear it, and SDL's own reason where SDL gave one. Empty while it has sound.
     std::string silenceNotice() const;
 
     // For tests and measurements: waits up to `timeout` until the device has opened or been

@@ -82,7 +82,9 @@ TEST_P(LastWords, TheRecordingsStopAndTheMissingSoundAreSaidOnceAfterTheTerminal
 
     const std::string stopped =
         "kazootron: " + file.string() + ":1: the recording stopped here: File too large";
-    const std::string noSound = "kazootron: no sound: ";
+    const std::string noSound =
+        "kazootron: no sound device could be opened, so the game played "
+        "silent. To hear it, ";
     // The pane's bytes reach the test a moment after the program has ended.
     std::string output = session.recordedOutput();
     for (int look = 0; look < 200 && output.find(TmuxSession::kEndMarker) == std::string::npos;

@@ -120,9 +120,15 @@ TEST_F(SoundDevice, ThatNeverAnswersIsNamedOnceWhenTheGameEnds) {
     EXPECT_EQ(session.waitForExit(milliseconds(2000)), 0);
     const CapturedScreen last = session.capture();
     const ScreenOnFailure report(last, "the game left");
-    EXPECT_TRUE(
-        last.rowText(24).starts_with("kazootron: no sound: the sound device did not answer"))
-        << last.rowText(24);
+    // The line is longer than a row: the terminal wraps it over the rows below the picture.
+    std::string rows;
+    for (int row = 1; row <= last.rows(); ++row) {
+        rows += last.rowText(row);
+    }
+    EXPECT_NE(rows.find("kazootron: the sound device did not answer within a second, so the game "
+                        "played silent. To hear it, check that the sound system is running, then "
+                        "play again."),
+              std::string::npos);
     EXPECT_FALSE(last.contains("went away"));
 }
 

@@ -80,7 +80,14 @@ TEST_F(SdlToneSinkTest, UnknownDriverReportsWhyAndLeavesTheGameSilent) {
     ASSERT_NE(sink, nullptr) << whyNot;
     EXPECT_FALSE(sink->waitUntilAnswered(std::chrono::seconds(5)));
     EXPECT_TRUE(sink->deviceLost());
-    EXPECT_TRUE(sink->silenceNotice().starts_with("no sound: ")) << sink->silenceNotice();
+    // The player's sentence first, then SDL's own words for whoever looks into it.
+    const std::string notice = sink->silenceNotice();
+    EXPECT_TRUE(
+        notice.starts_with("no sound device could be opened, so the game played silent. "
+                           "To hear it, play where the machine has sound"))
+        << notice;
+    EXPECT_NE(notice.find(". SDL said: "), std::string::npos) << notice;
+    EXPECT_NE(notice.find("no-such-sound-driver"), std::string::npos) << notice;
     sink->play({440, clock_.now(), 22});  // taken, and dropped
 }
 
@@ -107,7 +114,9 @@ TEST_F(SdlToneSinkTest, ADeviceThatDoesNotAnswerIsGivenUpAfterASecondOfTheClock)
     EXPECT_FALSE(sink->deviceLost());
     clock_.advance(1);
     EXPECT_TRUE(sink->deviceLost());
-    EXPECT_EQ(sink->silenceNotice(), "no sound: the sound device did not answer");
+    EXPECT_EQ(sink->silenceNotice(),
+              "the sound device did not answer within a second, so the game played silent. To "
+              "hear it, check that the sound system is running, then play again.");
     sink->play({440, clock_.now(), 22});  // dropped
     // A reader lets the opening finish; the sink, having given it up, closes it and stays
     // silent.
