@@ -7,6 +7,13 @@
 # no dpkg; stops, naming the packages, where it has neither root nor sudo.
 # KAZOOTRON_NO_INSTALL=1 skips it all.
 set -eu
+# (Found beside this script without dirname, which a machine this early may lack.)
+case "$0" in
+*/*) scripts="${0%/*}" ;;
+*) scripts=. ;;
+esac
+# shellcheck source=scripts/lib/stages.sh
+. "$scripts/lib/stages.sh"
 
 if [ "${KAZOOTRON_NO_INSTALL:-}" = "1" ]; then
     exit 0
@@ -25,7 +32,7 @@ fi
 packages="$packages $*"
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
-    echo "installing: nothing (no dpkg here); the build needs $needs (Debian: $packages)" >&2
+    stage "installing: nothing (no dpkg here); the build needs $needs (Debian: $packages)"
     exit 0
 fi
 
@@ -49,7 +56,7 @@ else
     exit 1
 fi
 
-echo "installing:$missing" >&2
+stage "installing:$missing"
 log=$(mktemp "${TMPDIR:-/tmp}/kazootron-install.XXXXXX")
 # shellcheck disable=SC2086
 if $as_root apt-get update >"$log" 2>&1 &&
@@ -57,6 +64,6 @@ if $as_root apt-get update >"$log" 2>&1 &&
     rm -f "$log"
     exit 0
 fi
-echo "installing failed; the package manager's output is in $log" >&2
-tail -n 5 "$log" >&2
+# apt's own errors, "E: Unable to locate package …", say which package and why.
+failed "installing" "$log" "^(E|Err):"
 exit 1
