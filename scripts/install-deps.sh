@@ -25,9 +25,9 @@ if [ "${1:-}" = "--tests" ]; then
     shift
     # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
     # xterm-direct, rxvt-unicode and more) that the base system lacks; lintian checks the
-    # package the tests build.
-    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db lintian"
-    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev, man and lintian"
+    # package the tests build; the linters check the C++ files' format and the shell scripts.
+    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db lintian clang-format-14 shellcheck"
+    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev, man, lintian, clang-format 14 and shellcheck"
 fi
 packages="$packages $*"
 
