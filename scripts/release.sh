@@ -47,10 +47,11 @@ umask 022
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kazootron-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM HUP
-# A stage that fails keeps the work directory, where its log and its tools' own logs are.
+# A stage that fails keeps the work directory, where its log and its tools' own logs are; the
+# stage's script ends its log with its own summary of what failed.
 stage_failed() {
     trap - EXIT INT TERM HUP
-    failed "$1" "$2"
+    failed "$1" "$2" ""
     exit 1
 }
 mkdir -p "$dist"

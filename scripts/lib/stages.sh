@@ -13,13 +13,15 @@ stage() {
 # failed WHAT LOG [PATTERN [LEAVE_OUT]]: WHAT failed, and the tools' output is in LOG. Shows
 # "WHAT failed:", the first lines of LOG that match the extended regular expression PATTERN
 # (by default a compiler's errors and warnings) and not LEAVE_OUT, or the end of LOG where no
-# line matches, and then the log's path.
+# line matches or PATTERN is "" (the log of a script, which ends with its own summary), and
+# then the log's path.
 failed() {
     failed_log=$2
-    failed_pattern=${3:-error|Error|warning}
+    failed_pattern=${3-error|Error|warning}
     failed_leave_out=${4:-^$}
     echo "$1 failed:" >&2
-    if grep -E "$failed_pattern" "$failed_log" | grep -qvE "$failed_leave_out"; then
+    if [ -n "$failed_pattern" ] &&
+        grep -E "$failed_pattern" "$failed_log" | grep -qvE "$failed_leave_out"; then
         grep -E "$failed_pattern" "$failed_log" | grep -vE -m "$failure_lines_shown" \
             "$failed_leave_out" >&2
     else
