@@ -11,7 +11,7 @@ build="build-bench"
 # Built as every script builds, one stage line on standard error, the tools' output kept in a
 # log that is shown, with its path, only if the build fails.
 scripts/build.sh "$build" kazootron kazootron_bench
-scripts/web.sh --build-only >/dev/null
+scripts/web.sh --build-only
 # The web figures are Chromium's, driven by puppeteer-core.
 scripts/install-deps.sh chromium
 scripts/install-node-packages.sh

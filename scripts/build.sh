@@ -8,6 +8,12 @@
 # Usage: scripts/build.sh DIRECTORY [-DNAME=VALUE]... [TARGET]...
 set -eu
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/stages.sh
+. scripts/lib/stages.sh
+if [ $# -eq 0 ] || [ -z "$1" ]; then
+    echo "usage: scripts/build.sh DIRECTORY [-DNAME=VALUE]... [TARGET]..." >&2
+    exit 2
+fi
 build="$1"
 shift
 settings=""
@@ -32,15 +38,13 @@ if [ -n "$first_build" ] && command -v ninja >/dev/null 2>&1; then
     generator="-G Ninja"
 fi
 if [ -n "$first_build" ] || [ -n "$settings" ]; then
-    echo "configuring" >&2
+    stage "configuring"
     # shellcheck disable=SC2086
     if ! cmake -S . -B "$build" $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo $settings \
         >"$build/configure.log" 2>&1; then
-        echo "configuring failed:" >&2
         # The lines that name what is missing, without CMake's call stacks.
-        grep -E "No package|Could NOT find|not found|CMake Error|^  [A-Za-z]" \
-            "$build/configure.log" | grep -v "^  *(/|Call Stack)" | head -n 12 >&2 || true
-        echo "the whole output is in $build/configure.log" >&2
+        failed "configuring" "$build/configure.log" \
+            "No package|Could NOT find|not found|CMake Error|^  [A-Za-z]" "^  *(/|Call Stack)"
         # A build directory that never configured is not one to build in next time.
         rm -f "$build/CMakeCache.txt"
         exit 1
@@ -87,8 +91,6 @@ fi
 status=$(cat "$status_file")
 rm -f "$status_file"
 if [ "$status" != "0" ]; then
-    echo "building failed:" >&2
-    grep -E "error|Error|warning" "$build/build.log" | head -n 20 >&2 || true
-    echo "the whole output is in $build/build.log" >&2
+    failed "building" "$build/build.log"
     exit 1
 fi

@@ -8,6 +8,13 @@
 # Usage: scripts/ctest.sh BUILD [CTEST-ARGUMENT]...
 set -eu
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/stages.sh
+. scripts/lib/stages.sh
+if [ $# -eq 0 ] || [ ! -f "$1/CTestTestfile.cmake" ]; then
+    echo "usage: scripts/ctest.sh BUILD [CTEST-ARGUMENT]...: BUILD is a build directory with" \
+        "tests (scripts/build.sh BUILD makes one), not \"${1:-}\"" >&2
+    exit 2
+fi
 build=$(cd "$1" && pwd)
 shift
 
@@ -31,7 +38,7 @@ if awk -W version 2>/dev/null | grep -q mawk; then
 fi
 
 started=$(date +%s)
-echo "testing" >&2
+stage "testing"
 # shellcheck disable=SC2086 # the awk options are words of their own
 {
     status=0

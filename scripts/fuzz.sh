@@ -1,13 +1,25 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang and runs each of them for the given number of seconds
-# (120 by default), all four side by side. Each starts from the seeds in fuzz/corpus/<target>/
+# (120 by default), all side by side. Each starts from the seeds in fuzz/corpus/<target>/
 # and keeps what it learns in build-fuzz/corpus/<target>/, so the committed seeds stay small.
 # Exits non-zero if any target finds a crash, a sanitizer report, a broken invariant, a hang or
-# a leak; the input that did it is left in build-fuzz/findings/.
+# a leak; the input that did it is left in build-fuzz/findings/. Every line it writes, each
+# target's result among them, goes to standard error.
 set -eu
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/stages.sh
+. scripts/lib/stages.sh
 seconds="${1:-120}"
+case "$seconds" in
+"" | *[!0-9]* | 0)
+    echo "usage: scripts/fuzz.sh [SECONDS]: the seconds each target runs, a whole number above" \
+        "0, not \"$seconds\"" >&2
+    exit 2
+    ;;
+esac
 targets="fuzz_music fuzz_key_decoder fuzz_line_editor fuzz_recording_reader"
+# shellcheck disable=SC2086 # one word a target
+target_count=$(printf '%s\n' $targets | grep -c '')
 build="build-fuzz"
 
 scripts/install-deps.sh
@@ -74,14 +86,14 @@ scripts/build.sh "$build" -DCMAKE_CXX_COMPILER="$clang" -DKAZOOTRON_FUZZ=ON \
 mkdir -p "$build/findings"
 for target in $targets; do
     mkdir -p "$build/corpus/$target"
-    echo "Fuzzing $target for $seconds s"
+    stage "fuzzing $target for $seconds s"
     "$build/fuzz/$target" "$build/corpus/$target" "fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -max_len=1024 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target-" >"$build/$target.log" 2>&1 &
     echo $! >"$build/$target.pid"
 done
 
-failed=""
+with_findings=""
 for target in $targets; do
     if wait "$(cat "$build/$target.pid")"; then
         status=0
@@ -91,16 +103,16 @@ for target in $targets; do
     rm -f "$build/$target.pid"
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || true)
     if [ "$status" -eq 0 ]; then
-        echo "$target: no findings in ${runs:-?} runs"
+        stage "$target: no findings in ${runs:-?} runs"
     else
-        echo "$target: FINDING (exit $status); log $build/$target.log"
-        grep -E 'broken:|ERROR:|SUMMARY:|runtime error|Test unit written' "$build/$target.log" || true
-        failed="$failed $target"
+        failed "fuzzing $target (exit $status)" "$build/$target.log" \
+            'broken:|ERROR:|SUMMARY:|runtime error|Test unit written'
+        with_findings="$with_findings $target"
     fi
 done
 
-if [ -n "$failed" ]; then
-    echo "Fuzzing found faults in:$failed" >&2
+if [ -n "$with_findings" ]; then
+    stage "fuzzing found faults in:$with_findings"
     exit 1
 fi
-echo "Fuzzing: 4 targets, $seconds s each, no findings"
+stage "fuzzing: $target_count targets, $seconds s each, no findings"

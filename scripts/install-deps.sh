@@ -7,6 +7,13 @@
 # no dpkg; stops, naming the packages, where it has neither root nor sudo.
 # KAZOOTRON_NO_INSTALL=1 skips it all.
 set -eu
+# (Found beside this script without dirname, which a machine this early may lack.)
+case "$0" in
+*/*) scripts="${0%/*}" ;;
+*) scripts=. ;;
+esac
+# shellcheck source=scripts/lib/stages.sh
+. "$scripts/lib/stages.sh"
 
 if [ "${KAZOOTRON_NO_INSTALL:-}" = "1" ]; then
     exit 0
@@ -18,14 +25,14 @@ if [ "${1:-}" = "--tests" ]; then
     shift
     # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
     # xterm-direct, rxvt-unicode and more) that the base system lacks; lintian checks the
-    # package the tests build.
-    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db lintian"
-    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev, man and lintian"
+    # package the tests build; the linters check the C++ files' format and the shell scripts.
+    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db lintian clang-format-14 shellcheck"
+    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev, man, lintian, clang-format 14 and shellcheck"
 fi
 packages="$packages $*"
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
-    echo "installing: nothing (no dpkg here); the build needs $needs (Debian: $packages)" >&2
+    stage "installing: nothing (no dpkg here); the build needs $needs (Debian: $packages)"
     exit 0
 fi
 
@@ -49,7 +56,7 @@ else
     exit 1
 fi
 
-echo "installing:$missing" >&2
+stage "installing:$missing"
 log=$(mktemp "${TMPDIR:-/tmp}/kazootron-install.XXXXXX")
 # shellcheck disable=SC2086
 if $as_root apt-get update >"$log" 2>&1 &&
@@ -57,6 +64,6 @@ if $as_root apt-get update >"$log" 2>&1 &&
     rm -f "$log"
     exit 0
 fi
-echo "installing failed; the package manager's output is in $log" >&2
-tail -n 5 "$log" >&2
+# apt's own errors, "E: Unable to locate package …", say which package and why.
+failed "installing" "$log" "^(E|Err):"
 exit 1

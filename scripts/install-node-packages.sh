@@ -1,9 +1,9 @@
 #!/bin/sh
-# Installs the node packages the browser tests and the web benchmark drive Chromium and Firefox
-# with (puppeteer-core at its locked version, which brings no browser of its own), and axe-core,
-# which the browser tests check the page's accessibility with, into node_modules/, one line to
-# say so. npm comes with some builds of nodejs, and as a package of
-# its own with Debian's. Does nothing where node_modules/ is already newer than the lock file.
+# Installs the node packages at their locked versions into node_modules/, one line to say so:
+# puppeteer-core, which the browser tests and the web benchmark drive Chromium and Firefox with
+# (it brings no browser of its own), axe-core, which the browser tests check the page's
+# accessibility with, and ESLint, which checks the JavaScript. npm comes with some builds of
+# nodejs, and as a package of its own with Debian's. Does nothing where node_modules/ is already newer than the lock file.
 set -eu
 cd "$(dirname "$0")/.."
 if [ -n "$(find node_modules/.package-lock.json -newer package-lock.json 2>/dev/null)" ]; then
@@ -12,5 +12,7 @@ fi
 if ! command -v npm >/dev/null 2>&1; then
     scripts/install-deps.sh npm
 fi
-echo "installing the browser tests' node packages" >&2
+# shellcheck source=scripts/lib/stages.sh
+. scripts/lib/stages.sh
+stage "installing the node packages (puppeteer-core, ESLint)"
 npm ci --no-audit --no-fund --loglevel=error >/dev/null

@@ -7,6 +7,8 @@
 # gives them to a Debian package's build; CXXFLAGS and LDFLAGS in the environment come after.
 set -eu
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/stages.sh
+. scripts/lib/stages.sh
 build="${1:-build-package}"
 
 # dpkg-shlibdeps, which finds the package's Depends, and dpkg-buildflags come with dpkg-dev.
@@ -18,24 +20,23 @@ compile_flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAG
 link_flags="$(dpkg-buildflags --get LDFLAGS) ${LDFLAGS:-}"
 
 mkdir -p "$build"
-echo "configuring" >&2
+stage "configuring"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DKAZOOTRON_DEBIAN_LAYOUT=ON \
     -DCMAKE_CXX_FLAGS="$compile_flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
-    >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
-echo "building" >&2
-cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 || {
-    grep -E "error|Error" "$build/build.log" | head -n 20 >&2 || true
-    echo "building failed; the whole output is in $build/build.log" >&2
-    exit 1
-}
-echo "packaging" >&2
-(cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
+    >"$build/configure.log" 2>&1 ||
+    { failed "configuring" "$build/configure.log" "CMake Error|^  [A-Za-z]"; exit 1; }
+stage "building"
+cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
+    { failed "building" "$build/build.log"; exit 1; }
+stage "packaging"
+(cd "$build" && cpack -G DEB >cpack.log 2>&1) ||
+    { failed "packaging" "$build/cpack.log" "CPack Error|error"; exit 1; }
 package=$(ls "$build"/kazootron_*.deb)
 if command -v lintian >/dev/null 2>&1; then
     # Every tag is shown, the informational and pedantic ones too (the package has none);
     # only an error fails the build.
-    echo "checking with lintian" >&2
+    stage "checking with lintian"
     lintian -I --pedantic --fail-on error "$package" 2>/dev/null >&2
 fi
 echo "$package"

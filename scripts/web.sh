@@ -6,6 +6,8 @@
 # KAZOOTRON_WERROR=ON makes every warning an error, as in the terminal edition's build.
 set -eu
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/stages.sh
+. scripts/lib/stages.sh
 build="build-web"
 
 build_only=false
@@ -64,17 +66,15 @@ scripts/install-deps.sh emscripten nodejs xfonts-terminus-dos python3
 # comes first on the PATH, this lets it find them.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
-echo "building the web edition"
+stage "building the web edition"
 mkdir -p "$build"
 if ! { emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DKAZOOTRON_WEB_DIST="$PWD/web-dist" -DKAZOOTRON_WERROR="${KAZOOTRON_WERROR:-OFF}" &&
     cmake --build "$build" -j "$(nproc)"; } >"$build/build.log" 2>&1; then
-    echo "building the web edition failed:" >&2
-    grep -E "error|Error|warning" "$build/build.log" | head -n 20 >&2 || true
-    echo "the whole output is in $build/build.log" >&2
+    failed "building the web edition" "$build/build.log"
     exit 1
 fi
-echo "the web edition is in web-dist/"
+stage "the web edition is in web-dist/"
 if $build_only; then
     exit 0
 fi

@@ -31,12 +31,16 @@ fi
     { cat "$work/second.log"; exit 1; }
 
 status=0
-files=$(ls "$work/dist-first")
-if [ "$(ls "$work/dist-first" | wc -l)" -ne 5 ]; then
-    echo "the release has $(ls "$work/dist-first" | wc -l) files, not 5:" $files
+# The names of the first release's files, as the arguments.
+set --
+for path in "$work"/dist-first/*; do
+    [ -e "$path" ] && set -- "$@" "${path##*/}"
+done
+if [ $# -ne 5 ]; then
+    echo "the release has $# files, not 5: $*"
     status=1
 fi
-for file in $files; do
+for file in "$@"; do
     if cmp -s "$work/dist-first/$file" "$work/dist-second/$file"; then
         echo "same: $file"
     else
@@ -50,8 +54,9 @@ done
 
 # The source archive's files are the owner's to change alone: 0644, or 0755 for a program or a
 # directory.
-modes=$(tar -tvzf "$work"/dist-first/kazootron-*.tar.gz | awk '{ print $1 }' | sort | uniq -c)
-echo "modes in the source archive:" $modes
+modes=$(tar -tvzf "$work"/dist-first/kazootron-*.tar.gz | awk '{ print $1 }' | sort | uniq -c |
+    tr -s ' \n' '  ')
+echo "modes in the source archive:$modes"
 if tar -tvzf "$work"/dist-first/kazootron-*.tar.gz |
     grep -vE "^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x|lrwxrwxrwx) root/root "; then
     echo "the entries above have other modes or owners"

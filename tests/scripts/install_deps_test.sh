@@ -69,7 +69,11 @@ fail() {
 expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, not $1"; }
 expect_error() { grep -q "$1" "$scratch/err" || fail "standard error lacks \"$1\""; }
 expect_no_output() { [ ! -s "$scratch/out" ] || fail "it wrote on standard output"; }
-expect_silence() { [ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ] || fail "it said something"; }
+expect_silence() {
+    if [ -s "$scratch/out" ] || [ -s "$scratch/err" ]; then
+        fail "it said something"
+    fi
+}
 expect_no_apt() { [ ! -f "$scratch/apt-calls" ] || fail "apt-get ran: $(cat "$scratch/apt-calls")"; }
 expect_lines() {
     lines=$(cat "$scratch/out" "$scratch/err" | grep -c '')
@@ -151,7 +155,8 @@ FailedInstallShowsItsLog)
     touch "$scratch/apt-fails"
     run --tests
     expect_status 1
-    expect_error "installing failed; the package manager's output is in $scratch/kazootron-install"
+    expect_error "^installing failed:$"
+    expect_error "^the whole output is in $scratch/kazootron-install"
     expect_error "Unable to locate package libsdl2-dev"
     expect_lines 8
     ;;

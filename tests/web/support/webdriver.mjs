@@ -509,7 +509,6 @@ export class WebDriverPage {
     const found = await this.evaluate((wanted, source, ...rest) => {
       const element = document.querySelector(wanted);
       if (!element) return { missing: true };
-      // eslint-disable-next-line no-eval
       return Promise.resolve((0, eval)(`(${source})`)(element, ...rest)).then((value) => ({ value }));
     }, selector, String(fn), ...args);
     if (found.missing) throw new Error(`no element matches ${selector}`);
