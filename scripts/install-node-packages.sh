@@ -14,5 +14,5 @@ if ! command -v npm >/dev/null 2>&1; then
 fi
 # shellcheck source=scripts/lib/stages.sh
 . scripts/lib/stages.sh
-stage "installing the node packages (puppeteer-core, ESLint)"
+stage "installing the node packages (puppeteer-core, axe-core, ESLint)"
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
