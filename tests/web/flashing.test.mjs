@@ -198,3 +198,29 @@ test("with reduce flashing on, a new glyph shows at once and a held colour stays
   });
   await game.page.close();
 });
+
+// New text in a new colour is itself a change the eye takes in: a recolouring right after it,
+// even one that comes before the limiter's first batch (a busy page, whose timers run late),
+// waits as long as one after a batch would.
+test("with reduce flashing on, a recolouring right after new text waits its turn", async () => {
+  const game = await openReducingFlashes(session, undefined, { clockTimes: kWholeGameClockTimes });
+  const gap = await game.page.evaluate(async () => {
+    const page = window.Module.page;
+    const draw = document.getElementById("screen").getContext("2d");
+    const pixels = () => draw.getImageData(0, 0, 8 * 3, 16).data.join();
+    const word = (colour) => new Uint32Array([72, 73, 33].map((code, column) => column | (code << 11) | (colour << 19)));
+    page.drawCells(word(4));  // "HI!" in red, where the row was blank: shown at once
+    const shownAt = performance.now();
+    const first = pixels();
+    page.drawCells(word(14));  // at once in yellow: held back
+    return new Promise((resolve) => {
+      const look = () => {
+        if (pixels() !== first) resolve(performance.now() - shownAt);
+        else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+  });
+  assert.ok(gap >= 400, `the recolouring reached the canvas ${Math.round(gap)} ms after the text, under 400 ms`);
+  await game.page.close();
+});

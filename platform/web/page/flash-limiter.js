@@ -5,7 +5,8 @@
 // so that cells recoloured at slightly different moments (a slogan written cell by cell) change
 // together and a row never flashes more often than one cell may. The screen model, the game's
 // pace and its sound never wait for it. A cell whose glyph changes is always drawn at once, so
-// that figures move and text appears as the game writes.
+// that figures move and text appears as the game writes; when it comes in new colours, that is
+// a change the eye takes in too, and the next batch keeps its distance from it.
 // Two changes this far apart at the least: no more than 3 in any second, seen on a display
 // whose frames come every 1/60 s or later.
 export const kShortestGapMs = 400;
@@ -58,6 +59,17 @@ export class FlashLimiter {
       this.held.clear();
       this.redraw(batch);
     }, Math.max(0, due - this.now()));
+  }
+
+  // A cell was drawn at once in new colours (its glyph changed): the next batch comes no sooner
+  // than kShortestGapMs after it, also one already on its way.
+  shownAtOnce() {
+    if (!this.enabled) return;
+    this.batchAt = this.now();
+    if (this.timer === null) return;
+    clearTimeout(this.timer);
+    this.timer = null;
+    this.wake();
   }
 
   // Everything held back is drawn now.

@@ -157,9 +157,11 @@ export class TextScreen {
     const recolouring = code === this.shownCodes[index] &&
                         (foreground !== this.shownForegrounds[index] || background !== this.shownBackgrounds[index]);
     if (recolouring && !this.limiter.mayRecolour(index)) return;
+    const newColours = foreground !== this.shownForegrounds[index] || background !== this.shownBackgrounds[index];
     // Drawn now as it stands: nothing more of it is held back.
     this.limiter.letGo(index);
     this.drawCell(index);
+    if (newColours) this.limiter.shownAtOnce();
   }
 
   // Cells packed as the game's back end hands them over: place, code, foreground, background.
