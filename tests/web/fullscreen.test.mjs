@@ -22,7 +22,10 @@ function watchKeyboardLock(page) {
     const unlock = keyboard.unlock.bind(keyboard);
     keyboard.lock = (codes) => {
       window.keyboardLocks.push(codes ?? "every key");
-      return lock(codes);
+      const locking = lock(codes);
+      // Settled before the page itself goes on from it, in the same turn.
+      locking.finally(() => { window.keyboardLockSettled = true; }).catch(() => {});
+      return locking;
     };
     keyboard.unlock = () => {
       window.keyboardLocks.push("unlocked");
@@ -34,10 +37,11 @@ function watchKeyboardLock(page) {
 // What the page shows, read in the page; with `whenLaidOut`, only once the page's own fit says it
 // has laid itself out for fullscreen (true) or the window (false), and in that same moment, so
 // that a page that says so before it has done it is caught.
-// A browser with Keyboard Lock is asked for the keys before the page counts as laid out.
+// A browser with Keyboard Lock has answered the page's ask for the keys before the page counts
+// as laid out for fullscreen, since what Escape does there hangs on the answer.
 const kLayout = (whenLaidOut, locking) => {
   const fit = window.kazootron.screenFit();
-  if (whenLaidOut !== null && (fit.fullscreen !== whenLaidOut || (locking && window.keyboardLocks.length === 0) ||
+  if (whenLaidOut !== null && (fit.fullscreen !== whenLaidOut || (locking && whenLaidOut && !window.keyboardLockSettled) ||
                                (document.fullscreenElement !== null) !== whenLaidOut)) {
     return null;
   }
