@@ -230,11 +230,13 @@ for (const window of kWindows) {
 // the part in view shrinks: the page fits itself into that part, the prompt row in it.
 test("the prompt row stays in view when the part of the page in view shrinks", async () => {
   const { width, height } = { width: 844, height: 390 };
-  const inView = 150;
+  // The part in view, scrolled down the page a little as a browser does to the text typed.
+  const inView = { top: 60, height: 150 };
   await showIn({ width, height, ratio: 1 });
-  const row = await game.page.evaluate(async (inViewHeight) => {
+  const row = await game.page.evaluate(async (part) => {
     const visual = window.visualViewport;
-    Object.defineProperty(visual, "height", { configurable: true, get: () => inViewHeight });
+    Object.defineProperty(visual, "height", { configurable: true, get: () => part.height });
+    Object.defineProperty(visual, "offsetTop", { configurable: true, get: () => part.top });
     visual.dispatchEvent(new Event("resize"));
     await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
     const fit = window.kazootron.screenFit();
@@ -244,12 +246,13 @@ test("the prompt row stays in view when the part of the page in view shrinks", a
     const seen = { top: shown.top + (cursor.row - 1) * rowHeight, bottom: shown.top + cursor.row * rowHeight,
                    cursorShown: cursor.visible };
     delete visual.height;
+    delete visual.offsetTop;
     visual.dispatchEvent(new Event("resize"));
     return seen;
   }, inView);
-  assert.equal(row.cursorShown, true, `the name prompt's cursor is on the screen (${JSON.stringify(row)})`);
-  assert.ok(row.top >= 0 && row.bottom <= inView,
-            `the prompt row (${row.top} to ${row.bottom}) is in the ${inView} CSS pixels in view`);
+  assert.equal(row.cursorShown, true, "the name prompt's cursor is on the screen");
+  assert.ok(row.top >= inView.top && row.bottom <= inView.top + inView.height,
+            `the prompt row (${row.top} to ${row.bottom}) is in the part in view (${inView.top} to ${inView.top + inView.height})`);
   // And the page back as it was once the keyboard has gone.
   await game.page.waitForFunction((windowHeight) => window.kazootron.screenFit().room.height > windowHeight / 2,
                                   {}, height);

@@ -98,6 +98,7 @@ export class PageFit {
     }
     window.addEventListener("resize", () => this.queueRefit());
     window.visualViewport?.addEventListener("resize", () => this.followView());
+    window.visualViewport?.addEventListener("scroll", () => this.followView());
     this.followView();
     this.watchRatio();
     this.refit();
@@ -114,8 +115,15 @@ export class PageFit {
   followView() {
     const height = viewHeightFor(window.visualViewport, document.documentElement.clientHeight);
     const style = document.documentElement.style;
-    if (height === null) style.removeProperty("--view-height");
-    else style.setProperty("--view-height", `${height}px`);
+    if (height === null) {
+      style.removeProperty("--view-height");
+      style.removeProperty("--view-top");
+    } else {
+      // The part in view may be scrolled down the page (to the text being typed, the browser
+      // thinks): the page goes with it.
+      style.setProperty("--view-height", `${height}px`);
+      style.setProperty("--view-top", `${window.visualViewport.offsetTop}px`);
+    }
     this.queueRefit();
   }
 
