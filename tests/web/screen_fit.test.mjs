@@ -1,5 +1,7 @@
 // The screen fits every window it is shown in, phones to large desktops: wholly in view with
-// the controls under it, on whole device pixels, and crisp. A whole-number scale shows every
+// the controls under it or beside it, on whole device pixels, and crisp; a phone on its side
+// gives it the whole height, a finger buttons it can hit, and the phone's keyboard never hides
+// the prompt typed at. A whole-number scale shows every
 // device pixel in its text-mode pixel's exact palette colour; the sharp scaling blends only the
 // device pixels on an edge between two text-mode pixels. Read back from screenshots, which
 // show what the player sees.
@@ -29,8 +31,13 @@ const kWindows = [
   { width: 390, height: 844, ratio: 1 },
   { width: 390, height: 844, ratio: 2 },
   { width: 390, height: 844, ratio: 3 },
-  // The phone turned on its side.
-  { width: 844, height: 390, ratio: 3 },
+  { width: 390, height: 844, ratio: 3, touch: true },
+  // The phone turned on its side: the controls go beside the screen, which takes the height.
+  { width: 844, height: 390, ratio: 3, leastHeightShare: 0.85 },
+  { width: 844, height: 390, ratio: 3, touch: true, leastHeightShare: 0.85 },
+  // With its keyboard up, in a browser that shrinks the page for it: the controls beside the
+  // screen may be scrolled away, but not the screen.
+  { width: 844, height: 170, ratio: 3, touch: true, keyboardUp: true },
   { width: 800, height: 600, ratio: 1 },
   { width: 1280, height: 800, ratio: 1, leastWidthShare: 0.6 },
   { width: 1366, height: 768, ratio: 1.25 },
@@ -41,25 +48,48 @@ const kWindows = [
   { width: 390, height: 844, ratio: 3, shape: "monitor" },
 ];
 
-async function setShape(shape) {
-  const current = await game.page.evaluate(() => window.kazootron.screenFit().shape);
-  if (current !== shape) await game.page.click("#shape");
+async function setShape(page, shape) {
+  const current = await page.evaluate(() => window.kazootron.screenFit().shape);
+  if (current !== shape) await page.click("#shape");
 }
 
-async function showIn({ width, height, ratio, shape = "wide" }) {
+// Puppeteer's touch screen is a coarse pointer to the page's styles as it is on a phone.
+const kFingerTarget = 44;
+const kTouchScreen = { hasTouch: true, isMobile: true };
+
+// A page of its own on a touch screen, at the name prompt too: a page whose touch screen is
+// turned on or off is loaded again.
+let touchGame = null;
+async function gameFor(touch) {
+  if (!touch) return game;
+  if (touchGame === null) {
+    touchGame = await session.open({
+      prepare: (page) => page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, ...kTouchScreen }),
+    });
+    await touchGame.press("Enter");
+    await touchGame.waitForKeyWait(showsNamePrompt);
+  }
+  return touchGame;
+}
+
+async function showIn({ width, height, ratio, shape = "wide", touch = false }) {
+  const { page } = await gameFor(touch);
+  // Only the tab in front is laid out each frame.
+  await page.bringToFront();
   // The browser's emulated pixel ratio tells the page nothing by itself; a resize with it does,
   // as a window moved to another display does.
-  await game.page.setViewport({ width: width + 1, height, deviceScaleFactor: ratio });
-  await game.page.setViewport({ width, height, deviceScaleFactor: ratio });
-  await setShape(shape);
+  const screenOf = touch ? kTouchScreen : {};
+  await page.setViewport({ width: width + 1, height, deviceScaleFactor: ratio, ...screenOf });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, ...screenOf });
+  await setShape(page, shape);
   // The fit follows the window and its pixel ratio, the scaled copy the fit a frame later.
-  await game.page.waitForFunction(() => {
+  await page.waitForFunction(() => {
     const fit = window.kazootron.screenFit();
     const room = document.getElementById("frame").getBoundingClientRect();
     return fit.ratio === window.devicePixelRatio && fit.room.width === room.width && fit.room.height === room.height;
   });
-  await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-  return game.page.evaluate(() => {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return page.evaluate(() => {
     const readPixels = (data) => {
       let text = "";
       for (let at = 0; at < data.length; at += 0x8000) text += String.fromCharCode(...data.subarray(at, at + 0x8000));
@@ -70,12 +100,17 @@ async function showIn({ width, height, ratio, shape = "wide" }) {
     const box = shown.getBoundingClientRect();
     const controls = document.getElementById("controls").getBoundingClientRect();
     const canvas = document.getElementById("screen");
+    const buttons = [...document.querySelectorAll("main button, main input")]
+      .filter((element) => element.checkVisibility())
+      .map((element) => ({ name: element.id || element.textContent, height: element.getBoundingClientRect().height }));
     return {
+      buttons,
+      coarsePointer: matchMedia("(pointer: coarse)").matches,
       fit,
       ratio: window.devicePixelRatio,
       window: { width: window.innerWidth, height: window.innerHeight },
       box: { left: box.left, top: box.top, right: box.right, bottom: box.bottom },
-      controlsBottom: controls.bottom,
+      controls: { left: controls.left, top: controls.top, right: controls.right, bottom: controls.bottom },
       scrollWidth: document.documentElement.scrollWidth,
       scrollX: window.scrollX,
       // As one string: a million numbers, each a value of its own, take Firefox's WebDriver
@@ -83,7 +118,7 @@ async function showIn({ width, height, ratio, shape = "wide" }) {
       source: readPixels(canvas.getContext("2d").getImageData(0, 0, 640, 400).data),
       palette: window.kazootron.palette,
     };
-  }).then((shown) => ({ ...shown, source: Buffer.from(shown.source, "base64") }));
+  }).then((shown) => ({ ...shown, page, source: Buffer.from(shown.source, "base64") }));
 }
 
 function nearWhole(value) {
@@ -143,7 +178,8 @@ function checkPixels(shot, shown, deviceBox) {
 
 for (const window of kWindows) {
   const name = `${window.width}x${window.height} at ratio ${window.ratio}${window.shape ? `, ${window.shape} shape` : ""}`;
-  test(`the screen fits ${name}`, { skip: window.ratio !== 1 && engineLacks("deviceScale") }, async () => {
+  const skip = (window.ratio !== 1 && engineLacks("deviceScale")) || (window.touch && engineLacks("touchPoints"));
+  test(`the screen fits ${name}${window.touch ? " with touch" : ""}`, { skip }, async () => {
     const shown = await showIn(window);
     const { ratio, box } = shown;
     const device = {
@@ -158,7 +194,20 @@ for (const window of kWindows) {
     assert.ok(box.right <= shown.window.width && box.bottom <= shown.window.height,
               `the canvas ends inside the ${shown.window.width}x${shown.window.height} window (${box.right}, ${box.bottom})`);
     assert.ok(shown.scrollWidth <= shown.window.width, `nothing is wider than the window (${shown.scrollWidth})`);
-    assert.ok(shown.controlsBottom <= shown.window.height, "the controls are in view under the screen");
+    const { controls } = shown;
+    assert.ok((window.keyboardUp || controls.bottom <= shown.window.height) && controls.right <= shown.window.width,
+              `the controls are in view (they end at ${controls.right}, ${controls.bottom})`);
+    assert.ok(controls.top >= box.bottom || controls.left >= box.right,
+              `the controls are under or beside the screen, not over it (${JSON.stringify(controls)})`);
+    if (window.leastHeightShare) {
+      assert.ok(box.bottom - box.top >= window.leastHeightShare * shown.window.height,
+                `the screen is ${box.bottom - box.top} of the window's ${shown.window.height} CSS pixels high`);
+    }
+    if (window.touch) {
+      assert.equal(shown.coarsePointer, true, "the touch screen is a coarse pointer");
+      const small = shown.buttons.filter((button) => button.height < kFingerTarget);
+      assert.deepEqual(small, [], `every button is at least ${kFingerTarget} CSS pixels high for a finger`);
+    }
     const shape = window.shape === "monitor" ? 3 / 4 : 400 / 640;
     assert.ok(Math.abs(device.height / device.width - shape) < 0.01,
               `the screen keeps its shape (${device.width}x${device.height})`);
@@ -166,7 +215,7 @@ for (const window of kWindows) {
       assert.ok(box.right - box.left >= window.leastWidthShare * shown.window.width,
                 `the screen covers ${(box.right - box.left) / shown.window.width} of the window's width`);
     }
-    const shot = decodePng(await game.page.screenshot({ type: "png" }));
+    const shot = decodePng(await shown.page.screenshot({ type: "png" }));
     assert.ok(Math.abs(shot.width - shown.window.width * ratio) < 1, `the screenshot is in device pixels (${shot.width})`);
     const { faults, blendedShare } = checkPixels(shot, shown, deviceBox);
     assert.deepEqual(faults, [], `${shown.fit.scaling} scaling`);
@@ -176,6 +225,38 @@ for (const window of kWindows) {
     }
   });
 }
+
+// Where the browser keeps the page's size as the phone's keyboard comes up (Safari's way) only
+// the part in view shrinks: the page fits itself into that part, the prompt row in it.
+test("the prompt row stays in view when the part of the page in view shrinks", async () => {
+  const { width, height } = { width: 844, height: 390 };
+  // The part in view, scrolled down the page a little as a browser does to the text typed.
+  const inView = { top: 60, height: 150 };
+  await showIn({ width, height, ratio: 1 });
+  const row = await game.page.evaluate(async (part) => {
+    const visual = window.visualViewport;
+    Object.defineProperty(visual, "height", { configurable: true, get: () => part.height });
+    Object.defineProperty(visual, "offsetTop", { configurable: true, get: () => part.top });
+    visual.dispatchEvent(new Event("resize"));
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    const fit = window.kazootron.screenFit();
+    const shown = document.getElementById(fit.scaling === "whole" ? "screen" : "screen-scaled").getBoundingClientRect();
+    const { cursor } = window.kazootron.screen();
+    const rowHeight = shown.height / 25;
+    const seen = { top: shown.top + (cursor.row - 1) * rowHeight, bottom: shown.top + cursor.row * rowHeight,
+                   cursorShown: cursor.visible };
+    delete visual.height;
+    delete visual.offsetTop;
+    visual.dispatchEvent(new Event("resize"));
+    return seen;
+  }, inView);
+  assert.equal(row.cursorShown, true, "the name prompt's cursor is on the screen");
+  assert.ok(row.top >= inView.top && row.bottom <= inView.top + inView.height,
+            `the prompt row (${row.top} to ${row.bottom}) is in the part in view (${inView.top} to ${inView.top + inView.height})`);
+  // And the page back as it was once the keyboard has gone.
+  await game.page.waitForFunction((windowHeight) => window.kazootron.screenFit().room.height > windowHeight / 2,
+                                  {}, height);
+});
 
 test("a 4:3 shape is kept for the next visit", async () => {
   const other = await session.open();

@@ -40,8 +40,11 @@ export function chooseFit(room, ratio, shape, fullscreen = false) {
   const shownHeight = kShapes[shape].height;
   const largest = Math.min(width / kWidth, height / shownHeight);
   const whole = Math.floor(largest);
+  // A whole multiple the layout cannot size exactly (640 device pixels at a ratio of 3, a third
+  // of a CSS pixel over) would be drawn a device pixel short: it is scaled sharply instead.
+  const exact = (kWidth * whole) % step === 0 && (kHeight * whole) % step === 0;
   let fit;
-  if (shape === "wide" && whole >= 1 && whole / largest >= (fullscreen ? kWholeFillFullscreen : kWholeFill)) {
+  if (shape === "wide" && whole >= 1 && exact && whole / largest >= (fullscreen ? kWholeFillFullscreen : kWholeFill)) {
     fit = { scaling: "whole", width: kWidth * whole, height: kHeight * whole };
   } else {
     fit = { scaling: "sharp", width: Math.max(step, down(kWidth * largest)),
@@ -51,6 +54,17 @@ export function chooseFit(room, ratio, shape, fullscreen = false) {
   // At the top of its room, with the controls close under it on a tall phone.
   fit.top = top;
   return fit;
+}
+
+// The height the page is to be laid out in, in CSS pixels, where it is less than the window's:
+// a browser that keeps the page's size as the phone's keyboard comes up (Safari, or any that
+// does not take the page's interactive-widget) shrinks only the part in view, and the page then
+// fits itself into that part, the prompt being typed at still on the screen. A pinch zoom
+// shrinks that part too, but it is the player's own closer look and is left alone; null where
+// the whole window is in view.
+export function viewHeightFor(visual, layoutHeight) {
+  if (!visual || Math.abs(visual.scale - 1) > 0.01) return null;
+  return visual.height < layoutHeight - 1 ? visual.height : null;
 }
 
 export class PageFit {
@@ -83,6 +97,9 @@ export class PageFit {
       observer.observe(room);
     }
     window.addEventListener("resize", () => this.queueRefit());
+    window.visualViewport?.addEventListener("resize", () => this.followView());
+    window.visualViewport?.addEventListener("scroll", () => this.followView());
+    this.followView();
     this.watchRatio();
     this.refit();
   }
@@ -93,6 +110,21 @@ export class PageFit {
       this.refit();
       this.watchRatio();
     }, { once: true });
+  }
+
+  followView() {
+    const height = viewHeightFor(window.visualViewport, document.documentElement.clientHeight);
+    const style = document.documentElement.style;
+    if (height === null) {
+      style.removeProperty("--view-height");
+      style.removeProperty("--view-top");
+    } else {
+      // The part in view may be scrolled down the page (to the text being typed, the browser
+      // thinks): the page goes with it.
+      style.setProperty("--view-height", `${height}px`);
+      style.setProperty("--view-top", `${window.visualViewport.offsetTop}px`);
+    }
+    this.queueRefit();
   }
 
   setShape(shape) {

@@ -69,18 +69,44 @@ function offerShapes(fit, focus) {
   });
 }
 
-// Fullscreen shows the screen alone, as large as the display allows, and every key but F11
-// goes to the game, Escape too (holding Escape still leaves, as the browser says).
+// While fullscreen, what Escape does there: the browser's own way out, unless the page holds
+// it for the game.
+const kEscapeLeaves = "Escape leaves full screen.";
+const kEscapeHeld = "Escape is the game's here: press Exit full screen, or hold Escape, to leave.";
+
+// The way out of fullscreen that every browser shows the same, under or beside the screen:
+// a button the keyboard reaches with Tab as it reaches the other controls, and a line on what
+// Escape does in this browser.
+function fullscreenBar(frame) {
+  const bar = document.createElement("div");
+  bar.id = "fullscreen-bar";
+  const leave = document.createElement("button");
+  leave.type = "button";
+  leave.id = "leave-fullscreen";
+  leave.textContent = "Exit full screen";
+  const escape = document.createElement("p");
+  escape.id = "fullscreen-escape";
+  bar.append(leave, escape);
+  frame.after(bar);
+  return { leave, escape };
+}
+
+// Fullscreen shows the screen alone, as large as the display allows, with only the way out
+// beside it, and every key but F11 goes to the game, Escape too where the browser lets the
+// page hold it (holding Escape still leaves, as the browser says).
 function offerFullscreen(fit, focus) {
   const button = document.getElementById("fullscreen");
   if (!document.fullscreenEnabled) {
     button.hidden = true;
     return;
   }
+  const { leave, escape } = fullscreenBar(fit.room);
+  escape.textContent = kEscapeLeaves;
   button.addEventListener("click", async (event) => {
     event.stopPropagation();
     // The button goes out of sight with the other controls; the keys are the game's.
     focus.giveBackToGame();
+    escape.textContent = kEscapeLeaves;
     try {
       await document.documentElement.requestFullscreen({ navigationUI: "hide" });
     } catch {
@@ -88,18 +114,29 @@ function offerFullscreen(fit, focus) {
     }
     try {
       await navigator.keyboard?.lock(kLockedKeys);
+      if (navigator.keyboard && document.fullscreenElement !== null) escape.textContent = kEscapeHeld;
     } catch {
       // Without the lock the browser keeps Escape for itself; the rest still works.
     }
   });
+  leave.addEventListener("click", (event) => {
+    event.stopPropagation();
+    if (document.fullscreenElement !== null) document.exitFullscreen().catch(() => {});
+  });
   // Nor does the browser do anything with a key but F11 meanwhile: F5 or Ctrl-W are the game's.
+  // Enter and Space on the way out are its own, to press it.
   window.addEventListener("keydown", (event) => {
+    if (event.target === leave && (event.key === "Enter" || event.key === " ")) return;
     if (document.fullscreenElement !== null && event.code !== "F11") event.preventDefault();
   }, { capture: true });
   document.addEventListener("fullscreenchange", () => {
     const full = document.fullscreenElement !== null;
     document.documentElement.classList.toggle("fullscreen", full);
-    if (!full) navigator.keyboard?.unlock();
+    if (!full) {
+      navigator.keyboard?.unlock();
+      // The way out is gone with fullscreen; the keyboard goes back to the game.
+      if (document.activeElement === leave) focus.giveBackToGame();
+    }
     fit.refit();
   });
 }
