@@ -11,13 +11,13 @@
 #include "app/game_session.h"
 #include "app/recording_file.h"
 #include "app/share.h"
+#include "platform/base/program_line.h"
 #include "platform/posix/standard_streams.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
     if (!platform::openClosedStandardStreams()) {
-        std::fputs("kazootron: /dev/null cannot be opened, so the game cannot start safely.\n",
-                   stderr);
+        platform::sayProblem("/dev/null cannot be opened, so the game cannot start safely.");
         return 2;
     }
     const auto commandLine = app::parseCommandLine(argc, argv);
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("kazootron: this game is played in a terminal; run it from one.\n", stderr);
+        platform::sayProblem("this game is played in a terminal; run it from one.");
         return 2;
     }
     if (const std::optional<std::string> refusal = app::terminalRefusal()) {
@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
                        app::terminalReplaySettings(options.replaySpeed));
     } else if (recordsTheGame) {
         if (!file) {
-            std::fprintf(stderr, "kazootron: %s: cannot record the game there: %s\n",
-                         app::printable(options.recordPath).c_str(), problem.c_str());
+            platform::sayProblem(app::printable(options.recordPath) +
+                                 ": cannot record the game there: " + problem);
             return 2;
         }
         session.recordInto(*file, app::printable(options.recordPath),

@@ -460,7 +460,7 @@ std::optional<Recording> readGameCode(std::string_view code, std::string& fault)
     try {
         return parseGameCode(code);
     } catch (const RecordingFormatError& error) {
-        fault = recordingFaultLine(kGameCodeName, error.lineNumber(), error.what());
+        fault = error.line(kGameCodeName);
         return std::nullopt;
     }
 }
