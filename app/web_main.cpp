@@ -240,7 +240,7 @@ int main() {
     platform::web::PageSampleOutput output(platform::web::PageSampleOutput::Target::live);
     platform::web::WebToneSink sound(output, platform::web::soundSampleRateHz());
     edition.liveSound = &sound;
-    platform::web::WebTerminal terminal;
+    platform::web::WebTerminal& terminal = platform::web::webTerminal();
     PageWatcher watcher(clock);
     edition.session.watchWith(&watcher);
     if (!edition.session.replaying()) {

@@ -47,17 +47,17 @@ std::optional<std::string> NcursesTerminal::receive(int timeoutMilliseconds) {
     return std::string(bytes, static_cast<std::size_t>(count));
 }
 
-Key NcursesTerminal::waitForKey() {
-    return keys_.waitForKey(*this);
+void NcursesTerminal::bringInKeys(Typeahead& typeahead) {
+    keys_.waitForKey(*this, typeahead);
 }
 
 std::optional<Key> NcursesTerminal::keyBefore(Clock& clock, Nanoseconds deadline) {
     constexpr Nanoseconds kNanosecondsPerMillisecond = 1'000'000;
     constexpr Nanoseconds kLongestWait = 60'000;  // milliseconds; then the clock is read again
     if (deadline == std::numeric_limits<Nanoseconds>::max()) {
-        return keys_.waitForKey(*this);
+        return waitForKey();
     }
-    return keys_.waitForKeyWithin(*this, [&] {
+    const bool typed = keys_.waitForKeyWithin(*this, typeahead(), [&] {
         const Nanoseconds left = deadline - clock.now();
         if (left <= 0) {
             return 0;
@@ -65,6 +65,7 @@ std::optional<Key> NcursesTerminal::keyBefore(Clock& clock, Nanoseconds deadline
         return static_cast<int>(std::min(
             (left + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond, kLongestWait));
     });
+    return typed ? std::optional<Key>(typeahead().take()) : std::nullopt;
 }
 
 }  // namespace platform
