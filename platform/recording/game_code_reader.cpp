@@ -1,6 +1,8 @@
 // The reading side of a game code: the recording's text back from the code, each record as the
 // writer coded it, and any damage refused as the recording's own reader would refuse it.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,6 +1,10 @@
 // The writing side of a game code: a recording's records coded as the reader will foretell
 // them, in the code's own digits.
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <variant>
 
