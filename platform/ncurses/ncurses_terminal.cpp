@@ -2,33 +2,26 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/base/program_end.h"
 #include "platform/ncurses/terminal_output.h"
 #include "platform/ncurses/terminal_restore.h"
 #include "platform/ncurses/terminal_size.h"
 #include "platform/ncurses/terminfo_keys.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/palette.h"
-#include "platform/screen/scroll_detection.h"
 
 namespace platform {
 namespace {
