@@ -31,12 +31,7 @@ struct Ending {
     bool operator==(const Ending&) const = default;
 };
 
-// The wording of what the game says about itself, one place for both editions: the
-// program's name, then the text.
-std::string programLine(std::string_view text);
 // A recording whose lines stopped reaching their place at `lineNumber`, and why.
 std::string recordingStoppedLine(std::string_view name, int lineNumber, std::string_view problem);
-// A replay that went another way than its recording at `lineNumber`.
-std::string replayDivergedLine(std::string_view name, int lineNumber, std::string_view problem);
 
 }  // namespace session

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/program_end.h"
+#include "platform/base/program_line.h"
 #include "platform/recording/game_recorder.h"
 #include "platform/recording/game_replayer.h"
 #include "platform/time/scaled_clock.h"
@@ -48,12 +49,11 @@ Ending endingOf(const std::function<void()>& body, bool replaying, const std::st
     } catch (const platform::RecordingEnded&) {
         return ended(Ending::Kind::replayOver);
     } catch (const platform::ReplayDiverged& error) {
-        return ended(Ending::Kind::replayDiverged,
-                     replayDivergedLine(replayName, error.lineNumber(), error.what()));
+        return ended(Ending::Kind::replayDiverged, error.line(replayName));
     } catch (const platform::IllegalFunctionCall& error) {
         return ended(Ending::Kind::illegalFunctionCall, error.what());
     } catch (const std::exception& error) {
-        return ended(Ending::Kind::failure, programLine(error.what()));
+        return ended(Ending::Kind::failure, platform::programLine(error.what()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/base/program_end.h"
+#include "platform/base/program_line.h"
 #include "platform/recording/game_replayer.h"
 #include "platform/screen/text_colours.h"
 #include "session/watching.h"
@@ -171,14 +172,13 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
                 platform::endOfRecordingSummary(keysGiven_, lastKeyTaken_, recording_.cutShortLine);
             return finish(ending);
         } catch (const platform::ReplayDiverged& error) {
-            return finish(ended(Ending::Kind::replayDiverged,
-                                replayDivergedLine(name_, error.lineNumber(), error.what())));
+            return finish(ended(Ending::Kind::replayDiverged, error.line(name_)));
         } catch (const platform::IllegalFunctionCall& error) {
             return finish(ended(Ending::Kind::illegalFunctionCall, error.what()));
         } catch (const PlayAgain&) {
             throw;
         } catch (const std::exception& error) {
-            return finish(ended(Ending::Kind::failure, programLine(error.what())));
+            return finish(ended(Ending::Kind::failure, platform::programLine(error.what())));
         }
         ending.line = replayer.endSummary();
         atTheEnd(replayer);

@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/program_line.h"
+
 namespace editions {
 namespace {
-
-// The name the game's messages give, whatever path it was started by.
-constexpr const char* kProgramName = "kazootron";
 
 constexpr const char* kHelp =
     "Usage: kazootron [OPTION]...\n"
@@ -108,15 +107,16 @@ std::string quoted(std::string_view word) {
 ExitStatus answer(const char* text) {
     std::fputs(text, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: write error: %s\n", kProgramName, std::strerror(errno));
+        platform::sayProblem("write error: " + std::string(std::strerror(errno)));
         return {1};
     }
     return {0};
 }
 
 ExitStatus misuse(const std::string& complaint) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgramName,
-                 complaint.c_str(), kProgramName);
+    platform::sayProblem(complaint);
+    std::fprintf(stderr, "Try '%s --help' for more information.\n",
+                 std::string(platform::kProgramName).c_str());
     return {2};
 }
 
@@ -211,16 +211,15 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
                 // An empty word names no file: taken as none, it would quietly play a game
                 // unrecorded, or a game where a replay was asked for.
                 if (*optarg == '\0') {
-                    std::fprintf(stderr, "%s: %s needs a file name, and '' names none\n",
-                                 kProgramName, found == kRecord ? "--record" : "--replay");
+                    platform::sayProblem(std::string(found == kRecord ? "--record" : "--replay") +
+                                         " needs a file name, and '' names none");
                     return ExitStatus{2};
                 }
                 (found == kRecord ? options.recordPath : options.replayPath) = optarg;
                 break;
             case kShare:
                 if (*optarg == '\0') {
-                    std::fprintf(stderr, "%s: --share needs a file name, and '' names none\n",
-                                 kProgramName);
+                    platform::sayProblem("--share needs a file name, and '' names none");
                     return ExitStatus{2};
                 }
                 options.sharePath = optarg;

@@ -11,13 +11,13 @@
 #include "editions/terminal/recording_file.h"
 #include "editions/terminal/share.h"
 #include "editions/terminal/terminal_edition.h"
+#include "platform/base/program_line.h"
 #include "platform/posix/standard_streams.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
     if (!platform::openClosedStandardStreams()) {
-        std::fputs("kazootron: /dev/null cannot be opened, so the game cannot start safely.\n",
-                   stderr);
+        platform::sayProblem("/dev/null cannot be opened, so the game cannot start safely.");
         return 2;
     }
     const auto commandLine = editions::parseCommandLine(argc, argv);
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("kazootron: this game is played in a terminal; run it from one.\n", stderr);
+        platform::sayProblem("this game is played in a terminal; run it from one.");
         return 2;
     }
     if (const std::optional<std::string> refusal = editions::terminalRefusal()) {
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
                        editions::terminalReplaySettings(options.replaySpeed));
     } else if (recordsTheGame) {
         if (!file) {
-            std::fprintf(stderr, "kazootron: %s: cannot record the game there: %s\n",
-                         editions::printable(options.recordPath).c_str(), problem.c_str());
+            platform::sayProblem(editions::printable(options.recordPath) +
+                                 ": cannot record the game there: " + problem);
             return 2;
         }
         session.recordInto(*file, editions::printable(options.recordPath),

@@ -66,18 +66,18 @@ std::string printable(std::string_view text) {
 }
 
 std::optional<platform::Recording> loadRecording(const std::string& path, std::string& message) {
-    const std::string name = "kazootron: " + printable(path) + ": ";
+    const std::string name = printable(path);
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        message = name + "cannot open the recording: " + std::strerror(errno);
+        message = platform::recordingRefusalLine(
+            name, "cannot open the recording: " + std::string(std::strerror(errno)));
         return std::nullopt;
     }
     struct stat status {};
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
         status.st_size > kLargestRecordingBytes) {
         close(descriptor);
-        message = name + std::string(platform::kTooLargeForARecording);
-        return std::nullopt;
+        return platform::refuseAsTooLarge(name, message);
     }
     // Read straight into room of the file's own size: a recording near the largest allowed
     // must not take twice that while it is read.
@@ -92,7 +92,8 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
             continue;
         }
         if (count < 0) {
-            message = name + "cannot read the recording: " + std::strerror(errno);
+            message = platform::recordingRefusalLine(
+                name, "cannot read the recording: " + std::string(std::strerror(errno)));
             close(descriptor);
             return std::nullopt;
         }
@@ -102,12 +103,11 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
         text.append(buffer, static_cast<std::size_t>(count));
         if (static_cast<off_t>(text.size()) > kLargestRecordingBytes) {
             close(descriptor);
-            message = name + std::string(platform::kTooLargeForARecording);
-            return std::nullopt;
+            return platform::refuseAsTooLarge(name, message);
         }
     }
     close(descriptor);
-    return platform::readRecording(text, printable(path), message);
+    return platform::readRecording(text, name, message);
 }
 
 std::optional<platform::Recording> loadReplay(const std::string& word, std::string& name,

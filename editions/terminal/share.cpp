@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editions/terminal/recording_file.h"
+#include "platform/base/program_line.h"
 #include "platform/recording/game_code.h"
 
 namespace editions {
@@ -32,7 +33,7 @@ int share(const Options& options) {
     }
     std::fputs(answer.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "kazootron: write error: %s\n", std::strerror(errno));
+        platform::sayProblem("write error: " + std::string(std::strerror(errno)));
         return 1;
     }
     return 0;

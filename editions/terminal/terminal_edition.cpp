@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "editions/terminal/terminal_watcher.h"
+#include "platform/base/program_line.h"
 #include "platform/console/game_hold.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/ncurses/terminal_check.h"
@@ -66,7 +67,7 @@ class WatchedSound : public platform::ToneSink {
         if (device_ && !lost_ && device_->deviceLost()) {
             lost_ = true;
             // No device, one that did not answer, or one that went away: the sink says which.
-            notices_.add(session::programLine(device_->silenceNotice()));
+            notices_.add(platform::programLine(device_->silenceNotice()));
         }
     }
 
@@ -100,7 +101,7 @@ class SoundWatchingTerminal : public platform::Terminal {
 
 std::optional<std::string> terminalRefusal() {
     if (const std::optional<std::string> problem = platform::terminalUnfitForGame()) {
-        return session::programLine(*problem + ".");
+        return platform::programLine(*problem + ".");
     }
     return std::nullopt;
 }
@@ -149,7 +150,7 @@ session::Ending playInTerminal(const Options& options, session::Session& session
         std::string whyNot;
         device = platform::SdlToneSink::open(clock, whyNot);
         if (!device) {
-            notices.add(session::programLine(whyNot));
+            notices.add(platform::programLine(whyNot));
         }
     }
     platform::ToneSink& toneSink = device ? static_cast<platform::ToneSink&>(*device)

@@ -187,15 +187,11 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronLoadRecording(const char* name, const 
                                                         int length) {
     const std::string recordingName = name;
     edition.loadMessage.clear();
-    if (bytes == nullptr || length < 0 ||
-        static_cast<std::size_t>(length) > platform::kLargestRecordingBytes) {
-        edition.loadMessage = session::programLine(recordingName + ": " +
-                                                   std::string(platform::kTooLargeForARecording));
-        return edition.loadMessage.c_str();
-    }
     return replayLoaded(
-        platform::readRecording(std::string_view(bytes, static_cast<std::size_t>(length)),
-                                recordingName, edition.loadMessage),
+        bytes == nullptr || length < 0
+            ? platform::refuseAsTooLarge(recordingName, edition.loadMessage)
+            : platform::readRecording(std::string_view(bytes, static_cast<std::size_t>(length)),
+                                      recordingName, edition.loadMessage),
         recordingName);
 }
 
@@ -244,7 +240,7 @@ int main() {
     platform::web::PageSampleOutput output(platform::web::PageSampleOutput::Target::live);
     platform::web::WebToneSink sound(output, platform::web::soundSampleRateHz());
     edition.liveSound = &sound;
-    platform::web::WebTerminal terminal;
+    platform::web::WebTerminal& terminal = platform::web::webTerminal();
     PageWatcher watcher(clock);
     edition.session.watchWith(&watcher);
     if (!edition.session.replaying()) {

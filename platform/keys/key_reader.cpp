@@ -13,7 +13,7 @@ constexpr int kMostTypeaheadReads = 64;
 KeyReader::KeyReader(KeyTable table, int escapeDelayMilliseconds)
     : decoder_(std::move(table)), escapeDelayMilliseconds_(escapeDelayMilliseconds) {}
 
-bool KeyReader::read(KeyBytes& bytes, int timeoutMilliseconds) {
+bool KeyReader::read(KeyBytes& bytes, Typeahead& typeahead, int timeoutMilliseconds) {
     const std::optional<std::string> received = bytes.receive(timeoutMilliseconds);
     if (!received.has_value()) {
         return false;
@@ -23,44 +23,45 @@ bool KeyReader::read(KeyBytes& bytes, int timeoutMilliseconds) {
     for (const char byte : *received) {
         decoder_.feed(static_cast<std::uint8_t>(byte));
     }
-    typeahead_.offerDecoded(decoder_);
+    typeahead.offerDecoded(decoder_);
     return true;
 }
 
-void KeyReader::takeInTypeahead(KeyBytes& bytes) {
+void KeyReader::takeInTypeahead(KeyBytes& bytes, Typeahead& typeahead) {
     // What the player typed while the game was busy has waited in the terminal. It is read in
     // now, as if it had come in as typed: the first keys fill the typeahead, as many as the
     // PC's keyboard buffer held, and the rest are lost, so that a key held through a scene
     // or a paste does not play the turns after it unseen.
-    for (int reads = 0; reads < kMostTypeaheadReads && read(bytes, 0); ++reads) {
+    for (int reads = 0; reads < kMostTypeaheadReads && read(bytes, typeahead, 0); ++reads) {
     }
 }
 
-Key KeyReader::waitForKey(KeyBytes& bytes) {
-    return *waitForKeyWithin(bytes, [] { return -1; });
+void KeyReader::waitForKey(KeyBytes& bytes, Typeahead& typeahead) {
+    waitForKeyWithin(bytes, typeahead, [] { return -1; });
 }
 
-std::optional<Key> KeyReader::waitForKeyWithin(KeyBytes& bytes,
-                                               const std::function<int()>& millisecondsLeft) {
+bool KeyReader::waitForKeyWithin(KeyBytes& bytes, Typeahead& typeahead,
+                                 const std::function<int()>& millisecondsLeft) {
     // Every wait, also for the next key of a line, begins with what has come in meanwhile, so
     // that a burst of keys is held to the typeahead however the game is waiting for it.
-    takeInTypeahead(bytes);
-    while (typeahead_.empty()) {
+    takeInTypeahead(bytes, typeahead);
+    while (typeahead.empty()) {
         const int left = millisecondsLeft();
         if (left == 0) {
-            return std::nullopt;
+            return false;
         }
         // A lone Escape is told from the start of a sequence by the pause after it, however
         // long the caller may wait; a wait that ends sooner leaves it for the next one.
         const bool sequenceUnderWay = decoder_.waitsForEscapeDelay();
         const bool escapeDelayFirst =
             sequenceUnderWay && (left < 0 || left >= escapeDelayMilliseconds_);
-        if (!read(bytes, escapeDelayFirst ? escapeDelayMilliseconds_ : left) && escapeDelayFirst) {
+        if (!read(bytes, typeahead, escapeDelayFirst ? escapeDelayMilliseconds_ : left) &&
+            escapeDelayFirst) {
             decoder_.escapeDelayPassed();
-            typeahead_.offerDecoded(decoder_);
+            typeahead.offerDecoded(decoder_);
         }
     }
-    return typeahead_.take();
+    return true;
 }
 
 }  // namespace platform

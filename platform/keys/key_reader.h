@@ -21,9 +21,8 @@ class KeyBytes {
     virtual std::optional<std::string> receive(int timeoutMilliseconds) = 0;
 };
 
-// The keys of a terminal that sends bytes: decoded with its key table, kept in the typeahead
-// until the game takes them, and a lone Escape told from the start of an escape sequence by
-// the pause after it.
+// The keys of a terminal that sends bytes: decoded with its key table, put into the terminal's
+// typeahead, and a lone Escape told from the start of an escape sequence by the pause after it.
 class KeyReader {
   public:
     // How long the terminal may take between the bytes of one escape sequence before a lone
@@ -35,20 +34,19 @@ class KeyReader {
 
     // Reads in what the terminal has sent already, without waiting: as if it had come in as
     // typed, the first keys fill the typeahead and the rest are lost.
-    void takeInTypeahead(KeyBytes& bytes);
-    // The next key; keys typed earlier and not yet taken come first.
-    Key waitForKey(KeyBytes& bytes);
-    // The same, but no key once `millisecondsLeft`, asked before each wait, says that no time
-    // is left (0); -1 is for ever.
-    std::optional<Key> waitForKeyWithin(KeyBytes& bytes,
-                                        const std::function<int()>& millisecondsLeft);
+    void takeInTypeahead(KeyBytes& bytes, Typeahead& typeahead);
+    // Takes in what the terminal has sent, and returns once the typeahead holds a key.
+    void waitForKey(KeyBytes& bytes, Typeahead& typeahead);
+    // The same, but false, with no key in the typeahead, once `millisecondsLeft`, asked before
+    // each wait, says that no time is left (0); -1 is for ever.
+    bool waitForKeyWithin(KeyBytes& bytes, Typeahead& typeahead,
+                          const std::function<int()>& millisecondsLeft);
 
   private:
     // False only if the timeout passed with nothing sent.
-    bool read(KeyBytes& bytes, int timeoutMilliseconds);
+    bool read(KeyBytes& bytes, Typeahead& typeahead, int timeoutMilliseconds);
 
     KeyDecoder decoder_;
-    Typeahead typeahead_;
     int escapeDelayMilliseconds_;
 };
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/console/terminal.h"
+#include "platform/console/keyboard_terminal.h"
 #include "platform/keys/key_reader.h"
 #include "platform/ncurses/terminal_size.h"
 #include "platform/screen/palette.h"
@@ -27,7 +27,7 @@ namespace platform {
 // than 80x24 shows a request to enlarge it in place of the game (row 25, which the game never
 // writes, is drawn only where there is one). In both cases the game is held where it stands:
 // the hold and release callbacks stop and restart its time.
-class NcursesTerminal : public Terminal, private KeyBytes {
+class NcursesTerminal : public KeyboardTerminal, private KeyBytes {
   public:
     // Sets LINES and COLUMNS for a moment: made before the program starts any other thread.
     NcursesTerminal();
@@ -36,7 +36,6 @@ class NcursesTerminal : public Terminal, private KeyBytes {
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     void present(const ScreenModel& screen) override;
-    Key waitForKey() override;
     // The next key typed before `deadline` on `clock` (waiting for ever with the largest
     // deadline there is); nothing once the deadline has come.
     std::optional<Key> keyBefore(Clock& clock, Nanoseconds deadline);
@@ -53,6 +52,7 @@ class NcursesTerminal : public Terminal, private KeyBytes {
     void close();
 
   private:
+    void bringInKeys(Typeahead& typeahead) override;
     void drawCell(int row, int column, const Cell& cell);
     void drawChanges(bool everything);
     void showCaret(bool shown);

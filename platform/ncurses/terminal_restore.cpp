@@ -25,35 +25,49 @@ int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t suspendPending = 0;
 volatile sig_atomic_t resizePending = 0;
 
-// The reset in use and the one being prepared: a signal handler reads only the one in use,
-// and the switch from one to the other is a single store.
-struct ResetSequence {
-    char bytes[256];
-    std::size_t length;
+// A text that a signal handler may read at any moment: it reads only the copy in use, while a
+// new text is written into the other copy, and the switch from one to the other is a single
+// store. Texts longer than `Room` are cut to it.
+template <std::size_t Room>
+class SignalSafeText {
+  public:
+    void set(std::string_view text) {
+        const int next = inUse_ == 0 ? 1 : 0;
+        Copy& prepared = copies_[next];
+        prepared.length = std::min(text.size(), Room);
+        std::copy_n(text.data(), prepared.length, prepared.bytes);
+        inUse_ = next;
+    }
+    bool isSet() const { return inUse_ >= 0; }
+    // The text in use; empty until one is set.
+    std::string_view get() const {
+        const int inUse = inUse_;
+        if (inUse < 0) {
+            return {};
+        }
+        return {copies_[inUse].bytes, copies_[inUse].length};
+    }
+
+  private:
+    struct Copy {
+        char bytes[Room];
+        std::size_t length;
+    };
+    Copy copies_[2] = {{{}, 0}, {{}, 0}};
+    volatile sig_atomic_t inUse_ = -1;
 };
+
 // The cursor kept where it is across the scroll region's reset (which homes it), colours and
 // attributes off, cursor shown.
 constexpr char kAnsiReset[] = "\0337\033[r\0338\033[0m\033[?25h";
-ResetSequence resets[2] = {{{}, 0}, {{}, 0}};
-volatile sig_atomic_t resetInUse = -1;
-
-// The last words in use and the ones being prepared, switched as the resets are.
-struct LastWords {
-    char bytes[8192];
-    std::size_t length;
-};
-LastWords lastWords[2] = {{{}, 0}, {{}, 0}};
-volatile sig_atomic_t lastWordsInUse = -1;
+SignalSafeText<256> terminalReset;
+SignalSafeText<8192> lastWords;
 
 void sayLastWords() {
-    const int inUse = lastWordsInUse;
-    if (inUse < 0) {
-        return;
-    }
-    const LastWords& words = lastWords[inUse];
+    const std::string_view words = lastWords.get();
     std::size_t done = 0;
-    while (done < words.length) {
-        const ssize_t written = write(STDERR_FILENO, words.bytes + done, words.length - done);
+    while (done < words.size()) {
+        const ssize_t written = write(STDERR_FILENO, words.data() + done, words.size() - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -65,11 +79,8 @@ void sayLastWords() {
 }
 
 std::string_view currentReset() {
-    const int inUse = resetInUse;
-    if (inUse < 0) {
-        return {kAnsiReset, sizeof kAnsiReset - 1};
-    }
-    return {resets[inUse].bytes, resets[inUse].length};
+    return terminalReset.isSet() ? terminalReset.get()
+                                 : std::string_view(kAnsiReset, sizeof kAnsiReset - 1);
 }
 
 // A give-back blocks SIGTTOU while it runs, so that touching the terminal from the background
@@ -170,19 +181,11 @@ void turnOffFlowControl() {
 }
 
 void setTerminalReset(std::string_view resetSequence) {
-    const int next = resetInUse == 0 ? 1 : 0;
-    ResetSequence& prepared = resets[next];
-    prepared.length = std::min(resetSequence.size(), sizeof prepared.bytes);
-    std::copy_n(resetSequence.data(), prepared.length, prepared.bytes);
-    resetInUse = next;
+    terminalReset.set(resetSequence);
 }
 
 void setLastWords(std::string_view text) {
-    const int next = lastWordsInUse == 0 ? 1 : 0;
-    LastWords& prepared = lastWords[next];
-    prepared.length = std::min(text.size(), sizeof prepared.bytes);
-    std::copy_n(text.data(), prepared.length, prepared.bytes);
-    lastWordsInUse = next;
+    lastWords.set(text);
 }
 
 void restoreTerminalModes() {

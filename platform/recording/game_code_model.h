@@ -1,21 +1,20 @@
 #pragma once
 
-// What the writer and the reader of a game code share: its alphabet, the contexts its range
-// coder learns in and what both sides know at each record, so that the two stay the same.
+// What the writer and the reader of a game code share, so that both sides learn alike: the
+// code's digits and prefix, the contexts the coder learns in, and what both know at each
+// record. Only the two sides include it.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "platform/keys/key.h"
 #include "platform/recording/range_coder.h"
-#include "platform/recording/recording_format.h"
-#include "platform/time/time_of_day.h"
+#include "platform/time/clock.h"
 
-namespace platform::game_code {
+namespace platform::game_code_model {
 
 inline constexpr std::string_view kCodePrefix = "kz";
 inline constexpr std::string_view kBase64Digits =
@@ -31,13 +30,14 @@ inline constexpr int kUsualRows = 25;
 inline constexpr std::uint64_t kLargeMiss = (1 << kSmallBits) - 1;
 inline constexpr std::int64_t kNanosecondsPerHundredth = 10'000'000;
 
-// Refuses a code, as the recording's reader refuses a first line that is no game's.
-[[noreturn]] void refuse(const std::string& problem);
-
-// A check of the recording's text, which the code carries to be sure of what it decodes.
-std::uint32_t checkOf(std::string_view text);
-std::int64_t hundredthsOf(const TimeOfDay& time);
-TimeOfDay timeOfDayOf(std::int64_t hundredths);
+// The check that a code carries of the recording's text, so that a damaged code is refused.
+inline std::uint32_t checkOf(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    }
+    return hash;
+}
 
 // Every context the coder learns in, the same on both sides. Large, so kept on the heap.
 struct Models {
@@ -122,21 +122,4 @@ class Context {
     std::array<std::uint64_t, 2> lastMiss_ = {0, 0};
 };
 
-// A difference either way as a number from 0: 0, -1, 1, -2, 2...
-std::uint64_t signedAsNumber(std::int64_t value);
-std::int64_t numberAsSigned(std::uint64_t number);
-std::uint64_t distance(Nanoseconds a, Nanoseconds b);
-// A miss of the time of day either way as a number from 0, and back.
-std::uint64_t missOf(std::int64_t actual, std::int64_t foretold);
-std::int64_t timeMissedBy(std::int64_t foretold, std::uint64_t miss);
-
-// A number below kLargeMiss in a tree of bits; kLargeMiss for any larger.
-void encodeSmall(RangeEncoder& encoder, std::array<BitModel, 1 << kSmallBits>& tree,
-                 std::uint64_t value);
-std::uint64_t decodeSmall(RangeDecoder& decoder, std::array<BitModel, 1 << kSmallBits>& tree);
-
-// Bytes in the URL-safe base64 alphabet without padding, and back (refusing what no code holds).
-std::string base64(std::string_view bytes);
-std::string bytesOfBase64(std::string_view text);
-
-}  // namespace platform::game_code
+}  // namespace platform::game_code_model

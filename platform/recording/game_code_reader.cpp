@@ -1,12 +1,74 @@
+// The reading side of a game code: the recording's text back from the code, each record as the
+// writer coded it, and any damage refused as the recording's own reader would refuse it.
+
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/recording/game_code.h"
 #include "platform/recording/game_code_model.h"
 
 namespace platform {
+namespace {
 
-using namespace game_code;
+using namespace game_code_model;
+
+[[noreturn]] void refuse(const std::string& problem) {
+    throw RecordingFormatError(1, problem);
+}
+
+TimeOfDay timeOfDayOf(std::int64_t hundredths) {
+    return TimeOfDay{static_cast<int>(hundredths / 360000),
+                     static_cast<int>(hundredths / 6000 % 60),
+                     static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+}
+
+std::int64_t numberAsSigned(std::uint64_t number) {
+    return (number & 1) != 0 ? -static_cast<std::int64_t>(number / 2) - 1
+                             : static_cast<std::int64_t>(number / 2);
+}
+
+std::int64_t timeMissedBy(std::int64_t foretold, std::uint64_t miss) {
+    const std::int64_t signedMiss = (miss & 1) != 0 ? -static_cast<std::int64_t>((miss + 1) / 2)
+                                                    : static_cast<std::int64_t>(miss / 2);
+    return ((foretold + signedMiss) % kHundredthsPerDay + kHundredthsPerDay) % kHundredthsPerDay;
+}
+
+std::uint64_t decodeSmall(RangeDecoder& decoder, std::array<BitModel, 1 << kSmallBits>& tree) {
+    std::size_t node = 1;
+    while (node < (1u << kSmallBits)) {
+        node = node * 2 + (decoder.decode(tree[node]) ? 1 : 0);
+    }
+    return node - (1u << kSmallBits);
+}
+
+std::string bytesOfBase64(std::string_view text) {
+    if (text.find_first_not_of(kBase64Digits) != std::string_view::npos) {
+        refuse(
+            "the game link is damaged: it holds a character that no game link has (a link "
+            "holds letters, digits, - and _)");
+    }
+    if (text.size() % 4 == 1) {
+        refuse("the game link is cut short or damaged: it holds no whole game");
+    }
+    std::string bytes;
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const std::size_t digit = kBase64Digits.find(c);
+        buffer = buffer << 6 | static_cast<std::uint32_t>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>(buffer >> bits & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
 
 std::string recordingTextOfCode(std::string_view code) {
     if (code.size() > kLongestGameCode) {
@@ -143,34 +205,9 @@ std::optional<Recording> readGameCode(std::string_view code, std::string& fault)
     try {
         return parseGameCode(code);
     } catch (const RecordingFormatError& error) {
-        fault = recordingFaultLine(kGameCodeName, error.lineNumber(), error.what());
+        fault = error.line(kGameCodeName);
         return std::nullopt;
     }
-}
-
-std::optional<std::string_view> gameCodeIn(std::string_view word) {
-    const std::size_t hash = word.find('#');
-    if (hash != std::string_view::npos) {
-        std::string_view fragment = word.substr(hash + 1);
-        constexpr std::string_view kField = "game=";
-        for (;;) {
-            if (fragment.starts_with(kField)) {
-                const std::string_view value = fragment.substr(kField.size());
-                return value.substr(0, value.find('&'));
-            }
-            const std::size_t next = fragment.find('&');
-            if (next == std::string_view::npos) {
-                return std::nullopt;
-            }
-            fragment.remove_prefix(next + 1);
-        }
-    }
-    if (word.starts_with(kCodePrefix) && word.size() > kCodePrefix.size() &&
-        word[kCodePrefix.size()] >= '0' && word[kCodePrefix.size()] <= '9' &&
-        word.find('.') != std::string_view::npos && word.find('/') == std::string_view::npos) {
-        return word;
-    }
-    return std::nullopt;
 }
 
 }  // namespace platform

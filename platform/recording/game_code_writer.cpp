@@ -1,4 +1,10 @@
+// The writing side of a game code: a recording's records coded as the reader will foretell
+// them, in the code's own digits.
+
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <memory>
 #include <variant>
 
@@ -6,8 +12,65 @@
 #include "platform/recording/game_code_model.h"
 
 namespace platform {
+namespace {
 
-using namespace game_code;
+using namespace game_code_model;
+
+std::int64_t hundredthsOf(const TimeOfDay& time) {
+    return ((time.hours * 60LL + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
+}
+
+// A difference either way as a number from 0: 0, -1, 1, -2, 2...
+std::uint64_t signedAsNumber(std::int64_t value) {
+    return value >= 0 ? static_cast<std::uint64_t>(value) * 2
+                      : static_cast<std::uint64_t>(-(value + 1)) * 2 + 1;
+}
+
+std::uint64_t distance(Nanoseconds a, Nanoseconds b) {
+    return a > b ? static_cast<std::uint64_t>(a - b) : static_cast<std::uint64_t>(b - a);
+}
+
+// A miss either way as a number from 0: 0, -1, 1, -2, 2...
+std::uint64_t missOf(std::int64_t actual, std::int64_t foretold) {
+    std::int64_t miss =
+        ((actual - foretold) % kHundredthsPerDay + kHundredthsPerDay) % kHundredthsPerDay;
+    if (miss > kHundredthsPerDay / 2) {
+        miss -= kHundredthsPerDay;
+    }
+    return miss >= 0 ? static_cast<std::uint64_t>(miss) * 2
+                     : static_cast<std::uint64_t>(-miss) * 2 - 1;
+}
+
+void encodeSmall(RangeEncoder& encoder, std::array<BitModel, 1 << kSmallBits>& tree,
+                 std::uint64_t value) {
+    const std::uint64_t symbol = std::min(value, kLargeMiss);
+    std::size_t node = 1;
+    for (int bit = kSmallBits - 1; bit >= 0; --bit) {
+        const bool digit = (symbol >> bit & 1) != 0;
+        encoder.encode(tree[node], digit);
+        node = node * 2 + (digit ? 1 : 0);
+    }
+}
+
+std::string base64(std::string_view bytes) {
+    std::string text;
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (const char c : bytes) {
+        buffer = buffer << 8 | static_cast<std::uint8_t>(c);
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            text += kBase64Digits[buffer >> bits & 63];
+        }
+    }
+    if (bits > 0) {
+        text += kBase64Digits[buffer << (6 - bits) & 63];
+    }
+    return text;
+}
+
+}  // namespace
 
 std::string recordingText(const Recording& recording) {
     std::string text = headerLine(recording.header);
@@ -106,10 +169,6 @@ std::string gameCodeOf(const Recording& recording) {
     }
     bytes += encoder.finish();
     return std::string(kCodePrefix) + std::to_string(kGameCodeVersion) + "." + base64(bytes);
-}
-
-std::string gameLink(std::string_view pageAddress, std::string_view code) {
-    return std::string(pageAddress.substr(0, pageAddress.find('#'))) + "#game=" + std::string(code);
 }
 
 }  // namespace platform

@@ -18,14 +18,9 @@ class RecordingEnded {};
 
 // Thrown when the game asks for a key where the recording holds a time of day, or the other
 // way round: this game went another way than the recorded one (another version made it).
-class ReplayDiverged : public std::runtime_error {
+class ReplayDiverged : public RecordingLineFault {
   public:
-    ReplayDiverged(int lineNumber, const std::string& problem)
-        : std::runtime_error(problem), lineNumber_(lineNumber) {}
-    int lineNumber() const { return lineNumber_; }
-
-  private:
-    int lineNumber_;
+    using RecordingLineFault::RecordingLineFault;
 };
 
 // Hands a recorded game's keys and time-of-day readings back in their order, each key at its

@@ -119,15 +119,32 @@ struct Recording {
     int cutShortLine = 0;
 };
 
-// What is wrong with a recording's text, and on which line (counted from 1).
-class RecordingFormatError : public std::runtime_error {
+// The one line that says which recording, which line of it and what is wrong there; `name` is
+// already fit to show.
+std::string recordingFaultLine(std::string_view name, int lineNumber, std::string_view problem);
+// The one line that says which recording cannot be had at all, and why.
+std::string recordingRefusalLine(std::string_view name, std::string_view problem);
+
+// What is wrong with a recording at one of its lines (counted from 1), however it was found:
+// in its text as it is read, or in the game as it replays.
+class RecordingLineFault : public std::runtime_error {
   public:
-    RecordingFormatError(int lineNumber, const std::string& problem)
+    RecordingLineFault(int lineNumber, const std::string& problem)
         : std::runtime_error(problem), lineNumber_(lineNumber) {}
     int lineNumber() const { return lineNumber_; }
+    // The one line that says so, for the recording of that name.
+    std::string line(std::string_view name) const {
+        return recordingFaultLine(name, lineNumber_, what());
+    }
 
   private:
     int lineNumber_;
+};
+
+// What is wrong with a recording's text, and on which line.
+class RecordingFormatError : public RecordingLineFault {
+  public:
+    using RecordingLineFault::RecordingLineFault;
 };
 
 // A whole game takes a few kilobytes; anything near this is something else.
@@ -136,11 +153,7 @@ inline constexpr std::size_t kLargestRecordingBytes = 64 * 1024 * 1024;
 inline constexpr std::string_view kTooLargeForARecording =
     "too large to be a recording (more than 64 MiB)";
 
-// The one line that says which recording, which line of it and what is wrong there; `name` is
-// already fit to show.
-std::string recordingFaultLine(std::string_view name, int lineNumber, std::string_view problem);
-
-// Each line with its newline.
+// Writing: each line with its newline (recording_writer.cpp).
 std::string headerLine(const RecordingHeader& header);
 std::string timeOfDayLine(const TimeOfDay& reading);
 std::string keyLine(const RecordedKey& key);
@@ -151,14 +164,18 @@ std::string keyLine(const RecordedKey& key);
 // replay tells the time played in minutes that a person can read.
 inline constexpr Nanoseconds kLongestRecordedPlay = 7LL * 24 * 3600 * kNanosecondsPerSecond;
 
-// Reads a whole recording; throws RecordingFormatError at the first fault. A last line cut
-// short (with no newline at its end, or a record missing its last fields) is left out, and
-// named in `cutShortLine`: the records before it replay as they were. Damage anywhere else
-// refuses the whole recording. A byte order mark that an editor put at the start is skipped.
+// Reading (recording_reader.cpp). Reads a whole recording; throws RecordingFormatError at the first
+// fault. A last line cut short (with no newline at its end, or a record missing its last fields) is
+// left out, and named in `cutShortLine`: the records before it replay as they were. Damage anywhere
+// else refuses the whole recording. A byte order mark that an editor put at the start is skipped.
 Recording parseRecording(std::string_view text);
-// The same, for a recording to replay: nothing, with `fault` set to the one line that names
-// it (`name`, already fit to show), the line and what is wrong there, if it cannot be read.
+// The same, for a recording to replay, in either edition: nothing, with `fault` set to the one
+// line that names it (`name`, already fit to show) and what is wrong (and where), if it cannot
+// be read or is larger than kLargestRecordingBytes.
 std::optional<Recording> readRecording(std::string_view text, std::string_view name,
                                        std::string& fault);
+// Nothing, with `fault` set to the line that refuses the recording of that name as too large:
+// for one whose bytes were not read at all, because there were too many.
+std::optional<Recording> refuseAsTooLarge(std::string_view name, std::string& fault);
 
 }  // namespace platform

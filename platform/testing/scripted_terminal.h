@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console/terminal.h"
-#include "platform/keys/typeahead.h"
+#include "platform/console/keyboard_terminal.h"
 
 namespace platform::testing {
 
@@ -20,9 +19,9 @@ class ScriptExhausted : public std::runtime_error {
     ScriptExhausted() : std::runtime_error("the scripted keys ran out") {}
 };
 
-// Keys from a script, through the typeahead as every key source has them; presentations
-// counted and the last one kept.
-class ScriptedTerminal : public Terminal {
+// Keys from a script, through the typeahead as every keyboard has them; presentations counted
+// and the last one kept.
+class ScriptedTerminal : public KeyboardTerminal {
   public:
     void present(const ScreenModel& screen) override {
         ++presentCount_;
@@ -33,25 +32,6 @@ class ScriptedTerminal : public Terminal {
         if (recordFrames_) {
             frames_.push_back(screen);
         }
-    }
-    Key waitForKey() override {
-        // The next burst of the script comes in once the game has taken every key before it.
-        if (typeahead_.empty() && bursts_.empty() && player_) {
-            if (auto key = player_(lastPresented_)) {
-                pressKey(std::move(*key));
-            }
-        }
-        while (typeahead_.empty() && !bursts_.empty()) {
-            for (Key& key : bursts_.front()) {
-                typeahead_.offer(std::move(key));
-            }
-            bursts_.pop_front();
-        }
-        if (typeahead_.empty()) {
-            throw ScriptExhausted();
-        }
-        ++keysTaken_;
-        return typeahead_.take();
     }
 
     // A key pressed just as the game waits for it.
@@ -72,7 +52,7 @@ class ScriptedTerminal : public Terminal {
     }
     // The scripted keys not yet taken, waiting or still to come.
     std::size_t keysLeft() const {
-        std::size_t left = typeahead_.size();
+        std::size_t left = typeahead().size();
         for (const auto& burst : bursts_) {
             left += burst.size();
         }
@@ -88,8 +68,26 @@ class ScriptedTerminal : public Terminal {
     const std::vector<ScreenModel>& frames() const { return frames_; }
 
   private:
+    void bringInKeys(Typeahead& typeahead) override {
+        // The next burst of the script comes in once the game has taken every key before it.
+        if (typeahead.empty() && bursts_.empty() && player_) {
+            if (auto key = player_(lastPresented_)) {
+                pressKey(std::move(*key));
+            }
+        }
+        while (typeahead.empty() && !bursts_.empty()) {
+            for (Key& key : bursts_.front()) {
+                typeahead.offer(std::move(key));
+            }
+            bursts_.pop_front();
+        }
+        if (typeahead.empty()) {
+            throw ScriptExhausted();
+        }
+        ++keysTaken_;
+    }
+
     std::deque<std::vector<Key>> bursts_;
-    Typeahead typeahead_;
     Player player_;
     int keysTaken_ = 0;
     int presentCount_ = 0;

@@ -10,13 +10,16 @@ namespace platform::web {
 
 // The page's keys on the game's side. The page hands over each key press and each character
 // typed or pasted as the browser names it; the core's rules make the game's key of it, and the
-// core's typeahead keeps it or loses it. The page learns only what became of it, as bits, so
+// terminal's typeahead keeps it or loses it. The page learns only what became of it, as bits, so
 // that it stops looking at a paste once nothing more fits and wakes the game when it waits.
 class PageKeyboard {
   public:
     static constexpr int kQueued = 1;  // the key waits for the game
     static constexpr int kFull = 2;    // no more keys fit
     static constexpr int kBrowsersOwn = -1;
+
+    // Types into this typeahead, the terminal's.
+    explicit PageKeyboard(Typeahead& typeahead) : typeahead_(typeahead) {}
 
     int typeCharacter(char32_t codePoint);
     // A piece of typed or pasted text as the page holds it, in UTF-16, character by character
@@ -33,7 +36,7 @@ class PageKeyboard {
   private:
     static int bits(TypedText::Outcome outcome);
 
-    Typeahead typeahead_;
+    Typeahead& typeahead_;
     TypedText typing_{typeahead_};
 };
 

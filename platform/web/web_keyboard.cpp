@@ -6,12 +6,12 @@
 #include <emscripten.h>
 
 #include "platform/web/page_keyboard.h"
+#include "platform/web/web_terminal.h"
 
 namespace platform::web {
 
 PageKeyboard& pageKeyboard() {
-    static PageKeyboard keyboard;
-    return keyboard;
+    return webTerminal().keyboard();
 }
 
 }  // namespace platform::web

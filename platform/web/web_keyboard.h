@@ -4,8 +4,8 @@
 
 namespace platform::web {
 
-// The page's one keyboard, which the page script's calls fill and the game's terminal takes
-// its keys from.
+// The page's one keyboard, the page's terminal's, which the page script's calls fill and the
+// game takes its keys from.
 PageKeyboard& pageKeyboard();
 
 }  // namespace platform::web

@@ -9,19 +9,25 @@
 #include "platform/screen/cp437.h"
 #include "platform/screen/palette.h"
 #include "platform/screen/screen_model.h"
+#include "platform/web/page_keyboard.h"
 
 // Every call below goes to the page object that kazootron.js sets up as Module.page.
 
 // clang-format off
-EM_JS(void, kazootron_send_tables, (const std::uint32_t* glyphs, const int* palette,
-                                   const int* cellLayout, double largestRecordingBytes,
+EM_JS(void, kazootron_send_tables, (const int* screenSize, const std::uint32_t* glyphs,
+                                   const int* palette, const int* cellLayout,
+                                   const int* keyOutcomes, double largestRecordingBytes,
                                    double longestGameCode), {
+    const size = HEAP32.slice(screenSize >> 2, (screenSize >> 2) + 3);
     const layout = HEAP32.slice(cellLayout >> 2, (cellLayout >> 2) + 8);
     const field = (at) => ({ shift: layout[at * 2], mask: 2 ** layout[at * 2 + 1] - 1 });
-    Module.page.setTables(HEAPU32.slice(glyphs >> 2, (glyphs >> 2) + 256),
+    const outcomes = HEAP32.slice(keyOutcomes >> 2, (keyOutcomes >> 2) + 2);
+    Module.page.setTables({ columns: size[0], rows: size[1], textAreaRows: size[2] },
+                          HEAPU32.slice(glyphs >> 2, (glyphs >> 2) + 256),
                           HEAP32.slice(palette >> 2, (palette >> 2) + 48),
                           { place: field(0), code: field(1), foreground: field(2),
                             background: field(3) },
+                          { queued: outcomes[0], full: outcomes[1] },
                           largestRecordingBytes, longestGameCode);
 });
 EM_JS(void, kazootron_draw_cells, (const std::uint32_t* cells, int count), {
@@ -118,8 +124,11 @@ void sendTables() {
         kCellLayout.place.shift,      kCellLayout.place.bits,       kCellLayout.code.shift,
         kCellLayout.code.bits,        kCellLayout.foreground.shift, kCellLayout.foreground.bits,
         kCellLayout.background.shift, kCellLayout.background.bits};
-    kazootron_send_tables(glyphs.data(), palette.data(), cellLayout.data(),
-                          static_cast<double>(kLargestRecordingBytes),
+    const std::array<int, 3> screenSize = {ScreenModel::kColumns, ScreenModel::kRows,
+                                           ScreenModel::kTextAreaRows};
+    const std::array<int, 2> keyOutcomes = {PageKeyboard::kQueued, PageKeyboard::kFull};
+    kazootron_send_tables(screenSize.data(), glyphs.data(), palette.data(), cellLayout.data(),
+                          keyOutcomes.data(), static_cast<double>(kLargestRecordingBytes),
                           static_cast<double>(kLongestGameCode));
 }
 

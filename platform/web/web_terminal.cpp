@@ -1,7 +1,6 @@
 #include "platform/web/web_terminal.h"
 
 #include "platform/screen/scroll_detection.h"
-#include "platform/web/web_keyboard.h"
 #include "platform/web/web_page.h"
 
 namespace platform::web {
@@ -50,14 +49,17 @@ void WebTerminal::present(const ScreenModel& screen) {
     }
 }
 
-Key WebTerminal::waitForKey() {
-    // Keys the page typed while the game was busy wait in the typeahead; the game waits only
-    // when none is left.
-    Typeahead& typeahead = pageKeyboard().typeahead();
+void WebTerminal::bringInKeys(Typeahead& typeahead) {
+    // Keys the page typed while the game was busy are in the typeahead already; the game waits
+    // only when none is left.
     while (typeahead.empty()) {
         waitForTypedKey();
     }
-    return typeahead.take();
+}
+
+WebTerminal& webTerminal() {
+    static WebTerminal terminal;
+    return terminal;
 }
 
 }  // namespace platform::web

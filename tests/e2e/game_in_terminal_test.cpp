@@ -23,22 +23,12 @@ using testsupport::CapturedScreen;
 using testsupport::TmuxSession;
 using namespace testsupport;
 
-class GameInTerminal : public TerminalTest<> {
+class GameInTerminal : public TmuxGameTest<> {
   protected:
-    void SetUp() override {
-        TerminalTest::SetUp();
-        if (!ready()) {
-            return;
-        }
-        session_ = std::make_unique<TmuxSession>(game());
-    }
-
     // Waits for the name prompt that follows the title screen.
     TmuxSession::WaitResult waitForNamePrompt() const {
         return session_->waitForText(kNamePrompt, 10, 5);
     }
-
-    std::unique_ptr<TmuxSession> session_;
 };
 
 struct RolledHitPoints {

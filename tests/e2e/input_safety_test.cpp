@@ -31,14 +31,10 @@ constexpr const char* kTerminalState =
 // player types is kept whole, where a paste all at once would keep only the first 15 keys.
 constexpr std::size_t kKeysAtOnce = 7;
 
-class TypedInput : public TerminalTest<> {
+class TypedInput : public TmuxGameTest<> {
   protected:
-    void SetUp() override {
-        TerminalTest::SetUp();
-        if (!ready()) {
-            return;
-        }
-        session_ = std::make_unique<TmuxSession>(game());
+    void startGame() override {
+        TmuxGameTest::startGame();
         ASSERT_TRUE(session_->waitForText(kNamePrompt, 10, 5).found) << session_->capture().dump();
     }
 
@@ -60,8 +56,6 @@ class TypedInput : public TerminalTest<> {
                 << session_->capture().dump();
         }
     }
-
-    std::unique_ptr<TmuxSession> session_;
 };
 
 // Every byte but those the terminal itself acts on before the game can see them (Ctrl-C,

@@ -43,11 +43,7 @@ void PrintTo(const EndCase& c, std::ostream* out) {
 
 class LastWords : public TerminalTest<::testing::TestWithParam<EndCase>> {
   protected:
-    void SetUp() override {
-        TerminalTest::SetUp();
-        if (!ready()) {
-            return;
-        }
+    void startGame() override {
         directory_ = std::filesystem::temp_directory_path() /
                      ("kazootron-last-words-" + std::to_string(getpid()) + "-" + GetParam().name);
         std::filesystem::remove_all(directory_);

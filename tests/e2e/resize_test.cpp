@@ -50,13 +50,9 @@ bool showsPictureInCorner(const CapturedScreen& screen, const CapturedScreen& pi
     return true;
 }
 
-class Resize : public TerminalTest<> {
+class Resize : public TmuxGameTest<> {
   protected:
-    void SetUp() override {
-        TerminalTest::SetUp();
-        if (!ready()) {
-            return;
-        }
+    void startGame() override {
         // The smallest terminal the game plays in, and the size most terminals open at.
         session_ = std::make_unique<TmuxSession>(game(), 80, 24);
     }
@@ -66,8 +62,6 @@ class Resize : public TerminalTest<> {
             << "the game ended:\n"
             << session_->capture().dump();
     }
-
-    std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {

@@ -114,13 +114,7 @@ class GameInShell {
 
 class SuspendAndResume : public TerminalTest<> {
   protected:
-    void SetUp() override {
-        TerminalTest::SetUp();
-        if (!ready()) {
-            return;
-        }
-        game_ = std::make_unique<GameInShell>(game(), false);
-    }
+    void startGame() override { game_ = std::make_unique<GameInShell>(game(), false); }
 
     std::unique_ptr<GameInShell> game_;
 };
@@ -166,11 +160,7 @@ void PrintTo(const LaunchCase& c, std::ostream* out) {
 
 class JobControl : public TerminalTest<::testing::TestWithParam<LaunchCase>> {
   protected:
-    void SetUp() override {
-        TerminalTest::SetUp();
-        if (!ready()) {
-            return;
-        }
+    void startGame() override {
         game_ = std::make_unique<GameInShell>(game(), GetParam().wrapped);
         ASSERT_TRUE(game_->session().waitForText(kNamePrompt, 10, 5).found)
             << game_->session().capture().dump();

@@ -19,13 +19,9 @@ using std::chrono::milliseconds;
 const std::filesystem::path kWholeGame =
     std::filesystem::path(KAZOOTRON_GOLDEN_DIR) / "whole_game.kzr";
 
-class Watching : public TerminalTest<> {
+class Watching : public TmuxGameTest<> {
   protected:
-    void SetUp() override {
-        TerminalTest::SetUp();
-        if (!ready()) {
-            return;
-        }
+    void startGame() override {
         SessionOptions options =
             gameWith({"--mute", "--speed", "16", "--replay", kWholeGame.string()});
         options.rows = 26;
@@ -47,8 +43,6 @@ class Watching : public TerminalTest<> {
         return std::regex_search(row, key, std::regex("key ([0-9]+) of 92")) ? std::stoi(key[1])
                                                                              : 0;
     }
-
-    std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(Watching, PauseStepBackAndLeave) {

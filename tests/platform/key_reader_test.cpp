@@ -80,12 +80,14 @@ TEST_P(EscapeDelay, ALoneEscapeIsGivenOnceTheDelayHasPassedAndNotBefore) {
     bytes.sendAt(0, "\x1b");
     bytes.sendAt(c.restComesAtMilliseconds, "[A");
     KeyReader reader({{"\x1b[A", kUpKey}});
+    Typeahead typeahead;
 
     std::vector<Key> keys;
     std::vector<int> givenAt;
     try {
         for (;;) {
-            keys.push_back(reader.waitForKey(bytes));
+            reader.waitForKey(bytes, typeahead);
+            keys.push_back(typeahead.take());
             givenAt.push_back(static_cast<int>(clock.now() / kMillisecond));
         }
     } catch (const NothingMoreSent&) {
@@ -119,7 +121,9 @@ TEST(EscapeDelay, IsATenthOfASecond) {
     bytes.sendAt(0, "\x1b");
     bytes.sendAt(60'000, "x");
     KeyReader reader;
-    ASSERT_EQ(reader.waitForKey(bytes), kEscapeKey);
+    Typeahead typeahead;
+    reader.waitForKey(bytes, typeahead);
+    ASSERT_EQ(typeahead.take(), kEscapeKey);
     EXPECT_EQ(clock.now(), 100 * kMillisecond)
         << "the Escape key was given " << static_cast<double>(clock.now()) / kMillisecond
         << " ms after it was typed";
@@ -132,7 +136,9 @@ TEST(EscapeDelay, TheDelayGivenIsTheOneWaited) {
     bytes.sendAt(0, "\x1b");
     bytes.sendAt(60'000, "x");
     KeyReader reader({}, 25);
-    ASSERT_EQ(reader.waitForKey(bytes), kEscapeKey);
+    Typeahead typeahead;
+    reader.waitForKey(bytes, typeahead);
+    ASSERT_EQ(typeahead.take(), kEscapeKey);
     EXPECT_EQ(clock.now(), 25 * kMillisecond)
         << "the Escape key was given " << static_cast<double>(clock.now()) / kMillisecond
         << " ms after it was typed";

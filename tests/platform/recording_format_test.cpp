@@ -172,6 +172,16 @@ void PrintTo(const BadText& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Each edition hands the reader all it was given; more than the largest is refused by name
+// before a line of it is read, in the same words in both.
+TEST(RecordingFormat, ARecordingToReplayPastTheLargestIsRefusedByName) {
+    std::string text = kHeader;
+    text.resize(platform::kLargestRecordingBytes + 1, ' ');
+    std::string fault;
+    EXPECT_FALSE(platform::readRecording(text, "big.kzr", fault).has_value());
+    EXPECT_EQ(fault, "kazootron: big.kzr: too large to be a recording (more than 64 MiB)");
+}
+
 class RefusedRecording : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(RefusedRecording, NamesTheLineAndWhatIsWrong) {

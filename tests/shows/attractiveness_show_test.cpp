@@ -1,24 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <vector>
 
 #include "platform/screen/cp437.h"
-#include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
-#include "shows/shows.h"
-#include "support/show_harness.h"
-#include "support/show_outcome.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
 
-using platform::testing::describe;
-using platform::testing::glyphsAt;
 using platform::testing::LoggedTone;
-
-constexpr int kBeanGreen = 2;
-constexpr int kLightRed = 12;
-constexpr int kLightMagenta = 13;
 
 struct PictureText {
     int row;

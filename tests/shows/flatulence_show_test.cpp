@@ -1,24 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/screen/cp437.h"
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
-#include "support/show_harness.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
-
-using platform::testing::describe;
-using platform::testing::glyphsAt;
-
-constexpr int kGreenBean = 2;  // the typical state's "green"
-constexpr int kLightGrey = 7;
-constexpr int kGrey = 8;
-constexpr int kHarryColour = 13;
 
 // A stretch of one row: its glyphs and the one foreground all of its cells have.
 struct Stretch {
@@ -46,12 +33,12 @@ void expectStretches(const platform::ScreenModel& screen, const std::vector<Stre
 TEST(FlatulenceShowTest, TheSignLeavesThirteenArrowsAndEndsAgainstHarry) {
     const testsupport::ShowRun run = testsupport::runShow(showFlatulence);
     expectStretches(run.screen, {
-                                    {12, 30, "▀█████▀", kGreenBean},
+                                    {12, 30, "▀█████▀", kBeanGreen},
                                     {12, 37, std::string(13, '>'), kGrey},
                                     {12, 50, "> > > ", kGrey},
                                     // Columns 61 and 62 keep the sign's last cells over what
                                     // was Harry's sixth line.
-                                    {12, 56, "F A R T", kLightGrey},
+                                    {12, 56, "F A R T", kWhite},
                                     {12, 63, "▒▓█", kHarryColour},
                                 });
     EXPECT_EQ(glyphsAt(run.screen, 12, 66, 15), std::string(15, ' '));
@@ -60,10 +47,10 @@ TEST(FlatulenceShowTest, TheSignLeavesThirteenArrowsAndEndsAgainstHarry) {
 TEST(FlatulenceShowTest, BeanStandsTwentyColumnsNearerWithItsHollowLine) {
     const testsupport::ShowRun run = testsupport::runShow(showFlatulence);
     expectStretches(run.screen, {
-                                    {9, 30, "▄█▀█▀█▄", kGreenBean},
-                                    {10, 30, "█ ▀▀▀ █", kGreenBean},
-                                    {11, 28, "▄▀███████▀▄", kGreenBean},
-                                    {13, 30, "▄█▀▀▀█▄", kGreenBean},
+                                    {9, 30, "▄█▀█▀█▄", kBeanGreen},
+                                    {10, 30, "█ ▀▀▀ █", kBeanGreen},
+                                    {11, 28, "▄▀███████▀▄", kBeanGreen},
+                                    {13, 30, "▄█▀▀▀█▄", kBeanGreen},
                                 });
     for (int row = 9; row <= 13; ++row) {
         EXPECT_EQ(glyphsAt(run.screen, row, 1, 27), std::string(27, ' ')) << "row " << row;

@@ -1,27 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <vector>
 
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
 #include "support/figure_expectations.h"
-#include "support/show_harness.h"
-#include "support/show_outcome.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
 
 using platform::ScreenModel;
-using platform::testing::describe;
-using platform::testing::glyphsAt;
 
 constexpr std::size_t kTonguePasses = 45;
 constexpr std::size_t kPullInPasses = 6;
-constexpr int kGreen = 2;
-constexpr int kBeanYellow = 14;
-constexpr int kLightMagenta = 13;
-constexpr int kBrightWhite = 15;
+constexpr int kBeanYellow = kYellow;
 
 using testsupport::expectFigureAt;
 using testsupport::FigureText;

@@ -1,26 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <map>
 
 #include "platform/base/rounding.h"
 #include "platform/chance/random_generator.h"
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
-#include "support/show_harness.h"
-#include "support/show_outcome.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
 
-using platform::testing::describe;
-using platform::testing::glyphsAt;
-
 constexpr std::size_t kDripPasses = 21;
 constexpr std::size_t kStreamPasses = 64;
 constexpr std::size_t kFlamePasses = 80;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
 
 TEST(LavaBreathShowTest, DripLandsFiveTimesOnRowElevenElevenOnTwelveFiveOnThirteen) {
     const auto frames = testsupport::recordToneFrames(showLavaBreath);

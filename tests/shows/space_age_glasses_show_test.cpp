@@ -1,26 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
 
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
 #include "support/figure_expectations.h"
-#include "support/show_harness.h"
-#include "support/show_outcome.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
 
-using platform::testing::describe;
-using platform::testing::glyphsAt;
-
 constexpr std::size_t kOuterPasses = 14;
 constexpr std::size_t kWarblePasses = 30;
 constexpr std::size_t kTonesPerPass = kWarblePasses + 2;
-constexpr int kBeanGreen = 2;
-constexpr int kLightRed = 12;
 constexpr char kZs[] = "Z z Z z Z z Z z Z";
 
 TEST(SpaceAgeGlassesShowTest, EachPassWarblesThenPutsOneMoreLineOfZsDown) {

@@ -1,25 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "game/figures.h"
 #include "platform/screen/cp437.h"
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
-#include "support/show_harness.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
 
 using namespace platform::literals;
-using platform::testing::describe;
-using platform::testing::glyphsAt;
 
 constexpr std::uint8_t kHeart = 3;
-constexpr int kLightRed = 12;
-constexpr int kGreenBean = 2;  // the typical state's "green"
-constexpr int kHarryColour = 13;
 
 // The lips' six cells, light red over the bean's second and third lines.
 void expectLightRedLips(const platform::ScreenModel& screen, const std::string& when) {
@@ -39,8 +29,8 @@ TEST(SugarlipsShowTest, FinalPictureHasFortyThreeHeartsBetweenTheLipsAndHarry) {
     EXPECT_EQ(testsupport::countCells(screen, 10, 17, 59, kHeart, kLightRed), 43)
         << describe(screen);
     EXPECT_EQ(glyphsAt(screen, 10, 10, 7), "██▀▀▀██") << describe(screen);
-    EXPECT_EQ(screen.cell(10, 15).foreground, kGreenBean);
-    EXPECT_EQ(screen.cell(10, 16).foreground, kGreenBean);
+    EXPECT_EQ(screen.cell(10, 15).foreground, kBeanGreen);
+    EXPECT_EQ(screen.cell(10, 16).foreground, kBeanGreen);
     EXPECT_EQ(testsupport::countCells(screen, 10, 1, 80, kHeart), 43);
     expectLightRedLips(screen, "final picture");
 }

@@ -1,23 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "game/figures.h"
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
-#include "support/show_harness.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
 
-using platform::testing::describe;
-using platform::testing::glyphsAt;
-
-constexpr int kGreenBean = 2;  // the typical state's "green"
-constexpr int kLightBlue = 9;
-constexpr int kHarryColour = 13;
 constexpr int kStarFrames = 48;
 constexpr int kChirpTones = 10;
 constexpr int kFadeTones = 16;
@@ -117,7 +106,7 @@ TEST(ThirdEyeShowTest, OnlyTheBeanAndItsEyeAreLeftToSee) {
         for (int column = 1; column <= 80; ++column) {
             const platform::Cell& cell = screen.cell(row, column);
             if (isBeanOrEye(row, column)) {
-                EXPECT_EQ(cell.foreground, row == 8 ? kLightBlue : kGreenBean)
+                EXPECT_EQ(cell.foreground, row == 8 ? kLightBlue : kBeanGreen)
                     << "row " << row << ", column " << column;
             } else {
                 EXPECT_TRUE(cell.code == ' ' || (cell.foreground == 0 && cell.background == 0))

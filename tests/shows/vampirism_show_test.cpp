@@ -1,26 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/figures.h"
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
-#include "support/show_harness.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
 
-using platform::testing::describe;
-using platform::testing::glyphsAt;
-
-constexpr int kRed = 4;
-constexpr int kHarryColour = 13;
-constexpr int kBrightWhite = 15;
-constexpr int kBlinkingRed = 20;
-constexpr int kBlinkingLightGrey = 23;
+constexpr int kBlinkingRed = blinking(kRed);
+constexpr int kBlinkingLightGrey = blinking(kWhite);
 constexpr int kGlideTones = 431;
 
 TEST(VampirismShowTest, TheGlideLeavesABlinkingTrailOfEveryLinesFirstCell) {

@@ -1,22 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
 #include "game/figures.h"
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
-#include "support/show_harness.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
 
-using platform::testing::describe;
-
 constexpr std::uint8_t kDrop = 223;  // ▀
-constexpr int kLightBlue = 9;
-constexpr int kBlue = 1;
 constexpr int kDripTones = 41;
 constexpr int kStreamTones = 58;
 

@@ -1,28 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <vector>
 
-#include "platform/testing/screen_text.h"
-#include "shows/shows.h"
 #include "support/figure_expectations.h"
-#include "support/show_harness.h"
-#include "support/show_outcome.h"
-#include "support/tone_frames.h"
+#include "support/show_test.h"
 
 namespace shows {
 namespace {
-
-using platform::testing::describe;
-using platform::testing::glyphsAt;
 
 constexpr std::size_t kBirthmarkPasses = 16;
 constexpr std::size_t kFlashPasses = 31;
 constexpr std::size_t kFallingTones = 6;
 constexpr std::size_t kToneCount = 2 * kBirthmarkPasses + 2 * kFlashPasses + kFallingTones;
-constexpr int kBeanGreen = 2;
-constexpr int kWhite = 7;
-constexpr int kGrey = 8;
-constexpr int kBrightWhite = 15;
 
 // What sounds at a tone and what the player sees meanwhile: the birthmark's colour, or the
 // colour Harry stands in.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,8 @@ namespace testsupport {
 
 // A test of the built game in a terminal: skipped where there is no tmux to give it one (and
 // failed for it in CI, as for a missing description of the session's terminal), and handed the
-// game to run. A fixture with a SetUp of its own calls this one first and goes on
-// only if ready().
+// game to run. A fixture starts what it needs in startGame, which runs only once the test is
+// ready to.
 template <typename Base = ::testing::Test>
 class TerminalTest : public Base {
   protected:
@@ -33,7 +34,10 @@ class TerminalTest : public Base {
         }
         game_ = programNamedBy("KAZOOTRON_BINARY");
         ASSERT_FALSE(game_.empty()) << "KAZOOTRON_BINARY should name the game to run";
+        startGame();
     }
+    // What the fixture starts before each test, the game there to run; nothing here.
+    virtual void startGame() {}
 
     bool ready() const { return !this->IsSkipped() && !this->HasFatalFailure(); }
     const std::string& game() const { return game_; }
@@ -47,6 +51,16 @@ class TerminalTest : public Base {
 
   private:
     std::string game_;
+};
+
+// A terminal test whose game runs in a tmux session of its own, as startGame starts it: the
+// game alone, in a terminal of the session's own size, unless the fixture says otherwise.
+template <typename Base = ::testing::Test>
+class TmuxGameTest : public TerminalTest<Base> {
+  protected:
+    void startGame() override { session_ = std::make_unique<TmuxSession>(this->game()); }
+
+    std::unique_ptr<TmuxSession> session_;
 };
 
 }  // namespace testsupport

@@ -6,7 +6,6 @@
 const kSettleMs = 200;
 const kAnnouncementsKept = 8;
 const kHistoryKept = 500;
-const kRows = 25;
 
 // Block elements, shades and box drawing: the pictures, not the words.
 const kPictureGlyphs = /[\u2500-\u259f]/g;
@@ -93,7 +92,7 @@ export class Announcer {
   // screen's text go at the end of `container`.
   constructor(screen, container) {
     this.screen = screen;
-    this.said = new Array(kRows).fill("");
+    this.said = [];  // what was said of each row, once anything was
     this.lastCaretRow = null;
     this.timer = null;
     this.lastSeen = null;
@@ -150,9 +149,9 @@ export class Announcer {
     // The line being typed on is said when its prompt appears, not again with every letter.
     const caretRow = cursor.visible ? cursor.row : null;
     const lines = [];
-    for (let row = 0; row < kRows; ++row) {
+    for (let row = 0; row < rows.length; ++row) {
       const words = rows[row];
-      if (words === this.said[row]) continue;
+      if (words === (this.said[row] ?? "")) continue;
       this.said[row] = words;
       const typingOn = caretRow === row + 1 && this.lastCaretRow === caretRow;
       if (words !== "" && !typingOn && !lines.includes(words)) lines.push(words);

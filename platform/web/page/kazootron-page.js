@@ -398,8 +398,10 @@ window.Module = {
       announcer.keyWait();
       return keyboard.keyTyped();
     },
-    setTables(unicodeOfCode, palette, cellLayout, largestRecordingBytes, longestGameCode) {
-      screen.setTables(unicodeOfCode, palette, cellLayout);
+    setTables(screenSize, unicodeOfCode, palette, cellLayout, keyOutcomes, largestRecordingBytes,
+      longestGameCode) {
+      screen.setTables(screenSize, unicodeOfCode, palette, cellLayout);
+      keyboard.setOutcomeBits(keyOutcomes);
       view.cellLayout = cellLayout;
       view.largestRecordingBytes = largestRecordingBytes;
       view.longestGameCode = longestGameCode;

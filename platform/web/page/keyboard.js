@@ -4,9 +4,6 @@
 // its own: it learns what became of each one, stops looking at a paste once nothing more fits,
 // and wakes the game when it waits.
 
-// What became of a key handed over (platform/web/page_keyboard.h).
-const kQueued = 1;
-const kFull = 2;
 // Text is handed over in pieces of this many UTF-16 units, so that a paste of a megabyte costs
 // a thousand calls where no key of it fits, and one where the first piece fills the typeahead.
 const kTextPieceUnits = 1024;
@@ -47,6 +44,17 @@ export class Keyboard {
     // The word a phone's keyboard or an input method is composing, as the game was given it:
     // each character, and whether it became a key. Null when nothing is being composed.
     this.composition = null;
+    // The bits of what became of a key handed over, as the game tells them with its tables:
+    // `queued`, the key waits for the game; `full`, no more keys fit.
+    this.outcomes = null;
+  }
+
+  setOutcomeBits(outcomes) {
+    this.outcomes = outcomes;
+  }
+
+  queued(outcome) {
+    return (outcome & this.outcomes.queued) !== 0;
   }
 
   get waiting() {
@@ -77,7 +85,7 @@ export class Keyboard {
   pressNamedKey(name) {
     const outcome = this.rules.pressNamedKey(name, this.accepting());
     if (outcome < 0) return false;
-    this.wakeGame((outcome & kQueued) !== 0);
+    this.wakeGame(this.queued(outcome));
     return true;
   }
 
@@ -91,8 +99,8 @@ export class Keyboard {
       const last = text.charCodeAt(end - 1);
       if (end < text.length && end - start > 1 && last >= 0xd800 && last <= 0xdbff) --end;
       const outcome = this.rules.typeText(text, start, end);
-      queued ||= (outcome & kQueued) !== 0;
-      if ((outcome & kFull) !== 0) break;
+      queued ||= this.queued(outcome);
+      if ((outcome & this.outcomes.full) !== 0) break;
       start = end;
     }
     this.wakeGame(queued);
@@ -136,8 +144,8 @@ export class Keyboard {
     let queued = false;
     for (const character of wanted.slice(same)) {
       const outcome = this.handCharacter(character);
-      this.composition.push({ character, queued: (outcome & kQueued) !== 0 });
-      queued ||= (outcome & kQueued) !== 0;
+      this.composition.push({ character, queued: this.queued(outcome) });
+      queued ||= this.queued(outcome);
     }
     this.wakeGame(queued);
   }

@@ -1,16 +1,11 @@
-// The 80x25 text screen on a canvas: each cell its code page 437 glyph from the page's bitmap
+// The text screen on a canvas, 80x25 as the game tells it with its tables: each cell its code page 437 glyph from the page's bitmap
 // font in the text-mode palette, the blinking colours blinking, and the underline caret. Only
 // the cells handed over are drawn, at one canvas pixel a text-mode pixel; page-fit.js scales
 // it for the window. With "reduce flashing" on, a flash limiter paces the recolouring of cells.
 import { FlashLimiter } from "./flash-limiter.js";
 
-const kColumns = 80;
-const kRows = 25;
-const kCells = kColumns * kRows;
 const kCellWidth = 8;
 const kCellHeight = 16;
-// Rows 1-24 scroll; row 25 stays.
-const kTextAreaCells = 24 * kColumns;
 // The text mode toggles blinking characters every 16 frames of its 70 Hz display.
 const kBlinkHalfPeriodMs = (16 / 70.086) * 1000;
 // With flashing reduced, a blink takes three times as long: under 3 changes a second.
@@ -21,14 +16,7 @@ export class TextScreen {
     this.canvas = canvas;
     this.draw = canvas.getContext("2d", { alpha: false });
     this.draw.imageSmoothingEnabled = false;
-    this.codes = new Uint8Array(kCells).fill(32);
-    this.foregrounds = new Uint8Array(kCells).fill(7);
-    this.backgrounds = new Uint8Array(kCells);
-    // What the canvas shows in each cell, which differs from the cells above only while the
-    // flash limiter holds a recolouring back.
-    this.shownCodes = new Uint8Array(kCells).fill(32);
-    this.shownForegrounds = new Uint8Array(kCells).fill(7);
-    this.shownBackgrounds = new Uint8Array(kCells);
+    this.setSize({ columns: 0, rows: 0, textAreaRows: 0 });
     this.limiter = new FlashLimiter((indices) => {
       for (const index of indices) this.drawCell(index);
       this.changedCanvas();
@@ -51,9 +39,28 @@ export class TextScreen {
     this.cellsDrawn = 0;
   }
 
-  // The game's code page 437 table and palette, so that the page shows and reports the cells
-  // exactly as the terminal does, and how the game packs a cell: each field's shift and mask.
-  setTables(unicodeOfCode, palette, cellLayout) {
+  // The screen's size: its columns, its rows, and the rows at its top that scroll (the rows
+  // below them stay). Every cell blank.
+  setSize({ columns, rows, textAreaRows }) {
+    this.columns = columns;
+    this.rows = rows;
+    this.cells = columns * rows;
+    this.textAreaCells = textAreaRows * columns;
+    this.codes = new Uint8Array(this.cells).fill(32);
+    this.foregrounds = new Uint8Array(this.cells).fill(7);
+    this.backgrounds = new Uint8Array(this.cells);
+    // What the canvas shows in each cell, which differs from the cells above only while the
+    // flash limiter holds a recolouring back.
+    this.shownCodes = new Uint8Array(this.cells).fill(32);
+    this.shownForegrounds = new Uint8Array(this.cells).fill(7);
+    this.shownBackgrounds = new Uint8Array(this.cells);
+  }
+
+  // The game's screen size, code page 437 table and palette, so that the page shows and
+  // reports the cells exactly as the terminal does, and how the game packs a cell: each
+  // field's shift and mask.
+  setTables(size, unicodeOfCode, palette, cellLayout) {
+    this.setSize(size);
     this.unicodeOfCode = unicodeOfCode;
     this.cellLayout = cellLayout;
     this.palette = Array.from(palette);
@@ -108,12 +115,12 @@ export class TextScreen {
 
   cursorIndex() {
     const { row, column } = this.cursor;
-    return column <= kColumns ? (row - 1) * kColumns + (column - 1) : -1;
+    return column <= this.columns ? (row - 1) * this.columns + (column - 1) : -1;
   }
 
   drawCell(index) {
-    const x = (index % kColumns) * kCellWidth;
-    const y = Math.floor(index / kColumns) * kCellHeight;
+    const x = (index % this.columns) * kCellWidth;
+    const y = Math.floor(index / this.columns) * kCellHeight;
     // A cell whose recolouring is held back keeps the colours it shows, also when the caret
     // or the blink draws it again.
     const held = this.limiter.holds(index);
@@ -179,28 +186,28 @@ export class TextScreen {
   // Moves rows 1-24 up by whole rows, pixels and cells alike; the rows brought in keep their
   // old contents until the game's next cells are drawn over them.
   scrollTextArea(rows) {
-    const moved = rows * kColumns;
-    if (moved <= 0 || moved >= kTextAreaCells) return;
+    const moved = rows * this.columns;
+    if (moved <= 0 || moved >= this.textAreaCells) return;
     for (const cells of [this.codes, this.foregrounds, this.backgrounds, this.shownCodes,
                          this.shownForegrounds, this.shownBackgrounds]) {
-      cells.copyWithin(0, moved, kTextAreaCells);
+      cells.copyWithin(0, moved, this.textAreaCells);
     }
     const blinking = new Set();
     for (const index of this.blinking) {
-      if (index >= kTextAreaCells) blinking.add(index);
+      if (index >= this.textAreaCells) blinking.add(index);
       else if (index >= moved) blinking.add(index - moved);
     }
-    for (let index = kTextAreaCells - moved; index < kTextAreaCells; ++index) {
+    for (let index = this.textAreaCells - moved; index < this.textAreaCells; ++index) {
       if (this.foregrounds[index] >= 16) blinking.add(index);
     }
     this.blinking = blinking;
-    this.limiter.scroll(moved, kTextAreaCells);
-    const height = (kTextAreaCells - moved) / kColumns * kCellHeight;
+    this.limiter.scroll(moved, this.textAreaCells);
+    const height = (this.textAreaCells - moved) / this.columns * kCellHeight;
     this.draw.drawImage(this.canvas, 0, rows * kCellHeight, this.canvas.width, height,
                         0, 0, this.canvas.width, height);
     // The caret moved up with the pixels; the cells it now lies on, and its own, are drawn anew.
     const caret = this.cursorIndex();
-    if (caret >= moved && caret < kTextAreaCells) this.drawCell(caret - moved);
+    if (caret >= moved && caret < this.textAreaCells) this.drawCell(caret - moved);
     if (caret >= 0) this.drawCell(caret);
     this.changedCanvas();
   }
@@ -226,10 +233,10 @@ export class TextScreen {
 
   // A screen of the page's own, outside the game: one line of text on a blank screen.
   showText(row, text, foreground) {
-    for (let index = 0; index < kCells; ++index) this.setCell(index, 32, 7, 0);
-    const column = Math.floor((kColumns - text.length) / 2);
+    for (let index = 0; index < this.cells; ++index) this.setCell(index, 32, 7, 0);
+    const column = Math.floor((this.columns - text.length) / 2);
     for (let i = 0; i < text.length; ++i) {
-      this.setCell((row - 1) * kColumns + column + i, text.charCodeAt(i), foreground, 0);
+      this.setCell((row - 1) * this.columns + column + i, text.charCodeAt(i), foreground, 0);
     }
     this.keepBlinking();
     this.changedCanvas();
@@ -250,20 +257,20 @@ export class TextScreen {
     }
   }
 
-  // What the screen shows: 25 strings of 80 characters, the colours, and the cursor.
+  // What the screen shows: each row as a string of its characters, the colours, and the cursor.
   view() {
     const text = [];
     const foreground = [];
     const background = [];
-    for (let row = 0; row < kRows; ++row) {
+    for (let row = 0; row < this.rows; ++row) {
       let line = "";
-      for (let column = 0; column < kColumns; ++column) {
-        const code = this.codes[row * kColumns + column];
+      for (let column = 0; column < this.columns; ++column) {
+        const code = this.codes[row * this.columns + column];
         line += String.fromCodePoint(this.unicodeOfCode ? this.unicodeOfCode[code] : code);
       }
       text.push(line);
-      foreground.push(Array.from(this.foregrounds.subarray(row * kColumns, (row + 1) * kColumns)));
-      background.push(Array.from(this.backgrounds.subarray(row * kColumns, (row + 1) * kColumns)));
+      foreground.push(Array.from(this.foregrounds.subarray(row * this.columns, (row + 1) * this.columns)));
+      background.push(Array.from(this.backgrounds.subarray(row * this.columns, (row + 1) * this.columns)));
     }
     return { text, foreground, background, cursor: { ...this.cursor } };
   }

@@ -37,7 +37,8 @@ TEST(PageKeyboardTest, TellsThePageWhatBecameOfEachKey) {
         {"Backspace", 0, true, kQueued},
         {"ArrowLeft", 0, true, kQueued},
     };
-    PageKeyboard keyboard;
+    Typeahead typeahead;
+    PageKeyboard keyboard(typeahead);
     for (const Step& step : steps) {
         const int outcome = step.name ? keyboard.pressNamedKey(step.name, step.press)
                                       : keyboard.typeCharacter(step.character);
@@ -47,7 +48,8 @@ TEST(PageKeyboardTest, TellsThePageWhatBecameOfEachKey) {
 }
 
 TEST(PageKeyboardTest, SaysFullOnceFifteenWaitAndLosesWhatFollows) {
-    PageKeyboard keyboard;
+    Typeahead typeahead;
+    PageKeyboard keyboard(typeahead);
     for (int key = 1; key < 15; ++key) {
         ASSERT_EQ(keyboard.typeCharacter(U'a'), kQueued) << "key " << key;
     }
@@ -83,7 +85,8 @@ TEST(PageKeyboardTest, TextInPiecesOfUtf16GivesItsCharactersKeys) {
         {"CR LF split between pieces", {u"a\r", u"\nb"}, {"a", kEnterKey, "b"}},
     };
     for (const PieceCase& c : cases) {
-        PageKeyboard keyboard;
+        Typeahead typeahead;
+        PageKeyboard keyboard(typeahead);
         for (const std::u16string& piece : c.pieces) {
             keyboard.typeText(piece.data(), piece.size());
         }
@@ -92,7 +95,8 @@ TEST(PageKeyboardTest, TextInPiecesOfUtf16GivesItsCharactersKeys) {
 }
 
 TEST(PageKeyboardTest, TextStopsBeingLookedAtOnceFifteenKeysWait) {
-    PageKeyboard keyboard;
+    Typeahead typeahead;
+    PageKeyboard keyboard(typeahead);
     const std::u16string piece(1000, u'a');
     EXPECT_EQ(keyboard.typeText(piece.data(), 10), kQueued);
     EXPECT_EQ(keyboard.typeText(piece.data(), piece.size()), kQueued | kFull);

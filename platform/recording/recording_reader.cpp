@@ -1,47 +1,32 @@
-#include "platform/recording/recording_format.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
+#include "platform/recording/recording_format.h"
+
 namespace platform {
 
-std::string recordingFaultLine(std::string_view name, int lineNumber, std::string_view problem) {
-    return "kazootron: " + std::string(name) + ":" + std::to_string(lineNumber) + ": " +
-           std::string(problem);
+std::optional<Recording> refuseAsTooLarge(std::string_view name, std::string& fault) {
+    fault = recordingRefusalLine(name, kTooLargeForARecording);
+    return std::nullopt;
 }
 
 std::optional<Recording> readRecording(std::string_view text, std::string_view name,
                                        std::string& fault) {
+    if (text.size() > kLargestRecordingBytes) {
+        return refuseAsTooLarge(name, fault);
+    }
     try {
         return parseRecording(text);
     } catch (const RecordingFormatError& error) {
-        fault = recordingFaultLine(name, error.lineNumber(), error.what());
+        fault = error.line(name);
         return std::nullopt;
     }
 }
 
 namespace {
-
-std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
-
-std::string hexOf(const Key& key) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
-    return hex;
-}
 
 // The words of a line, split at single spaces. Only the first few are kept (no record has
 // more), but all are counted, so a line with too many is still told apart.
@@ -402,55 +387,6 @@ class Reader {
 };
 
 }  // namespace
-
-std::string headerLine(const RecordingHeader& header) {
-    return std::string(kRecordingFormatName) + " " + std::to_string(kRecordingFormatVersion) +
-           " game " + header.gameVersion + " terminal " + std::to_string(header.terminalColumns) +
-           "x" + std::to_string(header.terminalRows) + "\n";
-}
-
-std::string timeOfDayLine(const TimeOfDay& reading) {
-    return "time " + twoDigits(reading.hours) + ":" + twoDigits(reading.minutes) + ":" +
-           twoDigits(reading.seconds) + "." + twoDigits(reading.hundredths) + "\n";
-}
-
-std::string keyLine(const RecordedKey& key) {
-    return "key " + hexOf(key.key) + " " + std::to_string(key.sinceStart / kNanosecondsPerSubTick) +
-           " " + std::to_string(key.sinceStart) + "\n";
-}
-
-void RecordedEvents::push_back(const RecordedEvent& event) {
-    Packed packed{};
-    packed.lineNumber = event.lineNumber;
-    if (const auto* key = std::get_if<RecordedKey>(&event.what)) {
-        if (key->key.empty() || key->key.size() > sizeof packed.keyBytes) {
-            throw std::invalid_argument("a recorded key is one or two bytes");
-        }
-        packed.moment = key->sinceStart;
-        packed.keyLength = static_cast<std::uint8_t>(key->key.size());
-        std::copy(key->key.begin(), key->key.end(), packed.keyBytes);
-    } else {
-        const TimeOfDay& time = std::get<TimeOfDay>(event.what);
-        const auto field = [](int value) {
-            return static_cast<std::int64_t>(static_cast<std::uint16_t>(value));
-        };
-        packed.moment = field(time.hours) << 48 | field(time.minutes) << 32 |
-                        field(time.seconds) << 16 | field(time.hundredths);
-    }
-    packed_.push_back(packed);
-}
-
-RecordedEvent RecordedEvents::operator[](std::size_t index) const {
-    const Packed& packed = packed_[index];
-    if (packed.keyLength > 0) {
-        return {RecordedKey{Key(packed.keyBytes, packed.keyLength), packed.moment},
-                packed.lineNumber};
-    }
-    const auto field = [&](int shift) {
-        return static_cast<int>(static_cast<std::int16_t>(packed.moment >> shift & 0xFFFF));
-    };
-    return {TimeOfDay{field(48), field(32), field(16), field(0)}, packed.lineNumber};
-}
 
 Recording parseRecording(std::string_view text) {
     return Reader(text).read();

@@ -1,0 +1,15 @@
+#include "platform/base/program_line.h"
+
+#include <cstdio>
+
+namespace platform {
+
+std::string programLine(std::string_view text) {
+    return std::string(kProgramName) + ": " + std::string(text);
+}
+
+void sayProblem(std::string_view text) {
+    std::fprintf(stderr, "%s\n", programLine(text).c_str());
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// A game code in a link to the page, and found again in a link or on its own.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/recording/game_code.h"
+#include "platform/recording/game_code_model.h"
+
+namespace platform {
+
+using game_code_model::kCodePrefix;
+
+std::optional<std::string_view> gameCodeIn(std::string_view word) {
+    const std::size_t hash = word.find('#');
+    if (hash != std::string_view::npos) {
+        std::string_view fragment = word.substr(hash + 1);
+        constexpr std::string_view kField = "game=";
+        for (;;) {
+            if (fragment.starts_with(kField)) {
+                const std::string_view value = fragment.substr(kField.size());
+                return value.substr(0, value.find('&'));
+            }
+            const std::size_t next = fragment.find('&');
+            if (next == std::string_view::npos) {
+                return std::nullopt;
+            }
+            fragment.remove_prefix(next + 1);
+        }
+    }
+    if (word.starts_with(kCodePrefix) && word.size() > kCodePrefix.size() &&
+        word[kCodePrefix.size()] >= '0' && word[kCodePrefix.size()] <= '9' &&
+        word.find('.') != std::string_view::npos && word.find('/') == std::string_view::npos) {
+        return word;
+    }
+    return std::nullopt;
+}
+
+std::string gameLink(std::string_view pageAddress, std::string_view code) {
+    return std::string(pageAddress.substr(0, pageAddress.find('#'))) + "#game=" + std::string(code);
+}
+
+}  // namespace platform
