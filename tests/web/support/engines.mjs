@@ -32,6 +32,8 @@ export const kEngines = {
       audioOutput: "headless Firefox finds no sound device here (its output has no channels), so an " +
                    "AudioContext never leaves \"suspended\"",
       keyboardLock: "Firefox has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
+      scriptsOff: "Firefox ESR's WebDriver BiDi has no emulation.setScriptingEnabled: its scripts " +
+                  "cannot be turned off from here",
     },
   },
   webkit: {
@@ -57,6 +59,7 @@ export const kEngines = {
                   "at the tests' proxy but navigator.onLine stays true",
       browserContexts: "W3C WebDriver drives one WebKit session, with no fresh context of its own " +
                        "storage and service workers to open",
+      scriptsOff: "W3C WebDriver cannot turn a page's scripts off",
     },
   },
 };
