@@ -50,13 +50,14 @@ function sendHuge(response, name, withLength) {
   more();
 }
 
-// Answers at once, then sends the recording's first line a byte at a time, one every 2 s of the
-// page's clock.
+// Answers at once, then sends a recording a byte at a time, one every 2 s of the page's clock,
+// for as long as the page listens. Without "nosniff", Chromium would hold the first bytes back to guess their type,
+// and the page would see none of them.
 function trickle(response) {
-  response.writeHead(200, { "Content-Type": "text/plain" });
-  const line = Buffer.from("kazootron-recording 1 game 1.0.0 terminal 80x25\n");
+  response.writeHead(200, { "Content-Type": "text/plain", "X-Content-Type-Options": "nosniff" });
+  const text = Buffer.from("kazootron-recording 1 game 1.0.0 terminal 80x25\n" + "time 08:56:27.38\n".repeat(1000));
   let sent = 0;
-  const timer = setInterval(() => response.write(line.subarray(sent, ++sent)), kTrickleEveryMs);
+  const timer = setInterval(() => response.write(text.subarray(sent, ++sent)), kTrickleEveryMs);
   response.on("close", () => clearInterval(timer));
 }
 
