@@ -2,7 +2,8 @@
 // fetched: at once when the server gives its length, and as soon as the bytes pass the limit
 // when it does not. The server here sends lines, 100 MB with the length or 256 MB without, and
 // counts what it got to send. A server that stalls, silent or sending a byte now and then, is
-// given up on after 15 s of the page's clock, run fast here, with one line.
+// given up on after 15 s of the page's wall clock (Date), run fast here with its timers, with
+// one line.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
@@ -19,7 +20,8 @@ const kMiB = 1024 * 1024;
 const kLimitBytes = 64 * kMiB;
 const kHugeBytes = { withLength: 100 * 1000 * 1000, streamed: 256 * kMiB };
 const kChunk = Buffer.from("time 08:56:27.38\n".repeat(4096));
-// The page's clock, sped up for the stalled servers, whose bytes come as often on that clock.
+// The page's wall clock and timers, sped up for the stalled servers, whose bytes come as often
+// on that clock.
 const kStallClockTimes = 16;
 const kTrickleEveryMs = 2000 / kStallClockTimes;
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
@@ -116,21 +118,31 @@ for (const { name, path, mostSent } of kCases) {
   });
 }
 
-// When the page asked for the recording and when it said it gave up, on its own clock.
-function noteTheFetch(page) {
-  return page.evaluateOnNewDocument(() => {
+// Date.now and new Date() run `times` as fast from the moment the page loads, as the page's
+// timers do (faster_clock.mjs); when the page asked for the recording and when it said it gave
+// up, on that clock.
+function fastWallClockNotingTheFetch(page) {
+  return page.evaluateOnNewDocument((times) => {
+    const RealDate = Date;
+    const startMs = RealDate.now();
+    const nowMs = () => startMs + (RealDate.now() - startMs) * times;
+    class FastDate extends RealDate {
+      constructor(...args) { if (args.length === 0) super(nowMs()); else super(...args); }
+      static now() { return nowMs(); }
+    }
+    window.Date = FastDate;
     const realFetch = window.fetch.bind(window);
     window.fetch = (resource, ...rest) => {
-      if (String(resource).includes("/recordings/")) window.recordingAskedAt = performance.now();
+      if (String(resource).includes("/recordings/")) window.recordingAskedAt = Date.now();
       return realFetch(resource, ...rest);
     };
     document.addEventListener("DOMContentLoaded", () => {
       const status = document.getElementById("status");
       new MutationObserver(() => {
-        if (status.textContent.startsWith("kazootron:")) window.recordingGivenUpAt ??= performance.now();
+        if (status.textContent.startsWith("kazootron:")) window.recordingGivenUpAt ??= Date.now();
       }).observe(status, { childList: true, characterData: true, subtree: true });
     });
-  });
+  }, kStallClockTimes);
 }
 
 const kStalled = [
@@ -144,13 +156,13 @@ for (const { name, path, why } of kStalled) {
   test(`${name} is given up on after 15 s with one line, and a game can be played`, async () => {
     const address = path.slice(1);
     const game = await GamePage.open({ url: `${url}?replay=${address}`, browser: chromium.browser,
-                                      clockTimes: kStallClockTimes, prepare: noteTheFetch });
+                                      clockTimes: kStallClockTimes, prepare: fastWallClockNotingTheFetch });
     const { status, failure } = await game.state();
     assert.equal(status, `kazootron: ${address}: cannot fetch the recording (${why})`);
     assert.equal(failure, null);
-    // Not before the 15 s, on the page's own clock.
+    // Not before the 15 s, on the page's wall clock.
     const waitedMs = await game.page.evaluate(() => window.recordingGivenUpAt - window.recordingAskedAt);
-    assert.ok(waitedMs >= 15000, `given up after ${waitedMs} ms of the page's clock`);
+    assert.ok(waitedMs >= 15000, `given up after ${waitedMs} ms of the page's wall clock`);
     await game.press("Enter");
     await game.waitForKeyWait(showsNamePrompt);
     assert.deepEqual(game.pageErrors, []);

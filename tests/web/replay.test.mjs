@@ -90,12 +90,12 @@ const kBadFiles = [
   { name: "a damaged key line", text: golden.replace(/^key 6f .*$/m, "key zz 1 2") },
   // A line cut short is forgiven only as the last one, where a crash leaves it.
   { name: "cut short in the middle", text: golden.replace(/^(key 6f \S+) \S+$/m, "$1") },
-  // Far larger than any game, read whole before the reader judges it, by its address and from
-  // the picker alike.
-  { name: "20 MB of something else", text: "x".repeat(20 * 1024 * 1024) },
+  // Far larger than any game, read whole before the reader judges it: by its address only, as
+  // the picker's way with a file that large is the 20 MB replay's below.
+  { name: "20 MB of something else", text: "x".repeat(20 * 1024 * 1024), byAddressOnly: true },
 ];
 
-for (const { name, text } of kBadFiles) {
+for (const { name, text, byAddressOnly } of kBadFiles) {
   test(`a bad file (${name}) is refused with the reader's line under the screen`, async () => {
     const folder = mkdtempSync(join(tmpdir(), "kazootron-bad-"));
     writeFileSync(join(folder, "bad.kzr"), text);
@@ -109,6 +109,10 @@ for (const { name, text } of kBadFiles) {
     // Not frozen: the start screen is there, and a game can be played instead.
     assert.match((await game.screen()).text[12], /Press any key or click to play/);
 
+    if (byAddressOnly) {
+      await game.page.close();
+      return;
+    }
     // The picker gives the same line, with the file's own name.
     await Promise.all([game.page.waitForNavigation(),
                        (await game.page.$("#replay-file")).uploadFile(join(folder, "bad.kzr"))]);

@@ -116,38 +116,39 @@ export async function readUpTo(response, largestBytes, stopFetching = () => {}, 
   return bytes;
 }
 
-// How long a recording's server may keep the page waiting without progress, on the page's
-// clock, and what counts as progress: a recording is a few hundred kB at most for a real game,
-// so a server that sends less than this in that time has stalled, or sends a byte now and then
-// to look alive.
+// How long a recording's server may keep the page waiting without progress, and what counts
+// as progress: a recording is a few hundred kB at most for a real game, so a server that sends
+// less than this in that time has stalled, or sends a byte now and then to look alive. The wait
+// is the network's, so it is counted on the wall clock (Date), not on the game's.
 export const kStalledFetchMs = 15000;
 const kProgressBytes = 64 * 1024;
+const kStallLookEveryMs = 250;
 
 // Rejects once `stalledMs` pass with no call of `progressed()`, with the message for the wait
 // it was in; `stop()` ends the watch.
 function stallWatch(stalledMs, onStall) {
-  let timer;
   let giveUp;
   let why = `no answer from the server in ${stalledMs / 1000} seconds`;
+  let lastProgress = Date.now();
   const givenUp = new Promise((resolve, reject) => { giveUp = reject; });
   givenUp.catch(() => {});
-  const restart = () => {
-    clearTimeout(timer);
+  const timer = setInterval(() => {
+    if (Date.now() - lastProgress < stalledMs) return;
+    clearInterval(timer);
     // Given up before the fetch is stopped, so that the wait ends with this message and not
     // with the abort's.
-    timer = setTimeout(() => {
-      giveUp(new Error(why));
-      onStall();
-    }, stalledMs);
-  };
-  restart();
+    giveUp(new Error(why));
+    onStall();
+  }, kStallLookEveryMs);
   return {
     givenUp,
     answered() {
       why = `the server sent next to nothing for ${stalledMs / 1000} seconds`;
     },
-    progressed: restart,
-    stop: () => clearTimeout(timer),
+    progressed() {
+      lastProgress = Date.now();
+    },
+    stop: () => clearInterval(timer),
   };
 }
 
