@@ -65,13 +65,23 @@ test("served, the same page plays and does not say it", async () => {
   await page.close();
 });
 
-test("without scripts only the line that says so shows", { skip: engineLacks("scriptsOff") }, async () => {
+// A page with scripts off: over Chromium's protocol for its page; Firefox's WebDriver BiDi has
+// no such command, so a Firefox of its own is started with them off.
+async function pageWithoutScripts() {
+  if (launched.engine === "firefox") {
+    const off = await launchBrowser(undefined, { firefoxPrefs: { "javascript.enabled": false } });
+    return { page: await off.browser.newPage(), close: () => off.close() };
+  }
   const page = await launched.browser.newPage();
   await page.setJavaScriptEnabled(false);
+  return { page, close: () => page.close() };
+}
+
+test("without scripts only the line that says so shows", { skip: engineLacks("scriptsOff") }, async () => {
+  const { page, close } = await pageWithoutScripts();
   await page.goto(server.url);
-  await page.waitForFunction(() => document.readyState === "complete").catch(() => {});
   const { shown, noscript } = await shownParts(page);
   assert.deepEqual(shown, [], "nothing but the noscript line shows");
   assert.deepEqual(noscript, ["KAZOOTRON runs in the page as a script: turn on JavaScript to play."]);
-  await page.close();
+  await close();
 });

@@ -32,8 +32,6 @@ export const kEngines = {
       audioOutput: "headless Firefox finds no sound device here (its output has no channels), so an " +
                    "AudioContext never leaves \"suspended\"",
       keyboardLock: "Firefox has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
-      scriptsOff: "Firefox ESR's WebDriver BiDi has no emulation.setScriptingEnabled: its scripts " +
-                  "cannot be turned off from here",
     },
   },
   webkit: {
