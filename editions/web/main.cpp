@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/printable.h"
 #include "platform/keys/typeahead.h"
 #include "platform/recording/game_code.h"
 #include "platform/recording/recording_format.h"
@@ -182,10 +183,11 @@ EMSCRIPTEN_KEEPALIVE void kazootronRenderTonesOffline(const int* tones, int coun
 
 // Reads a recording for main to replay, before the page calls main. The empty text if it can be
 // replayed; else the one line that says which file, which line and what is wrong. No bytes
-// (the page could not make room for them) means a file far too large.
+// (the page could not make room for them) means a file far too large. The name, a file's or an
+// address's, is shown in the messages as the terminal shows a path, its controls escaped.
 EMSCRIPTEN_KEEPALIVE const char* kazootronLoadRecording(const char* name, const char* bytes,
                                                         int length) {
-    const std::string recordingName = name;
+    const std::string recordingName = platform::printable(name);
     edition.loadMessage.clear();
     return replayLoaded(
         bytes == nullptr || length < 0

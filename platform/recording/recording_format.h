@@ -92,6 +92,8 @@ class RecordedEvents {
     void push_back(const RecordedEvent& event);
     void reserve(std::size_t count) { packed_.reserve(count); }
     std::size_t size() const { return packed_.size(); }
+    // How many records there is room for, as reserved.
+    std::size_t capacity() const { return packed_.capacity(); }
     bool empty() const { return packed_.empty(); }
     RecordedEvent operator[](std::size_t index) const;
     Iterator begin() const { return {this, 0}; }

@@ -150,9 +150,17 @@ class Reader {
             fail("the line is cut short (no newline at its end): the file is truncated");
         }
         recording.header = readHeader(line);
-        // One record a line: room for them all at once, and no more.
+        // One record a line: room for them all at once, and no more. The blank lines an editor
+        // may leave after the last record (forgiven below) hold none: a file of them alone
+        // would otherwise take sixteen times its size.
+        const std::size_t lastText = text_.find_last_not_of("\r\n");
+        const std::size_t recordsEnd =
+            lastText == std::string_view::npos ? position_ : std::max(position_, lastText + 1);
         recording.events.reserve(
-            static_cast<std::size_t>(std::count(text_.begin() + position_, text_.end(), '\n')) + 1);
+            static_cast<std::size_t>(
+                std::count(text_.begin() + static_cast<std::ptrdiff_t>(position_),
+                           text_.begin() + static_cast<std::ptrdiff_t>(recordsEnd), '\n')) +
+            1);
         int trailingBlankLine = 0;
         for (LineEnd end; (end = nextLine(line)) != LineEnd::noLine;) {
             if (line.empty() && end == LineEnd::newline && onlyLineEndsFollow()) {

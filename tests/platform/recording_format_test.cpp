@@ -144,6 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TrailingText{"BlankAfterTheHeaderAlone", kHeader + "\n", 0, 2}),
     [](const ::testing::TestParamInfo<TrailingText>& testInfo) { return testInfo.param.name; });
 
+// Room is made for the records before they are read, one a line: the blank lines after the
+// last one make no room, or a file of blank lines would take sixteen times its size.
+TEST(RecordingFormat, BlankLinesAtTheEndMakeNoRoomForRecords) {
+    const Recording recording = platform::parseRecording(kTwoRecords + std::string(100'000, '\n'));
+    EXPECT_EQ(recording.events.size(), 2u);
+    EXPECT_LE(recording.events.capacity(), 3u);
+}
+
 TEST(RecordingFormat, AByteOrderMarkAtTheStartIsSkipped) {
     const Recording recording =
         platform::parseRecording("\xEF\xBB\xBF" + kHeader + "time 12:00:00.00\n");

@@ -27,7 +27,7 @@ Consolidate compiler generated dependencies of target kazootron_base
 NinjaCompiles)
     builds=true
     output='[  0%] Re-checking globbed directories...
-[ 50%] Building CXX object CMakeFiles/kazootron.dir/app/main.cpp.o
+[ 50%] Building CXX object CMakeFiles/kazootron.dir/editions/terminal/main.cpp.o
 [100%] Linking CXX executable kazootron'
     ;;
 MakeLinksOnly)

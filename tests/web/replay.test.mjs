@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test as nodeTest } from "node:test";
 
-import { differences, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { differences, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 import { goldenRecordingPath, goldenScreen, replayedOnTheTestBackEnd,
          serveRecordings } from "./support/recordings.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
@@ -90,8 +90,8 @@ const kBadFiles = [
   { name: "a damaged key line", text: golden.replace(/^key 6f .*$/m, "key zz 1 2") },
   // A line cut short is forgiven only as the last one, where a crash leaves it.
   { name: "cut short in the middle", text: golden.replace(/^(key 6f \S+) \S+$/m, "$1") },
-  // Far larger than any game, read whole before the reader judges it: too large for the tab's
-  // session storage, so only by its address.
+  // Far larger than any game, read whole before the reader judges it: by its address only, as
+  // the picker's way with a file that large is the 20 MB replay's below.
   { name: "20 MB of something else", text: "x".repeat(20 * 1024 * 1024), byAddressOnly: true },
 ];
 
@@ -167,6 +167,76 @@ for (const address of ["http://example.invalid/whole_game.kzr", "//example.inval
   });
 }
 
+// An empty address would fetch the page itself, which is no recording: it is refused as empty.
+for (const search of ["?replay=", "?replay=%20", "?replay"]) {
+  test(`an empty address (${search}) is refused as such, and a game can be played`, async () => {
+    const game = await session.open({ url: `${session.url}${search}` });
+    assert.equal((await game.state()).status,
+                 "kazootron: ?replay= names no recording: give it the address of one on this site, " +
+                 "such as ?replay=recordings/game.kzr");
+    await game.press("Enter");
+    await game.waitForKeyWait(showsNamePrompt);
+    assert.deepEqual(game.pageErrors, []);
+    await game.page.close();
+  });
+}
+
+// Names from outside reach the status line as the terminal shows them: controls and the marks
+// that turn the text's direction escaped, here in the reader's line that names the file and in
+// the page's own line on an address.
+const kForeignNames = [
+  { name: "a picked file's name with a right-to-left override", file: "evil\u202Egpj.kzr",
+    status: "kazootron: evil\\xE2\\x80\\xAEgpj.kzr:1: this is not a KAZOOTRON recording" },
+  { name: "an address with an escape and a newline", address: "recordings/\u001B[31m\nx.kzr",
+    status: "kazootron: recordings/\\x1B[31m\\x0Ax.kzr: cannot fetch the recording (HTTP 404)" },
+];
+
+for (const { name, file, address, status } of kForeignNames) {
+  test(`${name} is shown escaped`, async () => {
+    let game;
+    if (address !== undefined) {
+      ({ game } = await openWithRecordings(address, {}));
+    } else {
+      const folder = mkdtempSync(join(tmpdir(), "kazootron-name-"));
+      writeFileSync(join(folder, file), "hello\n");
+      game = await session.open();
+      await Promise.all([game.page.waitForNavigation(),
+                         (await game.page.$("#replay-file")).uploadFile(join(folder, file))]);
+      await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+    }
+    assert.ok((await game.state()).status.startsWith(status), (await game.state()).status);
+    await game.page.close();
+  });
+}
+
+// What the tab keeps of a picked recording over its reload, damaged: left out with a notice,
+// and the page plays a game.
+const kDamagedKept = [
+  { name: "no name", kept: JSON.stringify({ bytes: "kazootron-recording 1" }) },
+  { name: "a name that is no text", kept: JSON.stringify({ name: 7, bytes: "" }) },
+  { name: "not JSON", kept: "{\"name\": \"duel.kzr\", \"by" },
+  { name: "neither bytes nor where they are", kept: JSON.stringify({ name: "duel.kzr" }) },
+  { name: "bytes that are no longer kept", kept: JSON.stringify({ name: "duel.kzr", stored: "0000-gone" }) },
+];
+
+for (const { name, kept } of kDamagedKept) {
+  test(`a kept recording with ${name} is left out with a notice`, async () => {
+    const game = await session.open();
+    await game.page.evaluate((text) => sessionStorage.setItem("kazootron.pickedRecording", text), kept);
+    await game.page.reload();
+    await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+    const state = await game.state();
+    assert.equal(state.status, "The recording picked before the reload could not be read back and is " +
+                               "left out: pick it again to replay it.");
+    assert.equal(state.failure, null);
+    assert.equal(await game.page.evaluate(() => window.kazootron.replaying), null);
+    await game.press("Enter");
+    await game.waitForKeyWait(showsNamePrompt);
+    assert.deepEqual(game.pageErrors, []);
+    await game.page.close();
+  });
+}
+
 test("a picked recording is replayed once; the reload after it plays a game", async () => {
   const folder = mkdtempSync(join(tmpdir(), "kazootron-picked-"));
   copyFileSync(goldenRecordingPath(), join(folder, "duel.kzr"));
@@ -182,17 +252,24 @@ test("a picked recording is replayed once; the reload after it plays a game", as
   await game.page.close();
 });
 
-test("a picked file too large to keep for its replay says so and leaves the page as it was",
-     async () => {
+// A recording far larger than a game's, as the reader takes it: the golden game with 20 MB of
+// the blank lines an editor may leave at a file's end. The picker keeps it for its replay as
+// ?replay= would fetch it, and it plays to its end.
+test("a 20 MB picked recording replays to its end", async () => {
   const folder = mkdtempSync(join(tmpdir(), "kazootron-large-"));
-  writeFileSync(join(folder, "large.kzr"), golden + "time 08:56:27.38\n".repeat(1024 * 1024));
-  const game = await session.open();
-  await (await game.page.$("#replay-file")).uploadFile(join(folder, "large.kzr"));
-  await game.page.waitForFunction(
-    () => document.getElementById("status").textContent.includes("large.kzr"));
-  assert.match((await game.state()).status,
-               /^kazootron: large\.kzr: cannot keep the recording for its replay \(.+\)$/);
-  assert.equal(await game.page.evaluate(() => window.kazootron.ready), true, "not reloaded");
-  assert.match((await game.screen()).text[12], /Press any key or click to play/);
+  writeFileSync(join(folder, "large.kzr"), golden + "\n".repeat(20 * 1000 * 1000));
+  const game = await session.open({ clockTimes: 64 });
+  await Promise.all([game.page.waitForNavigation(),
+                     (await game.page.$("#replay-file")).uploadFile(join(folder, "large.kzr"))]);
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  assert.match((await game.state()).status, /^Replaying large\.kzr;/);
+  await game.page.click("#sound");
+  await game.page.evaluate(() => document.activeElement.blur());
+  await game.press("Enter");
+  const state = await waitForEnd(game);
+  assert.equal(state.failure, null);
+  assert.match(await game.page.evaluate(() => window.kazootron.replayEnded),
+               /^End of the recording: \d+ keys in 0:59\.$/);
+  assert.deepEqual(game.pageErrors, []);
   await game.page.close();
 });

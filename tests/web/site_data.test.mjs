@@ -1,16 +1,23 @@
 // With cookies and site data blocked, the browser refuses the page its storage: every use of
-// localStorage and sessionStorage throws a SecurityError, even reading the property. The page
-// still starts and plays; its settings last only as long as the page.
+// localStorage and sessionStorage throws a SecurityError, even reading the property, and
+// IndexedDB does not open. The page still starts and plays; its settings last only as long as
+// the page, and a picked recording is replayed without a reload.
 import assert from "node:assert/strict";
+import { copyFileSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { goldenRecordingPath } from "./support/recordings.mjs";
 
 await requirePrerequisites();
 let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
+// As a browser that blocks site data does: the two storages throw on every use, and IndexedDB
+// refuses to open.
 function blockSiteData(page) {
   return page.evaluateOnNewDocument(() => {
     for (const name of ["localStorage", "sessionStorage"]) {
@@ -21,6 +28,9 @@ function blockSiteData(page) {
         },
       });
     }
+    IDBFactory.prototype.open = () => {
+      throw new DOMException("The operation is insecure.", "SecurityError");
+    };
   });
 }
 
@@ -48,18 +58,32 @@ test("the page plays with site data blocked", async () => {
   await again.page.close();
 });
 
-test("a picked recording that cannot be kept for its replay is refused with a line", async () => {
+// With nowhere to keep it over a reload, a recording picked on the start screen is replayed by
+// the page as it is; once a game has begun, the line says what to do.
+test("a picked recording with no storage replays on the start screen, and says why not later", async () => {
+  const folder = mkdtempSync(join(tmpdir(), "kazootron-pick-"));
+  copyFileSync(goldenRecordingPath(), join(folder, "duel.kzr"));
   const game = await session.open({ prepare: blockSiteData });
-  const picker = await game.page.$("#replay-file");
-  const { writeFileSync, mkdtempSync } = await import("node:fs");
-  const { join } = await import("node:path");
-  const { tmpdir } = await import("node:os");
-  const file = join(mkdtempSync(join(tmpdir(), "kazootron-pick-")), "duel.kzr");
-  writeFileSync(file, "kazootron-recording 1 game 1.0.0 terminal 80x25\n");
-  await picker.uploadFile(file);
-  await game.page.waitForFunction(() => document.getElementById("status").textContent.includes("duel.kzr"));
-  const { status, failure } = await game.state();
-  assert.match(status, /^kazootron: duel\.kzr: cannot keep the recording for its replay/);
-  assert.equal(failure, null);
+  await game.page.evaluate(() => { window.notReloaded = true; });
+  await (await game.page.$("#replay-file")).uploadFile(join(folder, "duel.kzr"));
+  await game.page.waitForFunction(() => window.kazootron.replaying !== null);
+  assert.equal(await game.page.evaluate(() => window.notReloaded), true, "replayed without a reload");
+  assert.match((await game.state()).status, /^Replaying duel\.kzr;/);
+  assert.match((await game.screen()).text[12], /Press any key or click to watch the recording/);
+  await game.press("Enter");
+  await game.page.waitForFunction(() => window.kazootron.watchState !== null || window.kazootron.failure);
+  assert.equal((await game.state()).failure, null);
+  assert.deepEqual(game.pageErrors, []);
   await game.page.close();
+
+  const playing = await session.open({ prepare: blockSiteData });
+  await playing.press("Enter");
+  await playing.waitForKeyWait(showsNamePrompt);
+  await (await playing.page.$("#replay-file")).uploadFile(join(folder, "duel.kzr"));
+  await playing.page.waitForFunction(() => document.getElementById("status").textContent.includes("duel.kzr"));
+  const { status, failure } = await playing.state();
+  assert.match(status, /^kazootron: duel\.kzr: cannot keep the recording for its replay \(.+\): reload the page and pick it before the game starts$/);
+  assert.equal(failure, null);
+  assert.equal(await playing.page.evaluate(() => window.kazootron.replaying), null);
+  await playing.page.close();
 });

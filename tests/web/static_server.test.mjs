@@ -64,7 +64,7 @@ test("the page plays from a plain static file server", async () => {
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
                     "/announcer.js", "/focus.js", "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js",
                     "/sound.js", "/text-screen.js", "/flash-limiter.js", "/offline.js", "/page-fit.js",
-                    "/page-options.js", "/storage.js", "/watching-bar.js"].sort());
+                    "/page-options.js", "/printable.js", "/storage.js", "/watching-bar.js"].sort());
   // Not every engine gives a resource's status (WebKit does not); the server's log has them all.
   assert.deepEqual(loads.filter(([, status]) => status !== undefined && status !== null && status !== 200), []);
   const answered = [...serverLog.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(([, path, status]) => [path, Number(status)]);

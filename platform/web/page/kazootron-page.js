@@ -9,6 +9,7 @@ import { fileBytes, startGameScript } from "./page-assets.js";
 import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { setUpPageOptions, showToggle } from "./page-options.js";
+import { printable } from "./printable.js";
 import { copyLink, downloadRecording, gameCodeInFragment, gameLinkFor, keepPickedRecording, loadGameCode,
          recordingToReplay } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
@@ -83,9 +84,10 @@ window.kazootron = view;
 
 const announcer = new Announcer(() => screen.view(), document.querySelector("main"));
 
-// The status line is a live region of its own (role "status").
+// The status line is a live region of its own (role "status"). Its text may quote a file's
+// name or an address, shown as the terminal shows them, controls and direction marks escaped.
 function setStatus(text) {
-  statusLine.textContent = text;
+  statusLine.textContent = printable(text);
 }
 
 function gameEnded() {
@@ -337,7 +339,8 @@ window.addEventListener("hashchange", () => {
   if (gameCodeInFragment(window.location) !== null) window.location.reload();
 });
 // A picked file is replayed by a fresh page, since a game may be running in this one; a picker
-// put away without a file gives the keyboard back.
+// put away without a file gives the keyboard back. Where the browser keeps nothing for the
+// reload (site data blocked), a file picked before the game has started is replayed right here.
 replayPicker.addEventListener("cancel", () => focus.giveBackToGame());
 replayPicker.addEventListener("change", async () => {
   focus.giveBackToGame();
@@ -347,10 +350,15 @@ replayPicker.addEventListener("change", async () => {
     setStatus(loadRecording(file.name, null));
     return;
   }
-  const problem = keepPickedRecording(tabKept, file.name,
-                                      new Uint8Array(await file.arrayBuffer()));
-  if (problem) setStatus(problem);
-  else window.location.reload();
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const problem = await keepPickedRecording(tabKept, file.name, bytes);
+  if (!problem) {
+    window.location.reload();
+  } else if (view.ready && !view.started && view.replaying === null) {
+    setStatus(offerRecording({ name: file.name, picked: true, bytes }));
+  } else {
+    setStatus(`${problem}: reload the page and pick it before the game starts`);
+  }
 });
 const pageOptions = setUpPageOptions(screen, view, focus);
 offerOffline();
@@ -442,6 +450,24 @@ function loadRecording(name, bytes) {
   return message;
 }
 
+// Offers the recording on the start screen, ready to be watched once the player presses a key;
+// the status line's text. A recording that cannot be replayed is refused with its message, and
+// a game can still be played.
+function offerRecording(recording) {
+  const message = recording.message ?? loadRecording(recording.name, recording.bytes);
+  if (message) {
+    view.replayRefused = message;
+    screen.showText(kStartRow, kStartText, 15);
+    return message;
+  }
+  view.replaying = recording.name;
+  view.replayRefused = null;
+  shareButton.disabled = false;
+  replayHint = recording.picked ? "Reload the page to play." : "Open the page without ?replay= to play.";
+  screen.showText(kStartRow, kReplayStartText, 15);
+  return `Replaying ${recording.name}; Space pauses, . and , step, + and - change the speed.`;
+}
+
 // The largest recording the game's reader takes, as the game tells it with its tables once it
 // has loaded: a recording by address is fetched then, and no further than that.
 const largestRecording = runtimeLoaded.then(() => {
@@ -451,8 +477,9 @@ const largestRecording = runtimeLoaded.then(() => {
 const replaySource = recordingToReplay(window.location, tabKept, largestRecording);
 
 Promise.all([fontLoaded, largestRecording, replaySource])
-  .then(([glyphBits, , recording]) => {
+  .then(([glyphBits, , found]) => {
     screen.setFont(glyphBits);
+    const recording = found?.name !== undefined ? found : null;
     let startText = kStartText;
     let status = "";
     const code = recording ? null : gameCodeInFragment(window.location);
@@ -477,23 +504,9 @@ Promise.all([fontLoaded, largestRecording, replaySource])
         document.getElementById("controls").append(newGame);
       }
     }
-    if (recording) {
-      // A recording that cannot be replayed is refused with its message; a game can still be
-      // played.
-      const message = recording.message ?? loadRecording(recording.name, recording.bytes);
-      if (message) {
-        view.replayRefused = message;
-        status = message;
-      } else {
-        view.replaying = recording.name;
-        shareButton.disabled = false;
-        replayHint = recording.picked ? "Reload the page to play."
-                                      : "Open the page without ?replay= to play.";
-        startText = kReplayStartText;
-        status = `Replaying ${recording.name}; Space pauses, . and , step, + and - change the speed.`;
-      }
-    }
-    screen.showText(kStartRow, startText, 15);
+    if (recording) status = offerRecording(recording);
+    else screen.showText(kStartRow, startText, 15);
+    if (found?.notice) status = status ? `${found.notice} ${status}` : found.notice;
     view.startShownAt = performance.now();
     view.ready = true;
     setStatus(status);

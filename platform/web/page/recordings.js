@@ -1,8 +1,17 @@
 // Recordings in the page: the one to replay, from a ?replay= address on this page's own site or
-// from a file the player picked (kept in the tab's session storage over the reload that starts
-// it), and the download of the game played so far. The game's own reader (in the WebAssembly)
-// reads and checks them; nothing here looks inside one.
+// from a file the player picked (kept over the reload that starts it), and the download of the
+// game played so far. The game's own reader (in the WebAssembly) reads and checks them; nothing
+// here looks inside one.
+import { largeKept } from "./storage.js";
+
+// The tab's session storage names the picked recording and where its bytes wait: in the page's
+// IndexedDB, which holds the largest the reader takes, or beside the name where IndexedDB is
+// refused and the file is small enough for session storage.
 const kPickedKey = "kazootron.pickedRecording";
+
+// What the status line says of a kept recording that cannot be read back, which is left out.
+export const kDamagedPickNotice = "The recording picked before the reload could not be read back " +
+                                  "and is left out: pick it again to replay it.";
 
 // Bytes kept as a string of one character per byte, so that session storage gives back exactly
 // what the file held, faults and all, for the reader to judge.
@@ -20,8 +29,17 @@ function textToBytes(text) {
   return bytes;
 }
 
-// Keeps a picked file for the page to replay once reloaded; a message if it cannot.
-export function keepPickedRecording(storage, name, bytes) {
+// Keeps a picked file for the page to replay once reloaded; a message if it cannot be kept
+// anywhere.
+export async function keepPickedRecording(storage, name, bytes, large = largeKept) {
+  let stored = null;
+  try {
+    stored = await large.put({ name, bytes });
+    storage.setItem(kPickedKey, JSON.stringify({ name, stored }));
+    return null;
+  } catch {
+    if (stored !== null) large.take(stored).catch(() => {});
+  }
   try {
     storage.setItem(kPickedKey, JSON.stringify({ name, bytes: bytesToText(bytes) }));
     return null;
@@ -30,11 +48,34 @@ export function keepPickedRecording(storage, name, bytes) {
   }
 }
 
+// The picked recording kept before the reload, taken once: { name, picked, bytes }, or
+// { notice } if what was kept is damaged or gone, or null if none was.
+async function takePickedRecording(storage, large) {
+  const kept = storage.getItem(kPickedKey);
+  if (kept === null) return null;
+  storage.removeItem(kPickedKey);
+  try {
+    const { name, bytes, stored } = JSON.parse(kept);
+    if (typeof name !== "string") throw new Error("no name");
+    if (typeof bytes === "string") return { name, picked: true, bytes: textToBytes(bytes) };
+    if (typeof stored !== "string") throw new Error("no bytes");
+    const entry = await large.take(stored);
+    if (entry?.name !== name || !(entry.bytes instanceof Uint8Array)) throw new Error("not kept");
+    return { name, picked: true, bytes: entry.bytes };
+  } catch (error) {
+    console.warn("kazootron: the picked recording kept for the reload is left out:", error);
+    return { notice: kDamagedPickNotice };
+  }
+}
+
 // The body of a response, read as it comes up to `largestBytes`: null as soon as it is larger,
 // with the rest never fetched. A length the server gives is believed before a byte is read.
 // `stopFetching` ends the fetch itself: a cancelled body alone leaves WebKit downloading the
-// rest whenever the page is busy just after, and an aborted fetch stops at once.
-export async function readUpTo(response, largestBytes, stopFetching = () => {}) {
+// rest whenever the page is busy just after, and an aborted fetch stops at once. `received` is
+// told the bytes so far after each piece; `givenUp` is a promise that rejects when the caller
+// gives up waiting, which ends the read with its error.
+export async function readUpTo(response, largestBytes, stopFetching = () => {}, received = () => {},
+                               givenUp = new Promise(() => {})) {
   const encoded = (response.headers.get("Content-Encoding") ?? "identity") !== "identity";
   const length = Number(response.headers.get("Content-Length"));
   if (!encoded && Number.isFinite(length) && length > largestBytes) {
@@ -42,12 +83,20 @@ export async function readUpTo(response, largestBytes, stopFetching = () => {}) 
     await response.body?.cancel().catch(() => {});
     return null;
   }
-  if (!response.body) return new Uint8Array(await response.arrayBuffer());
+  if (!response.body) return new Uint8Array(await Promise.race([response.arrayBuffer(), givenUp]));
   const reader = response.body.getReader();
   const chunks = [];
   let total = 0;
   for (;;) {
-    const { done, value } = await reader.read();
+    let piece;
+    try {
+      piece = await Promise.race([reader.read(), givenUp]);
+    } catch (error) {
+      stopFetching();
+      reader.cancel().catch(() => {});
+      throw error;
+    }
+    const { done, value } = piece;
     if (done) break;
     total += value.length;
     if (total > largestBytes) {
@@ -56,6 +105,7 @@ export async function readUpTo(response, largestBytes, stopFetching = () => {}) 
       return null;
     }
     chunks.push(value);
+    received(total);
   }
   const bytes = new Uint8Array(total);
   let at = 0;
@@ -66,24 +116,61 @@ export async function readUpTo(response, largestBytes, stopFetching = () => {}) 
   return bytes;
 }
 
+// How long a recording's server may keep the page waiting without progress, and what counts
+// as progress: a recording is a few hundred kB at most for a real game, so a server that sends
+// less than this in that time has stalled, or sends a byte now and then to look alive. The wait
+// is the network's, so it is counted on the wall clock (Date), not on the game's.
+export const kStalledFetchMs = 15000;
+const kProgressBytes = 64 * 1024;
+const kStallLookEveryMs = 250;
+
+// Rejects once `stalledMs` pass with no call of `progressed()`, with the message for the wait
+// it was in; `stop()` ends the watch.
+function stallWatch(stalledMs, onStall) {
+  let giveUp;
+  let why = `no answer from the server in ${stalledMs / 1000} seconds`;
+  let lastProgress = Date.now();
+  const givenUp = new Promise((resolve, reject) => { giveUp = reject; });
+  givenUp.catch(() => {});
+  const timer = setInterval(() => {
+    if (Date.now() - lastProgress < stalledMs) return;
+    clearInterval(timer);
+    // Given up before the fetch is stopped, so that the wait ends with this message and not
+    // with the abort's.
+    giveUp(new Error(why));
+    onStall();
+  }, kStallLookEveryMs);
+  return {
+    givenUp,
+    answered() {
+      why = `the server sent next to nothing for ${stalledMs / 1000} seconds`;
+    },
+    progressed() {
+      lastProgress = Date.now();
+    },
+    stop: () => clearInterval(timer),
+  };
+}
+
 // What to replay, if anything: { name, picked, bytes } once it is at hand (bytes null for a
 // file larger than `largestBytes`, a number or a promise of one, which the game's reader
-// refuses as such), or { name, message } when it cannot be had. A picked file is taken once: the next reload plays a game
-// again.
-export async function recordingToReplay(location, storage, largestBytes) {
-  const kept = storage.getItem(kPickedKey);
-  if (kept !== null) {
-    storage.removeItem(kPickedKey);
-    try {
-      const { name, bytes } = JSON.parse(kept);
-      return { name, picked: true, bytes: textToBytes(bytes) };
-    } catch {
-      // Storage that no longer holds what this page wrote: there is nothing to replay.
-    }
-  }
+// refuses as such), or { name, message } when it cannot be had, or { notice } when a kept one
+// was damaged and there is nothing else. A picked file is taken once: the next reload plays a
+// game again.
+export async function recordingToReplay(location, storage, largestBytes,
+                                        { large = largeKept, stalledMs = kStalledFetchMs } = {}) {
+  const picked = await takePickedRecording(storage, large);
+  if (picked?.name !== undefined) return picked;
+  const notice = picked?.notice;
   const address = new URLSearchParams(location.search).get("replay");
-  if (address === null) return null;
-  const refused = (why) => ({ name: address, message: `kazootron: ${address}: ${why}` });
+  if (address === null) return notice ? { notice } : null;
+  const refused = (why) => ({ name: address, message: `kazootron: ${address}: ${why}`, notice });
+  // An empty address would be this page itself.
+  if (address.trim() === "") {
+    return { name: address, notice,
+             message: "kazootron: ?replay= names no recording: give it the address of one on this site, " +
+                      "such as ?replay=recordings/game.kzr" };
+  }
   let url;
   try {
     url = new URL(address, location.href);
@@ -98,18 +185,32 @@ export async function recordingToReplay(location, storage, largestBytes) {
   // sends (Firefox and WebKit all of it), so only a fetch that is read at once stays small.
   const largest = await largestBytes;
   const fetching = new AbortController();
-  let response;
+  const watch = stallWatch(stalledMs, () => fetching.abort());
   try {
-    response = await fetch(url, { credentials: "same-origin", cache: "no-store", signal: fetching.signal });
-  } catch (error) {
-    return refused(`cannot fetch the recording (${error.message})`);
-  }
-  if (response.url && new URL(response.url).origin !== location.origin) return refused(ownSite);
-  if (!response.ok) return refused(`cannot fetch the recording (HTTP ${response.status})`);
-  try {
-    return { name: address, picked: false, bytes: await readUpTo(response, largest, () => fetching.abort()) };
-  } catch (error) {
-    return refused(`cannot fetch the recording (${error.message})`);
+    let response;
+    try {
+      response = await Promise.race([
+        fetch(url, { credentials: "same-origin", cache: "no-store", signal: fetching.signal }), watch.givenUp]);
+    } catch (error) {
+      return refused(`cannot fetch the recording (${error.message})`);
+    }
+    watch.answered();
+    if (response.url && new URL(response.url).origin !== location.origin) return refused(ownSite);
+    if (!response.ok) return refused(`cannot fetch the recording (HTTP ${response.status})`);
+    let nextProgress = kProgressBytes;
+    const received = (total) => {
+      if (total < nextProgress) return;
+      nextProgress = total + kProgressBytes;
+      watch.progressed();
+    };
+    try {
+      const bytes = await readUpTo(response, largest, () => fetching.abort(), received, watch.givenUp);
+      return { name: address, picked: false, bytes, notice };
+    } catch (error) {
+      return refused(`cannot fetch the recording (${error.message})`);
+    }
+  } finally {
+    watch.stop();
   }
 }
 

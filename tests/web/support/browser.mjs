@@ -22,7 +22,9 @@ import { describeTimeouts, kCallTimeoutMs } from "./page_calls.mjs";
 // Where Chromium is, as before there were other engines.
 export const kChromium = kEngines.chromium.executable;
 
-export async function launchBrowser(engine = kEngine) {
+// `firefoxPrefs` are set in a Firefox's profile besides the tests' own (in the other engines a
+// page's settings are changed over their protocols instead).
+export async function launchBrowser(engine = kEngine, { firefoxPrefs = {} } = {}) {
   if (engine.name === "webkit") {
     const { launchWebKit } = await import("./webdriver.mjs");
     return launchWebKit(engine);
@@ -46,6 +48,7 @@ export async function launchBrowser(engine = kEngine) {
         "browser.download.always_ask_before_handling_new_types": false,
         "browser.download.alwaysOpenPanel": false,
         "browser.helperApps.neverAsk.saveToDisk": "text/plain,application/octet-stream",
+        ...firefoxPrefs,
       },
     });
   } else {

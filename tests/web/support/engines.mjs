@@ -57,6 +57,7 @@ export const kEngines = {
                   "at the tests' proxy but navigator.onLine stays true",
       browserContexts: "W3C WebDriver drives one WebKit session, with no fresh context of its own " +
                        "storage and service workers to open",
+      scriptsOff: "W3C WebDriver cannot turn a page's scripts off",
     },
   },
 };
