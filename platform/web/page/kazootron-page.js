@@ -11,7 +11,7 @@ import { PageClock } from "./page-clock.js";
 import { setUpPageOptions, showToggle } from "./page-options.js";
 import { printable } from "./printable.js";
 import { copyLink, downloadRecording, gameCodeInFragment, gameLinkFor, keepPickedRecording, loadGameCode,
-         recordingToReplay } from "./recordings.js";
+         programLine, recordingToReplay, setProgramName } from "./recordings.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
 import { createWatchingBar } from "./watching-bar.js";
 import { tabKept } from "./storage.js";
@@ -188,14 +188,14 @@ window.addEventListener("error", (event) => {
   if (isTheGamesOwn(event)) {
     gameFailed(event.error.message || event.message || "a fault in the page");
   } else {
-    console.warn("kazootron: not the game's, play goes on:", event.message || event.error);
+    console.warn(programLine("not the game's, play goes on:"), event.message || event.error);
   }
 });
 // A promise that fails outside the game (the sound device, a download) is no reason to stop it;
 // the game's own failures come through gameFailed, onAbort and the page's calls it makes.
 window.addEventListener("unhandledrejection", (event) => {
   event.preventDefault();
-  console.warn("kazootron: a page task failed:", event.reason);
+  console.warn(programLine("a page task failed:"), event.reason);
 });
 
 document.addEventListener("visibilitychange", () => {
@@ -407,7 +407,8 @@ window.Module = {
       return keyboard.keyTyped();
     },
     setTables(screenSize, unicodeOfCode, palette, cellLayout, keyOutcomes, largestRecordingBytes,
-      longestGameCode) {
+      longestGameCode, programName) {
+      setProgramName(programName);
       screen.setTables(screenSize, unicodeOfCode, palette, cellLayout);
       keyboard.setOutcomeBits(keyOutcomes);
       view.cellLayout = cellLayout;

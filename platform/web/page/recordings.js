@@ -29,6 +29,16 @@ function textToBytes(text) {
   return bytes;
 }
 
+// The game's own name, which it sends with its tables, begins every message of the page's as it
+// begins the game's.
+let programName = "";
+export function setProgramName(name) {
+  programName = name;
+}
+export function programLine(text) {
+  return programName === "" ? text : `${programName}: ${text}`;
+}
+
 // Keeps a picked file for the page to replay once reloaded; a message if it cannot be kept
 // anywhere.
 export async function keepPickedRecording(storage, name, bytes, large = largeKept) {
@@ -44,7 +54,7 @@ export async function keepPickedRecording(storage, name, bytes, large = largeKep
     storage.setItem(kPickedKey, JSON.stringify({ name, bytes: bytesToText(bytes) }));
     return null;
   } catch (error) {
-    return `kazootron: ${name}: cannot keep the recording for its replay (${error.message})`;
+    return programLine(`${name}: cannot keep the recording for its replay (${error.message})`);
   }
 }
 
@@ -63,7 +73,7 @@ async function takePickedRecording(storage, large) {
     if (entry?.name !== name || !(entry.bytes instanceof Uint8Array)) throw new Error("not kept");
     return { name, picked: true, bytes: entry.bytes };
   } catch (error) {
-    console.warn("kazootron: the picked recording kept for the reload is left out:", error);
+    console.warn(programLine("the picked recording kept for the reload is left out:"), error);
     return { notice: kDamagedPickNotice };
   }
 }
@@ -164,12 +174,15 @@ export async function recordingToReplay(location, storage, largestBytes,
   const notice = picked?.notice;
   const address = new URLSearchParams(location.search).get("replay");
   if (address === null) return notice ? { notice } : null;
-  const refused = (why) => ({ name: address, message: `kazootron: ${address}: ${why}`, notice });
+  // The game's tables, the largest recording among them, have come once this is known: every
+  // refusal below then begins with the game's name.
+  const largest = await largestBytes;
+  const refused = (why) => ({ name: address, message: programLine(`${address}: ${why}`), notice });
   // An empty address would be this page itself.
   if (address.trim() === "") {
     return { name: address, notice,
-             message: "kazootron: ?replay= names no recording: give it the address of one on this site, " +
-                      "such as ?replay=recordings/game.kzr" };
+             message: programLine("?replay= names no recording: give it the address of one on this site, " +
+                                  "such as ?replay=recordings/game.kzr") };
   }
   let url;
   try {
@@ -181,9 +194,8 @@ export async function recordingToReplay(location, storage, largestBytes,
   // page's own site is asked.
   const ownSite = `only a recording on this page's own site (${location.origin}) is replayed`;
   if (url.origin !== location.origin) return refused(ownSite);
-  // The fetch waits for the limit: until its body is read, a browser takes in what the server
+  // The fetch waited for the limit: until its body is read, a browser takes in what the server
   // sends (Firefox and WebKit all of it), so only a fetch that is read at once stays small.
-  const largest = await largestBytes;
   const fetching = new AbortController();
   const watch = stallWatch(stalledMs, () => fetching.abort());
   try {
