@@ -31,6 +31,14 @@ struct Ending {
     bool operator==(const Ending&) const = default;
 };
 
+// An ending of `kind`, with its one line.
+Ending ended(Ending::Kind kind, std::string line = {});
+
+// The ending of a game that a fault stopped, called inside the catch that holds it: a replay of
+// `recordingName` that went another way, "Illegal function call", or any other failure, each
+// with its one line. Anything that is no fault of these kinds goes on its way.
+Ending faultEnding(const std::string& recordingName);
+
 // A recording whose lines stopped reaching their place at `lineNumber`, and why.
 std::string recordingStoppedLine(std::string_view name, int lineNumber, std::string_view problem);
 

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/base/program_end.h"
-#include "platform/base/program_line.h"
 #include "platform/recording/game_recorder.h"
 #include "platform/recording/game_replayer.h"
 #include "platform/time/scaled_clock.h"
@@ -30,13 +29,6 @@ class WatchedKeeper : public platform::RecordingSink {
     std::function<void()> afterEachLine_;
 };
 
-Ending ended(Ending::Kind kind, std::string line = {}) {
-    Ending ending;
-    ending.kind = kind;
-    ending.line = std::move(line);
-    return ending;
-}
-
 // How `body` ended: through endProgram or by returning, through a failure, or, in a replay,
 // at the end of its recording or where it went another way.
 Ending endingOf(const std::function<void()>& body, bool replaying, const std::string& replayName) {
@@ -48,12 +40,8 @@ Ending endingOf(const std::function<void()>& body, bool replaying, const std::st
         return ended(over);
     } catch (const platform::RecordingEnded&) {
         return ended(Ending::Kind::replayOver);
-    } catch (const platform::ReplayDiverged& error) {
-        return ended(Ending::Kind::replayDiverged, error.line(replayName));
-    } catch (const platform::IllegalFunctionCall& error) {
-        return ended(Ending::Kind::illegalFunctionCall, error.what());
-    } catch (const std::exception& error) {
-        return ended(Ending::Kind::failure, platform::programLine(error.what()));
+    } catch (...) {
+        return faultEnding(replayName);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "platform/base/program_end.h"
-#include "platform/base/program_line.h"
 #include "platform/recording/game_replayer.h"
 #include "platform/screen/text_colours.h"
 #include "session/watching.h"
@@ -171,14 +170,10 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
             ending.line =
                 platform::endOfRecordingSummary(keysGiven_, lastKeyTaken_, recording_.cutShortLine);
             return finish(ending);
-        } catch (const platform::ReplayDiverged& error) {
-            return finish(ended(Ending::Kind::replayDiverged, error.line(name_)));
-        } catch (const platform::IllegalFunctionCall& error) {
-            return finish(ended(Ending::Kind::illegalFunctionCall, error.what()));
         } catch (const PlayAgain&) {
             throw;
-        } catch (const std::exception& error) {
-            return finish(ended(Ending::Kind::failure, platform::programLine(error.what())));
+        } catch (...) {
+            return finish(faultEnding(name_));
         }
         ending.line = replayer.endSummary();
         atTheEnd(replayer);
@@ -220,13 +215,6 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
 
     Ending finish(Ending ending) {
         setPaused(false);
-        return ending;
-    }
-
-    static Ending ended(Ending::Kind kind, std::string line = {}) {
-        Ending ending;
-        ending.kind = kind;
-        ending.line = std::move(line);
         return ending;
     }
 
