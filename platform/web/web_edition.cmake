@@ -45,56 +45,50 @@ target_link_options(kazootron PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
 set_target_properties(kazootron PROPERTIES SUFFIX ".js")
 
-file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-     platform/web/page/*.html platform/web/page/*.js platform/web/page/*.css
-     platform/web/page/*.webmanifest)
-set(WEB_DIST_FILES)
-foreach(source ${WEB_PAGE_SOURCES})
-  get_filename_component(name ${source} NAME)
-  if(name MATCHES "\\.html$")
-    # The page names the game's version, written once in project().
-    configure_file(${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name} @ONLY)
-    list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/${name})
-    continue()
-  endif()
-  add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/${name}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
-                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name}
-                     DEPENDS ${PROJECT_SOURCE_DIR}/${source})
-  list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/${name})
-endforeach()
-add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+# The built files under their plain names, in a folder of their own; the release is laid out
+# from them and the page's sources, each file named by its contents (lay_out_release.mjs).
+set(WEB_BUILT "${CMAKE_BINARY_DIR}/web-built")
+find_program(KAZOOTRON_WASM_OPT wasm-opt REQUIRED)
+file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/platform/web/page/*.html ${PROJECT_SOURCE_DIR}/platform/web/page/*.js
+     ${PROJECT_SOURCE_DIR}/platform/web/page/*.css ${PROJECT_SOURCE_DIR}/platform/web/page/*.webmanifest)
+add_custom_command(OUTPUT ${WEB_BUILT}/cp437-8x16.font
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
                    COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs
-                           ${KAZOOTRON_FONT} ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
+                           ${KAZOOTRON_FONT} ${WEB_BUILT}/cp437-8x16.font
                    DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs ${KAZOOTRON_FONT})
-list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/cp437-8x16.font)
-add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
-                   COMMAND ${CMAKE_COMMAND} -E copy ${KAZOOTRON_FONT_LICENSE} ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt
+add_custom_command(OUTPUT ${WEB_BUILT}/FONT-LICENSE.txt
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
+                   COMMAND ${CMAKE_COMMAND} -E copy ${KAZOOTRON_FONT_LICENSE} ${WEB_BUILT}/FONT-LICENSE.txt
                    DEPENDS ${KAZOOTRON_FONT_LICENSE})
-list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt)
-add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIST}/kazootron.wasm
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
-                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron>
-                           $<TARGET_FILE_DIR:kazootron>/kazootron.wasm ${KAZOOTRON_WEB_DIST}
+# The WebAssembly as emscripten leaves it, shrunk once more for size by binaryen's optimiser.
+add_custom_command(OUTPUT ${WEB_BUILT}/kazootron.js ${WEB_BUILT}/kazootron.wasm
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron> ${WEB_BUILT}
+                   COMMAND ${KAZOOTRON_WASM_OPT} -Oz --enable-bulk-memory --enable-sign-ext
+                           --enable-mutable-globals --enable-nontrapping-float-to-int --strip-debug
+                           --strip-producers $<TARGET_FILE_DIR:kazootron>/kazootron.wasm
+                           -o ${WEB_BUILT}/kazootron.wasm
                    DEPENDS kazootron)
 # The favicon and the installed page's icons, drawn from the font's ☻.
-set(WEB_ICONS ${KAZOOTRON_WEB_DIST}/favicon.svg ${KAZOOTRON_WEB_DIST}/icon-192.png
-    ${KAZOOTRON_WEB_DIST}/icon-512.png)
+set(WEB_ICONS ${WEB_BUILT}/favicon.svg ${WEB_BUILT}/icon-192.png ${WEB_BUILT}/icon-512.png)
 add_custom_command(OUTPUT ${WEB_ICONS}
                    COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/glyph_icons.mjs
-                           ${KAZOOTRON_WEB_DIST}/cp437-8x16.font ${KAZOOTRON_WEB_DIST}
+                           ${WEB_BUILT}/cp437-8x16.font ${WEB_BUILT}
                    DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/glyph_icons.mjs
-                           ${KAZOOTRON_WEB_DIST}/cp437-8x16.font)
-list(APPEND WEB_DIST_FILES ${WEB_ICONS} ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIST}/kazootron.wasm)
-# The service worker keeps every file above for play offline, under a name made from their
-# contents: a release is sealed once all of them are laid out.
-add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/service-worker.js
-                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
+                           ${WEB_BUILT}/cp437-8x16.font)
+set(WEB_BUILT_FILES ${WEB_BUILT}/cp437-8x16.font ${WEB_BUILT}/FONT-LICENSE.txt ${WEB_BUILT}/kazootron.js
+    ${WEB_BUILT}/kazootron.wasm ${WEB_ICONS})
+# The release, laid out in one step (its names are known only once it is made): a stamp file
+# stands for it. The minifier, esbuild, is the node package the lock file names.
+set(WEB_RELEASE_STAMP "${CMAKE_BINARY_DIR}/web-release.stamp")
+add_custom_command(OUTPUT ${WEB_RELEASE_STAMP}
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/offline/lay_out_release.mjs
+                           ${PROJECT_SOURCE_DIR}/platform/web/page ${WEB_BUILT} ${KAZOOTRON_WEB_DIST}
+                           ${PROJECT_VERSION}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_RELEASE_STAMP}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/offline/lay_out_release.mjs
+                           ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
                            ${PROJECT_SOURCE_DIR}/platform/web/offline/service-worker.js.in
-                           ${KAZOOTRON_WEB_DIST} ${WEB_DIST_FILES}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
-                           ${PROJECT_SOURCE_DIR}/platform/web/offline/service-worker.js.in
-                           ${WEB_DIST_FILES})
-add_custom_target(web_dist ALL DEPENDS ${WEB_DIST_FILES} ${KAZOOTRON_WEB_DIST}/service-worker.js)
+                           ${WEB_PAGE_SOURCES} ${WEB_BUILT_FILES})
+add_custom_target(web_dist ALL DEPENDS ${WEB_RELEASE_STAMP})

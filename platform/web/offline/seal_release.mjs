@@ -6,19 +6,28 @@
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
+import { fileURLToPath } from "node:url";
 
-const [template, folder, ...names] = process.argv.slice(2);
-if (!template || !folder || names.length === 0) {
-  process.stderr.write("usage: node seal_release.mjs TEMPLATE FOLDER FILE...\n");
-  process.exit(1);
-}
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
-const files = {};
-for (const name of [...new Set(names.map((name) => basename(name)))].sort()) {
-  files[name] = sha256(readFileSync(join(folder, name)));
+
+export function sealRelease(template, folder, names) {
+  const files = {};
+  for (const name of [...new Set(names.map((name) => basename(name)))].sort()) {
+    files[name] = sha256(readFileSync(join(folder, name)));
+  }
+  const release = sha256(Object.entries(files).map(([name, hash]) => `${hash}  ${name}\n`).join("")).slice(0, 16);
+  const worker = readFileSync(template, "utf8")
+    .replace("@RELEASE@", release)
+    .replace("@FILES@", JSON.stringify(files, null, 2));
+  writeFileSync(join(folder, "service-worker.js"), worker);
+  return release;
 }
-const release = sha256(Object.entries(files).map(([name, hash]) => `${hash}  ${name}\n`).join("")).slice(0, 16);
-const worker = readFileSync(template, "utf8")
-  .replace("@RELEASE@", release)
-  .replace("@FILES@", JSON.stringify(files, null, 2));
-writeFileSync(join(folder, "service-worker.js"), worker);
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const [template, folder, ...names] = process.argv.slice(2);
+  if (!template || !folder || names.length === 0) {
+    process.stderr.write("usage: node seal_release.mjs TEMPLATE FOLDER FILE...\n");
+    process.exit(1);
+  }
+  sealRelease(template, folder, names);
+}
