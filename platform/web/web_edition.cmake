@@ -12,29 +12,68 @@ set(KAZOOTRON_FONT_LICENSE "/usr/share/doc/xfonts-terminus-dos/copyright" CACHE 
 find_program(KAZOOTRON_NODE node REQUIRED)
 
 # The game ends through exceptions (endProgram, "Illegal function call"), which emscripten
-# catches only when asked.
+# catches only when asked. A first visit downloads all of the game, so it is built for size,
+# as one program (link-time optimisation), whatever the build type asks.
+set(WEB_COMPILE_OPTIONS -fexceptions -Oz -flto)
 foreach(target ${KAZOOTRON_CORE_TARGETS})
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    target_compile_options(${target} PRIVATE -fexceptions)
+    target_compile_options(${target} PRIVATE ${WEB_COMPILE_OPTIONS})
   endif()
 endforeach()
 
 file(GLOB WEB_BACK_END_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 kazootron_library(kazootron_web SOURCES ${WEB_BACK_END_SOURCES} LINKS kazootron_platform)
-target_compile_options(kazootron_web PRIVATE -fexceptions)
+target_compile_options(kazootron_web PRIVATE ${WEB_COMPILE_OPTIONS})
 
 kazootron_executable(kazootron SOURCES app/web_main.cpp LINKS kazootron_session kazootron_web)
-target_compile_options(kazootron PRIVATE -fexceptions)
+target_compile_options(kazootron PRIVATE ${WEB_COMPILE_OPTIONS})
+# ASYNCIFY must assume that any call through a pointer, and any call that may throw, can reach
+# a wait, and instruments for it every function that makes one: half the WebAssembly. These
+# never are on the stack while the game waits: they parse, format, encode or synthesise and
+# call nothing that waits, or the page calls them only while the game is waiting already.
+# Leaving them plain takes a fifth off the download. (A function listed here that did come to
+# wait would stop the game at that wait: the browser tests play whole games, replays and the
+# watching keys.)
+set(WEB_NEVER_WAITS
+  # Recordings and game codes: read, written and summarised at once.
+  "platform::(anonymous namespace)::Reader::*" "platform::parseGameCode*" "platform::gameCodeOf*"
+  "platform::parseRecording*" "platform::readRecording*" "platform::recordingText*"
+  "platform::headerLine*" "platform::keyLine*" "platform::timeOfDayLine*"
+  "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*"
+  "platform::RecordedEvents::*" "platform::(anonymous namespace)::base64*"
+  "session::watchCommandOf*" "session::recordingStoppedLine*"
+  # Tunes parsed into notes, and the notes made into samples.
+  "platform::(anonymous namespace)::MusicParser::*" "platform::(anonymous namespace)::kernel*"
+  "platform::Synthesizer::*" "platform::web::WebToneSink::renderUpTo*"
+  # The figures' lines and the game's text in code page 437, text only. (Not the screen's
+  # memory: it calls back whoever watches it scroll, and the console may wait there.)
+  "platform::literals::operator*" "game::spleenFigureLines*" "game::beanFigureLines*"
+  # The library's containers, strings, allocation, formatting and exception matching, which
+  # call back only constructors and destructors.
+  "std::__2::basic_string*" "std::__2::vector*" "std::__2::__vector_base*"
+  "std::__2::__split_buffer*" "std::__2::allocator_traits*" "std::__2::optional*"
+  "std::__2::unique_ptr*" "std::__2::__unique_if*" "__dynamic_cast"
+  "printf_core" "out" "snprintf" "__cxxabiv1::*"
+  # What the page calls while the game waits for it: keys, tables, recordings, sound, codes.
+  "kazootronPressNamedKey" "kazootronTypeText" "kazootronTypeCharacter" "kazootronLoadGameCode"
+  "kazootronLoadRecording" "kazootronGameCode" "kazootronRenderTonesOffline"
+  "kazootronRenderToneOffline" "kazootronRecordingText" "kazootronSendTables"
+  "kazootronReplayedBeanName" "kazootronFlushSound")
+list(JOIN WEB_NEVER_WAITS "\n" WEB_NEVER_WAITS_LINES)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt CONTENT "${WEB_NEVER_WAITS_LINES}\n")
 # A recording made in the page names the game that made it, as the terminal's do.
 target_compile_definitions(kazootron PRIVATE KAZOOTRON_VERSION="${PROJECT_VERSION}")
 # The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
 # them up again when the key or the deadline comes. The only page calls that wait are the two
 # declared with EM_ASYNC_JS (a key, a deadline), which emscripten knows to instrument for.
 target_link_options(kazootron PRIVATE
-  -fexceptions
+  ${WEB_COMPILE_OPTIONS}
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/asyncify-never-waits.txt"
+  # The smaller of emscripten's allocators: the game allocates little and seldom.
+  -sMALLOC=emmalloc
   # A recording to replay is read whole, as in the terminal, up to the reader's 64 MiB: memory
   # grows for a large one, and a failed allocation is refused with a message, not an abort.
   -sALLOW_MEMORY_GROWTH=1
@@ -43,7 +82,8 @@ target_link_options(kazootron PRIVATE
   -sFILESYSTEM=0
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLoadGameCode\",\"_kazootronGameCode\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
-set_target_properties(kazootron PROPERTIES SUFFIX ".js")
+set_target_properties(kazootron PROPERTIES SUFFIX ".js"
+                      LINK_DEPENDS ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt)
 
 # The built files under their plain names, in a folder of their own; the release is laid out
 # from them and the page's sources, each file named by its contents (lay_out_release.mjs).

@@ -55,7 +55,7 @@ function seal(folder) {
   return readFileSync(join(folder, "service-worker.js"), "utf8");
 }
 
-const releaseOf = (worker) => worker.match(/const kRelease = "([0-9a-f]+)"/)[1];
+const releaseOf = (worker) => worker.match(/\bkRelease\s*=\s*"([0-9a-f]+)"/)[1];
 
 // A fresh browser context, its own storage and service workers, for one test.
 async function openIn(url, prepare) {

@@ -1,12 +1,14 @@
 // Seals a release of the page: the service worker is written with the SHA-256 of each file it
 // is to keep and, as the release's name, a hash of them all, so that any change of any file
-// makes a new release. Only the files' names and bytes go in: no date, no path.
+// makes a new release. Only the files' names and bytes go in: no date, no path. The worker is
+// minified (esbuild), as it is part of a first visit.
 //
 //   node seal_release.mjs TEMPLATE FOLDER FILE...
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { transformSync } from "esbuild";
 
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
@@ -19,7 +21,8 @@ export function sealRelease(template, folder, names) {
   const worker = readFileSync(template, "utf8")
     .replace("@RELEASE@", release)
     .replace("@FILES@", JSON.stringify(files, null, 2));
-  writeFileSync(join(folder, "service-worker.js"), worker);
+  writeFileSync(join(folder, "service-worker.js"),
+                transformSync(worker, { minify: true, target: "es2020", legalComments: "none" }).code);
   return release;
 }
 
