@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs the node packages the browser tests and the web benchmark drive Chromium and Firefox
-# with (puppeteer-core at its locked version, which brings no browser of its own) into
-# node_modules/, one line to say so. npm comes with some builds of nodejs, and as a package of
+# Installs the node packages at their locked versions into node_modules/, one line to say so:
+# esbuild, which minifies the web edition's page as it is built, and puppeteer-core, which the
+# browser tests and the web benchmark drive Chromium and Firefox with (it brings no browser of
+# its own). npm comes with some builds of nodejs, and as a package of
 # its own with Debian's. Does nothing where node_modules/ is already newer than the lock file.
 set -eu
 cd "$(dirname "$0")/.."
