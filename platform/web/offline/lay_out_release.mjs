@@ -94,9 +94,11 @@ export async function layOutRelease(pageSources, inputs, output, version) {
                       (line, indent) => `${indent}<link rel="modulepreload" href="kazootron-page.js">\n${line}`);
   html = html.replace(/(src|href)="([\w.-]+)"/g, (attribute, which, name) =>
     names[name] ? `${which}="${names[name]}"` : attribute);
-  const unnamed = [...html.matchAll(/(?:src|href)="([\w.-]+)"/g)].map((match) => match[1])
+  // What the page loads must be of the release; a link to read (the one-page file beside the
+  // zip, say) need not be.
+  const unnamed = [...html.matchAll(/<(?:link|script)\b[^>]*\b(?:src|href)="([\w.-]+)"/g)].map((match) => match[1])
     .filter((name) => !Object.values(names).includes(name) && !kFixedNames.includes(name));
-  if (unnamed.length > 0) throw new Error(`index.html names files that are not of the release: ${unnamed.join(", ")}`);
+  if (unnamed.length > 0) throw new Error(`index.html loads files that are not of the release: ${unnamed.join(", ")}`);
   writeFileSync(join(output, "index.html"), html);
 
   sealRelease(join(kHere, "service-worker.js.in"), output,
