@@ -23,7 +23,8 @@ export default [
   },
   {
     files: ["platform/web/page/**/*.js"],
-    languageOptions: { sourceType: "module", globals: globals.browser },
+    // The release's table of file names, which the build defines as it bundles the page.
+    languageOptions: { sourceType: "module", globals: { ...globals.browser, KAZOOTRON_RELEASE_NAMES: "readonly" } },
   },
   {
     files: ["platform/web/offline/service-worker.js.in"],

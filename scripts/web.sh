@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the web edition into web-dist/ (index.html, the script, the WebAssembly and the font)
 # with Debian's emscripten, and serves that folder at http://localhost:8000/ (--port N for
-# another port). With --build-only it only builds. Any static file server can host web-dist/;
-# this one is Python's.
+# another port). With --build-only it only builds. Any static file server can host web-dist/
+# (scripts/release/HOSTING.txt says how); this one is Python's, with the headers HOSTING.txt
+# asks for and gzip for what compresses.
 # KAZOOTRON_WERROR=ON makes every warning an error, as in the terminal edition's build.
 set -eu
 cd "$(dirname "$0")/.."
@@ -40,11 +41,47 @@ fi
 # Python's static server, but a port already taken is one line and status 2, and Ctrl-C ends
 # it quietly. With no folder it only sees that the port is free, before the build.
 serve='
-import functools, http.server, sys
+import functools, gzip, http.server, io, os, re, sys
 port = int(sys.argv[1])
+# Every file but the page, the worker and the manifest is named by its contents: it may be
+# kept for a year. Those three are checked each time, so that a new release is seen.
+fixed = {"/", "/index.html", "/service-worker.js", "/manifest.webmanifest"}
+compressible = re.compile(r"\.(html|js|css|wasm|font|svg|webmanifest|txt)$")
+zipped = {}
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
+
+    def end_headers(self):
+        path = self.path.split("?")[0]
+        self.send_header("Cache-Control", "no-cache" if path in fixed else "public, max-age=31536000, immutable")
+        super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if (not compressible.search(path) or not os.path.isfile(path)
+                or "gzip" not in self.headers.get("Accept-Encoding", "")):
+            return super().send_head()
+        stamp = os.stat(path).st_mtime_ns
+        if zipped.get(path, (None,))[0] != stamp:
+            with open(path, "rb") as file:
+                zipped[path] = (stamp, gzip.compress(file.read(), 9, mtime=0))
+        body = zipped[path][1]
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
 try:
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(
-        http.server.SimpleHTTPRequestHandler, directory=sys.argv[2] if len(sys.argv) > 2 else "."))
+        Handler, directory=sys.argv[2] if len(sys.argv) > 2 else "."))
 except OSError as error:
     reason = "is in use" if error.errno == 98 else f"cannot be opened ({error.strerror})"
     print(f"scripts/web.sh: port {port} {reason}", file=sys.stderr)
@@ -60,8 +97,10 @@ if ! $build_only && command -v python3 >/dev/null 2>&1; then
     python3 -c "$serve" "$port" || exit 2
 fi
 
-# emscripten, node for its tools, the font the page draws with, and Python's static server.
-scripts/install-deps.sh emscripten nodejs xfonts-terminus-dos python3
+# emscripten, binaryen's optimiser, node for its tools, the font the page draws with, Python's
+# static server, and the node package that minifies the page (esbuild, at its locked version).
+scripts/install-deps.sh emscripten binaryen nodejs xfonts-terminus-dos python3
+scripts/install-node-packages.sh
 # Debian's emscripten runs its JavaScript tools with Debian's node modules; where another node
 # comes first on the PATH, this lets it find them.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"

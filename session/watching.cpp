@@ -1,7 +1,5 @@
 #include "session/watching.h"
 
-#include <cstdio>
-
 namespace session {
 
 ReplaySpeed fasterSpeed(const ReplaySpeed& speed) {
@@ -88,8 +86,9 @@ std::string watchStateLine(const WatchState& state) {
             "Speed " + std::to_string(state.speed.times) + "/" + std::to_string(state.speed.parts);
     }
     const long long seconds = state.gameTime / platform::kNanosecondsPerSecond;
-    char time[32];
-    std::snprintf(time, sizeof time, "%lld:%02lld", seconds / 60, seconds % 60);
+    const long long secondsPast = seconds % 60;
+    const std::string time = std::to_string(seconds / 60) + (secondsPast < 10 ? ":0" : ":") +
+                             std::to_string(secondsPast);
     return pace + ", key " + std::to_string(state.key) + " of " + std::to_string(state.keys) +
            ", " + time;
 }

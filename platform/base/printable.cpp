@@ -1,7 +1,6 @@
 #include "platform/base/printable.h"
 
 #include <array>
-#include <cstdio>
 
 namespace platform {
 
@@ -44,10 +43,12 @@ std::string printable(std::string_view text) {
             shown += text[i++];
             continue;
         }
+        static constexpr char kDigits[] = "0123456789ABCDEF";
         for (const std::size_t end = i + length; i < end; ++i) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[i]));
-            shown += escaped;
+            const auto byte = static_cast<unsigned char>(text[i]);
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 15];
         }
     }
     return shown;

@@ -9,7 +9,7 @@ std::string programLine(std::string_view text) {
 }
 
 void sayProblem(std::string_view text) {
-    std::fprintf(stderr, "%s\n", programLine(text).c_str());
+    std::fputs((programLine(text) + "\n").c_str(), stderr);
 }
 
 }  // namespace platform

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 
 #include "platform/recording/recording_format.h"
@@ -7,9 +6,8 @@ namespace platform {
 namespace {
 
 std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+    const std::string digits = std::to_string(value);
+    return value >= 0 && value < 10 ? "0" + digits : digits;
 }
 
 std::string hexOf(const Key& key) {

@@ -11,72 +11,110 @@ set(KAZOOTRON_FONT_LICENSE "/usr/share/doc/xfonts-terminus-dos/copyright" CACHE 
     "The font's copyright notice and licence")
 find_program(KAZOOTRON_NODE node REQUIRED)
 
+# ASYNCIFY must assume that any call through a pointer, and any call that may throw, can reach
+# a wait, and instruments for it every function that makes one: half the WebAssembly. These
+# never are on the stack while the game waits: they parse, format, encode or synthesise and
+# call nothing that waits, or the page calls them only while the game is waiting already.
+# Leaving them plain takes a fifth off the download. (A function listed here that did come to
+# wait would stop the game at that wait: the browser tests play whole games, replays and the
+# watching keys.)
+set(WEB_NEVER_WAITS
+  # Recordings and game codes: read, written and summarised at once.
+  "platform::(anonymous namespace)::Reader::*" "platform::parseGameCode*" "platform::gameCodeOf*"
+  "platform::parseRecording*" "platform::readRecording*" "platform::recordingText*"
+  "platform::headerLine*" "platform::keyLine*" "platform::timeOfDayLine*"
+  "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*"
+  "platform::RecordedEvents::*" "platform::game_code_model::*"
+  "session::watchCommandOf*" "session::recordingStoppedLine*"
+  # The lines the game says, named.
+  "platform::programLine*"
+  # Tunes parsed into notes, and the notes made into samples.
+  "platform::(anonymous namespace)::MusicParser::*" "platform::(anonymous namespace)::kernel*"
+  "platform::Synthesizer::*" "platform::web::WebToneSink::renderUpTo*"
+  # The figures' lines and the game's text in code page 437, text only. (Not the screen's
+  # memory: it calls back whoever watches it scroll, and the console may wait there.)
+  "platform::literals::operator*" "game::spleenFigureLines*" "game::beanFigureLines*"
+  # The library's containers, strings, allocation, formatting and exception matching, which
+  # call back only constructors and destructors.
+  "std::__2::basic_string*" "std::__2::vector*" "std::__2::__vector_base*"
+  "std::__2::__split_buffer*" "std::__2::allocator_traits*" "std::__2::optional*"
+  "std::__2::unique_ptr*" "std::__2::__unique_if*" "__dynamic_cast"
+  "__cxxabiv1::*"
+  # What the page calls while the game waits for it: keys, tables, recordings, sound, codes.
+  "kazootronPressNamedKey" "kazootronTypeText" "kazootronTypeCharacter" "kazootronLoadGameCode"
+  "kazootronLoadRecording" "kazootronGameCode" "kazootronRenderTonesOffline"
+  "kazootronRenderToneOffline" "kazootronRecordingText" "kazootronSendTables"
+  "kazootronReplayedBeanName" "kazootronFlushSound")
+list(JOIN WEB_NEVER_WAITS "\n" WEB_NEVER_WAITS_LINES)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt CONTENT "${WEB_NEVER_WAITS_LINES}\n")
 # The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
 # them up again when the key or the deadline comes. The only page calls that wait are the two
 # declared with EM_ASYNC_JS (a key, a deadline), which emscripten knows to instrument for.
 target_link_options(kazootron PRIVATE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/asyncify-never-waits.txt"
+  # The smaller of emscripten's allocators: the game allocates little and seldom.
+  -sMALLOC=emmalloc
   # A recording to replay is read whole, as in the terminal, up to the reader's 64 MiB: memory
   # grows for a large one, and a failed allocation is refused with a message, not an abort.
   -sALLOW_MEMORY_GROWTH=1
   -sINVOKE_RUN=0
   -sENVIRONMENT=web
   -sFILESYSTEM=0
+  # Only what the page sets on Module is read from it, and every browser the page plays in
+  # decodes UTF-8 itself: the runtime carries nothing for the rest.
+  "-sINCOMING_MODULE_JS_API=[\"noInitialRun\",\"onAbort\",\"onRuntimeInitialized\",\"wasmBinary\",\"locateFile\"]"
+  -sTEXTDECODER=2
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLoadGameCode\",\"_kazootronGameCode\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
-set_target_properties(kazootron PROPERTIES SUFFIX ".js")
+set_target_properties(kazootron PROPERTIES SUFFIX ".js"
+                      LINK_DEPENDS ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt)
 
-file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-     platform/web/page/*.html platform/web/page/*.js platform/web/page/*.css
-     platform/web/page/*.webmanifest)
-set(WEB_DIST_FILES)
-foreach(source ${WEB_PAGE_SOURCES})
-  get_filename_component(name ${source} NAME)
-  if(name MATCHES "\\.html$")
-    # The page names the game's version, written once in project().
-    configure_file(${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name} @ONLY)
-    list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/${name})
-    continue()
-  endif()
-  add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/${name}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
-                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${KAZOOTRON_WEB_DIST}/${name}
-                     DEPENDS ${PROJECT_SOURCE_DIR}/${source})
-  list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/${name})
-endforeach()
-add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
+# The built files under their plain names, in a folder of their own; the release is laid out
+# from them and the page's sources, each file named by its contents (lay_out_release.mjs).
+set(WEB_BUILT "${CMAKE_BINARY_DIR}/web-built")
+find_program(KAZOOTRON_WASM_OPT wasm-opt REQUIRED)
+file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/platform/web/page/*.html ${PROJECT_SOURCE_DIR}/platform/web/page/*.js
+     ${PROJECT_SOURCE_DIR}/platform/web/page/*.css ${PROJECT_SOURCE_DIR}/platform/web/page/*.webmanifest)
+add_custom_command(OUTPUT ${WEB_BUILT}/cp437-8x16.font
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
                    COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs
-                           ${KAZOOTRON_FONT} ${KAZOOTRON_WEB_DIST}/cp437-8x16.font
+                           ${KAZOOTRON_FONT} ${WEB_BUILT}/cp437-8x16.font
                    DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs ${KAZOOTRON_FONT})
-list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/cp437-8x16.font)
-add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
-                   COMMAND ${CMAKE_COMMAND} -E copy ${KAZOOTRON_FONT_LICENSE} ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt
+add_custom_command(OUTPUT ${WEB_BUILT}/FONT-LICENSE.txt
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
+                   COMMAND ${CMAKE_COMMAND} -E copy ${KAZOOTRON_FONT_LICENSE} ${WEB_BUILT}/FONT-LICENSE.txt
                    DEPENDS ${KAZOOTRON_FONT_LICENSE})
-list(APPEND WEB_DIST_FILES ${KAZOOTRON_WEB_DIST}/FONT-LICENSE.txt)
-add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIST}/kazootron.wasm
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAZOOTRON_WEB_DIST}
-                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron>
-                           $<TARGET_FILE_DIR:kazootron>/kazootron.wasm ${KAZOOTRON_WEB_DIST}
+# The WebAssembly as emscripten leaves it, shrunk once more for size by binaryen's optimiser.
+add_custom_command(OUTPUT ${WEB_BUILT}/kazootron.js ${WEB_BUILT}/kazootron.wasm
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron> ${WEB_BUILT}
+                   COMMAND ${KAZOOTRON_WASM_OPT} -Oz --enable-bulk-memory --enable-sign-ext
+                           --enable-mutable-globals --enable-nontrapping-float-to-int --strip-debug
+                           --strip-producers $<TARGET_FILE_DIR:kazootron>/kazootron.wasm
+                           -o ${WEB_BUILT}/kazootron.wasm
                    DEPENDS kazootron)
 # The favicon and the installed page's icons, drawn from the font's ☻.
-set(WEB_ICONS ${KAZOOTRON_WEB_DIST}/favicon.svg ${KAZOOTRON_WEB_DIST}/icon-192.png
-    ${KAZOOTRON_WEB_DIST}/icon-512.png)
+set(WEB_ICONS ${WEB_BUILT}/favicon.svg ${WEB_BUILT}/icon-192.png ${WEB_BUILT}/icon-512.png)
 add_custom_command(OUTPUT ${WEB_ICONS}
                    COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/glyph_icons.mjs
-                           ${KAZOOTRON_WEB_DIST}/cp437-8x16.font ${KAZOOTRON_WEB_DIST}
+                           ${WEB_BUILT}/cp437-8x16.font ${WEB_BUILT}
                    DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/glyph_icons.mjs
-                           ${KAZOOTRON_WEB_DIST}/cp437-8x16.font)
-list(APPEND WEB_DIST_FILES ${WEB_ICONS} ${KAZOOTRON_WEB_DIST}/kazootron.js ${KAZOOTRON_WEB_DIST}/kazootron.wasm)
-# The service worker keeps every file above for play offline, under a name made from their
-# contents: a release is sealed once all of them are laid out.
-add_custom_command(OUTPUT ${KAZOOTRON_WEB_DIST}/service-worker.js
-                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
+                           ${WEB_BUILT}/cp437-8x16.font)
+set(WEB_BUILT_FILES ${WEB_BUILT}/cp437-8x16.font ${WEB_BUILT}/FONT-LICENSE.txt ${WEB_BUILT}/kazootron.js
+    ${WEB_BUILT}/kazootron.wasm ${WEB_ICONS})
+# The release, laid out in one step (its names are known only once it is made): a stamp file
+# stands for it. The minifier, esbuild, is the node package the lock file names.
+set(WEB_RELEASE_STAMP "${CMAKE_BINARY_DIR}/web-release.stamp")
+add_custom_command(OUTPUT ${WEB_RELEASE_STAMP}
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/offline/lay_out_release.mjs
+                           ${PROJECT_SOURCE_DIR}/platform/web/page ${WEB_BUILT} ${KAZOOTRON_WEB_DIST}
+                           ${PROJECT_VERSION}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_RELEASE_STAMP}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/offline/lay_out_release.mjs
+                           ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
                            ${PROJECT_SOURCE_DIR}/platform/web/offline/service-worker.js.in
-                           ${KAZOOTRON_WEB_DIST} ${WEB_DIST_FILES}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
-                           ${PROJECT_SOURCE_DIR}/platform/web/offline/service-worker.js.in
-                           ${WEB_DIST_FILES})
-add_custom_target(web_dist ALL DEPENDS ${WEB_DIST_FILES} ${KAZOOTRON_WEB_DIST}/service-worker.js)
+                           ${WEB_PAGE_SOURCES} ${WEB_BUILT_FILES})
+add_custom_target(web_dist ALL DEPENDS ${WEB_RELEASE_STAMP})

@@ -12,6 +12,7 @@ import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { engineLacks, GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
+import { releaseNames } from "./support/release_names.mjs";
 import { serveFolder } from "./support/static_server.mjs";
 
 // Each case that needs more of the browser than the page skips where the engine cannot do it:
@@ -54,7 +55,7 @@ function seal(folder) {
   return readFileSync(join(folder, "service-worker.js"), "utf8");
 }
 
-const releaseOf = (worker) => worker.match(/const kRelease = "([0-9a-f]+)"/)[1];
+const releaseOf = (worker) => worker.match(/\bkRelease\s*=\s*"([0-9a-f]+)"/)[1];
 
 // A fresh browser context, its own storage and service workers, for one test.
 async function openIn(url, prepare) {
@@ -149,13 +150,14 @@ test("a release is named by its files, and a worker keeps no file of another",
   const folder = copyOfThePage();
   const built = readFileSync(join(kWebDist, "service-worker.js"), "utf8");
   assert.equal(seal(folder), built, "the same files seal the same release");
-  writeFileSync(join(folder, "kazootron.css"), `${readFileSync(join(folder, "kazootron.css"), "utf8")}\n`);
+  const css = releaseNames(folder)["kazootron.css"];
+  writeFileSync(join(folder, css), `${readFileSync(join(folder, css), "utf8")}\n`);
   const changed = seal(folder);
   assert.notEqual(releaseOf(changed), releaseOf(built), "one changed file makes a new release");
 
   // A site caught between two releases: the worker of the new one finds a file of the old one
   // and keeps nothing. The page plays from the network all the same.
-  writeFileSync(join(folder, "kazootron.css"), readFileSync(join(kWebDist, "kazootron.css")));
+  writeFileSync(join(folder, css), readFileSync(join(kWebDist, css)));
   const server = await serve(folder);
   const { context, game } = await openIn(server.url, watchTheWorker);
   await game.page.waitForFunction(() => window.workerOutcome !== null);
@@ -201,10 +203,11 @@ test("what the game needs first is asked for at once, and each file once",
                (link) => new URL(link.href).pathname.slice(1)));
   const scripts = requested.filter((name) => name.endsWith(".js") && name !== "service-worker.js");
   assert.deepEqual(scripts.filter((name) => !preloaded.includes(name)), [], "scripts not preloaded");
-  for (const name of ["kazootron.wasm", "cp437-8x16.font", ...scripts]) {
+  const names = releaseNames(kWebDist);
+  for (const name of [names["kazootron.wasm"], names["cp437-8x16.font"], ...scripts]) {
     assert.equal(requested.filter((each) => each === name).length, 1, `${name} is fetched once for the page`);
   }
-  assert.ok(preloaded.includes("kazootron.wasm") && preloaded.includes("cp437-8x16.font"));
+  assert.ok(preloaded.includes(names["kazootron.wasm"]) && preloaded.includes(names["cp437-8x16.font"]));
   assert.equal((await game.state()).failure, null);
   await context.close();
   await server.close();

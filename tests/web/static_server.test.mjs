@@ -2,7 +2,7 @@
 // and no compression, serves web-dist/ and the game plays from it.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { cpSync, mkdtempSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createServer } from "node:net";
@@ -10,6 +10,7 @@ import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
+import { namedByContents, namedOtherwise, plainName, releaseNames } from "./support/release_names.mjs";
 import { serveFolder } from "./support/static_server.mjs";
 
 await requirePrerequisites();
@@ -60,14 +61,19 @@ test("the page plays from a plain static file server", async () => {
       .map((entry) => [new URL(entry.name).pathname, entry.responseStatus]));
   // The icons, the manifest and the service worker: each browser asks for them when it likes.
   const kAskedAtWill = ["/favicon.svg", "/icon-192.png", "/manifest.webmanifest", "/service-worker.js"];
-  assert.deepEqual([...new Set(loads.map(([path]) => path))].filter((path) => !kAskedAtWill.includes(path)).sort(),
-                   ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js", "/kazootron.wasm",
-                    "/announcer.js", "/focus.js", "/keyboard.js", "/page-assets.js", "/page-clock.js", "/recordings.js",
-                    "/sound.js", "/text-screen.js", "/flash-limiter.js", "/offline.js", "/page-fit.js",
-                    "/page-options.js", "/printable.js", "/storage.js", "/watching-bar.js"].sort());
+  assert.deepEqual([...new Set(loads.map(([path]) => plainName(path)))]
+                     .filter((path) => !kAskedAtWill.includes(path)).sort(),
+                   ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js",
+                    "/kazootron.wasm"].sort());
+  // Each but the page by a name made from its contents, so that no cache can mix two releases.
+  assert.deepEqual(namedOtherwise(kWebDist), [], "files of the release named otherwise");
+  assert.deepEqual(loads.map(([path]) => path).filter((path) => path !== "/" && !kAskedAtWill.includes(path) &&
+                                                      !namedByContents(path.slice(1), readFileSync(join(kWebDist, path)))),
+                   [], "files the page loaded by a name not made from their contents");
   // Not every engine gives a resource's status (WebKit does not); the server's log has them all.
   assert.deepEqual(loads.filter(([, status]) => status !== undefined && status !== null && status !== 200), []);
-  const answered = [...serverLog.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(([, path, status]) => [path, Number(status)]);
+  // By path: the worker's address names its release in a query.
+  const answered = [...serverLog.matchAll(/"GET ([^\s?]+)\S* HTTP\/[\d.]+" (\d+)/g)].map(([, path, status]) => [path, Number(status)]);
   // The first answer for each: the service worker asks again later, and is told "not modified".
   const statusOf = new Map(answered.reverse());
   assert.deepEqual(loads.filter(([path]) => statusOf.get(path) !== 200), [], serverLog);
@@ -82,7 +88,7 @@ test("the page plays from a plain static file server", async () => {
 test("a page whose game cannot load says so under the screen", async () => {
   const broken = mkdtempSync(join(tmpdir(), "kazootron-broken-page-"));
   cpSync(kWebDist, broken, { recursive: true });
-  rmSync(join(broken, "kazootron.wasm"));
+  rmSync(join(broken, releaseNames(broken)["kazootron.wasm"]));
   const brokenServer = await serveFolder(broken);
   try {
     const page = await browser.browser.newPage();

@@ -1,24 +1,36 @@
 // Seals a release of the page: the service worker is written with the SHA-256 of each file it
 // is to keep and, as the release's name, a hash of them all, so that any change of any file
-// makes a new release. Only the files' names and bytes go in: no date, no path.
+// makes a new release. Only the files' names and bytes go in: no date, no path. The worker is
+// minified (esbuild), as it is part of a first visit.
 //
 //   node seal_release.mjs TEMPLATE FOLDER FILE...
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { transformSync } from "esbuild";
 
-const [template, folder, ...names] = process.argv.slice(2);
-if (!template || !folder || names.length === 0) {
-  process.stderr.write("usage: node seal_release.mjs TEMPLATE FOLDER FILE...\n");
-  process.exit(1);
-}
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
-const files = {};
-for (const name of [...new Set(names.map((name) => basename(name)))].sort()) {
-  files[name] = sha256(readFileSync(join(folder, name)));
+
+export function sealRelease(template, folder, names) {
+  const files = {};
+  for (const name of [...new Set(names.map((name) => basename(name)))].sort()) {
+    files[name] = sha256(readFileSync(join(folder, name)));
+  }
+  const release = sha256(Object.entries(files).map(([name, hash]) => `${hash}  ${name}\n`).join("")).slice(0, 16);
+  const worker = readFileSync(template, "utf8")
+    .replace("@RELEASE@", release)
+    .replace("@FILES@", JSON.stringify(files, null, 2));
+  writeFileSync(join(folder, "service-worker.js"),
+                transformSync(worker, { minify: true, target: "es2020", legalComments: "none" }).code);
+  return release;
 }
-const release = sha256(Object.entries(files).map(([name, hash]) => `${hash}  ${name}\n`).join("")).slice(0, 16);
-const worker = readFileSync(template, "utf8")
-  .replace("@RELEASE@", release)
-  .replace("@FILES@", JSON.stringify(files, null, 2));
-writeFileSync(join(folder, "service-worker.js"), worker);
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const [template, folder, ...names] = process.argv.slice(2);
+  if (!template || !folder || names.length === 0) {
+    process.stderr.write("usage: node seal_release.mjs TEMPLATE FOLDER FILE...\n");
+    process.exit(1);
+  }
+  sealRelease(template, folder, names);
+}

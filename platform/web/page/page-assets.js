@@ -2,6 +2,11 @@
 // page itself when it was packed into one file to be opened from disk, where a browser fetches
 // nothing. The packed page puts each file's bytes (base64) in window.kazootronPackedFiles.
 const packed = globalThis.kazootronPackedFiles ?? null;
+// Each file of the release under the name the build gave it, made from its contents, so that
+// no cache can hand this page another release's copy (the build writes the table in with
+// esbuild's define; the page's sources as they are use the plain names).
+const kReleaseNames = typeof KAZOOTRON_RELEASE_NAMES === "object" ? KAZOOTRON_RELEASE_NAMES : {};
+const releaseName = (name) => kReleaseNames[name] ?? name;
 
 // True when the page plays from one file, with nothing to fetch and nothing to install.
 export const kPackedPage = packed !== null;
@@ -16,7 +21,7 @@ function decoded(base64) {
 // The bytes of one of the page's files.
 export async function fileBytes(name) {
   if (packed && name in packed) return decoded(packed[name]);
-  const response = await fetch(name);
+  const response = await fetch(releaseName(name));
   if (!response.ok) throw new Error(`${name} did not load (${response.status})`);
   return new Uint8Array(await response.arrayBuffer());
 }
@@ -28,7 +33,9 @@ export function startGameScript(module, onError) {
     module.wasmBinary = decoded(packed["kazootron.wasm"]);
     script.textContent = new TextDecoder().decode(decoded(packed["kazootron.js"]));
   } else {
-    script.src = "kazootron.js";
+    // The game's script finds its WebAssembly by name beside it.
+    module.locateFile = (file) => releaseName(file);
+    script.src = releaseName("kazootron.js");
     script.onerror = onError;
   }
   document.body.appendChild(script);
