@@ -1,7 +1,8 @@
 // The web edition's benchmark figures, measured in Debian's headless Chromium on a local server:
 // navigation to the first title frame, bytes transferred with gzip, the page's work while the
 // game waits for a key and for a paste of a megabyte, and the page's own sound path rendered
-// offline. Run by the C++ bench
+// offline; then key to tone as heard at a real audio server in all three engines
+// (audible_key_to_tone.mjs). Run by the C++ bench
 // (scripts/bench.sh), which prints the figures beside the terminal's and measures the rendered
 // tones with its alias meter.
 //
@@ -13,6 +14,7 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { launchBrowser } from "../tests/web/support/browser.mjs";
+import { measureAudibleKeyToTone } from "./audible_key_to_tone.mjs";
 import { kEngines } from "../tests/web/support/engines.mjs";
 import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "../tests/web/support/game_page.mjs";
 import { serveFolder } from "../tests/web/support/static_server.mjs";
@@ -212,3 +214,4 @@ try {
   await chromium.close();
   await server.close();
 }
+await measureAudibleKeyToTone(figure);
