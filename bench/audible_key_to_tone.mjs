@@ -9,7 +9,7 @@
 //   node bench/audible_key_to_tone.mjs [ENGINE...]
 //
 // prints its figures as web_bench.mjs does (which runs it too).
-import { readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { createServer } from "node:http";
 
 import { launchBrowser } from "../tests/web/support/browser.mjs";
@@ -24,6 +24,8 @@ const kRestBeforeKeyMs = 1500;
 const kAboveFloorMs = 10;
 const kWorstMs = 50;
 const kCpuSeconds = 5;
+const kAudioPrograms = [{ path: "/usr/bin/pulseaudio", part: "pulseaudio" },
+                        { path: "/usr/bin/parec", part: "pulseaudio-utils" }];
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -64,8 +66,8 @@ function serveFloorPage() {
 // A page's moment (ms on its performance clock) on the wall clock.
 const onWallClock = (page, pageMs) => page.evaluate((ms) => performance.timeOrigin + ms, pageMs);
 
-// The processes this benchmark started (the browser's, the driver's, the audio server's), with
-// the CPU seconds each has used.
+// The CPU seconds used so far by the processes this benchmark started: the browser's, the
+// driver's, the audio server's and the virtual display's.
 function cpuSecondsOfOurs() {
   const ticksPerSecond = 100;
   const parents = new Map();
@@ -180,10 +182,10 @@ async function measureEngine(engine, sink, gameUrl, floorUrl) {
 }
 
 export async function measureAudibleKeyToTone(figure, engineNames = kEngineNames) {
-  const missing = ["pulseaudio", "parec"].filter((program) =>
-    !process.env.PATH.split(":").some((folder) => { try { return readdirSync(folder).includes(program); } catch { return false; } }));
+  const missing = kAudioPrograms.filter(({ path }) => !existsSync(path));
   if (missing.length > 0) {
-    figure(`key to tone at a null sink: missing ${missing.join(", ")} (Debian: pulseaudio, pulseaudio-utils)`, "-", "", false);
+    const named = missing.map(({ path, part }) => `${path} (Debian: ${part})`).join(", ");
+    figure(`key to tone at a null sink: missing ${named}`, "-", "", false);
     return;
   }
   const xvfb = await startXvfb();
