@@ -152,21 +152,30 @@ function summary(capture, keys) {
   return { median: median(heard), worst: Math.max(...heard), heard: heard.length, pressed: keys.length };
 }
 
-async function measureEngine(engine, sink, gameUrl, floorUrl) {
+// Each in a browser of its own: WebKit gives the first AudioContext of a session a shorter
+// output than the next ones (11 ms against 27 here), and the floor and the game each get a first.
+async function inOwnBrowser(engine, measure) {
   const launched = await launchBrowser(engine, { headless: false });
   try {
-    // The floor first, on a bare page.
-    const floorPage = await launched.browser.newPage();
-    await floorPage.goto(floorUrl);
-    let capture = sink.startCapture();
-    const floorKeyTimes = await floorKeys(floorPage);
-    const floor = summary(await capture.stop(), floorKeyTimes);
-    await floorPage.close();
+    return await measure(launched.browser);
+  } finally {
+    await launched.close();
+  }
+}
 
-    const game = await GamePage.open({ url: gameUrl, browser: launched.browser });
-    capture = sink.startCapture();
-    const gameKeyTimes = await battleKeys(game);
-    const heard = summary(await capture.stop(), gameKeyTimes);
+async function measureEngine(engine, sink, gameUrl, floorUrl) {
+  const floor = await inOwnBrowser(engine, async (browser) => {
+    const page = await browser.newPage();
+    await page.goto(floorUrl);
+    const capture = sink.startCapture();
+    const keys = await floorKeys(page);
+    return summary(await capture.stop(), keys);
+  });
+  return inOwnBrowser(engine, async (browser) => {
+    const game = await GamePage.open({ url: gameUrl, browser });
+    const capture = sink.startCapture();
+    const keys = await battleKeys(game);
+    const heard = summary(await capture.stop(), keys);
     // What the output costs while the game waits: the CPU of the browser and the audio server
     // with the page's output running, and with it at rest.
     await pause(1000);  // the last key's work done
@@ -174,11 +183,8 @@ async function measureEngine(engine, sink, gameUrl, floorUrl) {
     const runningShare = await cpuShare();
     await game.page.evaluate(() => window.Module.page.sound.context.suspend());
     const restingShare = await cpuShare();
-    await game.page.close();
     return { floor, heard, running, runningShare, restingShare };
-  } finally {
-    await launched.close();
-  }
+  });
 }
 
 export async function measureAudibleKeyToTone(figure, engineNames = kEngineNames) {
