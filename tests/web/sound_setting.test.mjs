@@ -56,7 +56,8 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
   assert.ok(played.starts.length > 1, `${played.starts.length} buffers played`);
   assert.ok(startsFromNowOn(played.starts[0]),
             `the first buffer is played from the click on, not from a moment gone (${JSON.stringify(played.starts[0])})`);
-  assert.ok(played.starts.slice(1).every((start) => start.offset === 0), "the later buffers are played whole");
+  const cut = played.starts.slice(1).filter((start) => start.offset !== 0);
+  assert.deepEqual(cut, [], `the later buffers are played whole (of ${played.starts.length}, these not)`);
   assert.equal(played.endFrame, played.runEndFrame, "the tune is played to its last sample");
   // Once the tune has played, the output keeps running while the game waits for the name, for
   // the tone of the next key.
