@@ -1,7 +1,8 @@
 // The web edition's benchmark figures, measured in Debian's headless Chromium on a local server:
 // navigation to the first title frame, bytes transferred with gzip, the page's work while the
 // game waits for a key and for a paste of a megabyte, and the page's own sound path rendered
-// offline. Run by the C++ bench
+// offline; then key to tone as heard at a real audio server in all three engines
+// (audible_key_to_tone.mjs). Run by the C++ bench
 // (scripts/bench.sh), which prints the figures beside the terminal's and measures the rendered
 // tones with its spectrum meter.
 //
@@ -13,6 +14,7 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { launchBrowser } from "../tests/web/support/browser.mjs";
+import { measureAudibleKeyToTone } from "./audible_key_to_tone.mjs";
 import { kEngines } from "../tests/web/support/engines.mjs";
 import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "../tests/web/support/game_page.mjs";
 import { serveFolder } from "../tests/web/support/static_server.mjs";
@@ -22,8 +24,6 @@ const kWaitMs = 3000;
 const kToneFrequenciesHz = [1000, 5000, 9000, 10000];
 const kToneSubTicks = 800;  // two seconds: the meter's 65536 samples after 8192 to settle
 const kLargestBufferSamples = 4096;  // many buffer joins inside one tone
-const kKeyTones = 20;
-const kRestBeforeKeyMs = 400;  // longer than the output takes to come to rest after a tone
 
 const samplesFolder = process.argv[2];
 if (!samplesFolder) {
@@ -97,7 +97,7 @@ try {
     figure("title on the page clock, beyond its tune", `${tuneLateMs.toFixed(1)} ms`, "<= 55 ms (a tick)",
            tuneLateMs <= 55);
     figure("sound buffers handed over after their time", String(tune.late), "0", tune.late === 0);
-    await new Promise((resolve) => setTimeout(resolve, 1000));  // the sound device comes to rest
+    await new Promise((resolve) => setTimeout(resolve, 1000));  // the tune's last edges have played
     const metrics = await game.page.createCDPSession();
     await metrics.send("Performance.enable");
     const taskSeconds = async () =>
@@ -118,8 +118,8 @@ try {
     // The metrics' own round trips are tasks too; a page that does nothing shows only those.
     figure("waiting: page main-thread tasks", `${taskMsPerSecond.toFixed(2)} ms/s`, "<= 1 ms/s",
            taskMsPerSecond <= 1);
-    figure("waiting: audio output", after.audio === "running" ? "running" : `at rest (${after.audio})`,
-           "at rest", after.audio !== "running");
+    // Kept running for the next key's tone; it rests only after minutes without a key or tone.
+    figure("waiting: audio output", after.audio, "running", after.audio === "running");
 
     // A paste of a megabyte at the name prompt: the main thread is held from the paste until
     // the page can run its next task, the game's echo of the 15 keys kept included. Characters
@@ -141,61 +141,6 @@ try {
     figure("waiting: the page did not load", "-", "0", false);
   }
 
-  // Key to tone at the output: in the battle, each "Press any key to view results" key sounds
-  // the turn's tone at once. From the key's event to the moment the audio output plays the
-  // tone's first frame, as the output's own timestamp places it, with the output at rest from
-  // the wait before each key, as a player who reads the screen leaves it.
-  const keyTones = [];
-  let keyToneLate = null;
-  const battle = await GamePage.open({ url: server.url, browser: chromium.browser }).catch(() => null);
-  if (battle) {
-    await battle.press("Enter");
-    while (keyTones.length < kKeyTones) {
-      const screen = await battle.waitForKeyWait(() => true, 60000);
-      if (showsNamePrompt(screen)) {
-        await battle.typeLine("Bob");
-        continue;
-      }
-      if (screen.text.some((row) => row.includes("What colour is your bean? "))) {
-        await battle.typeLine("green");
-        continue;
-      }
-      if (!screen.text[17].includes("Press any key to view results")) {
-        await battle.press("Space");
-        continue;
-      }
-      await new Promise((resolve) => setTimeout(resolve, kRestBeforeKeyMs));
-      const placed = await battle.page.evaluate(() => window.Module.page.sound.runsPlaced.length);
-      await battle.press("Space");
-      await battle.page.waitForFunction((count) => window.Module.page.sound.runsPlaced.length > count,
-                                        { timeout: 5000 }, placed);
-      // Once the tone is on its way, the output's timestamp maps the audio clock to the page's.
-      await new Promise((resolve) => setTimeout(resolve, 30));
-      keyTones.push(await battle.page.evaluate(() => {
-        const sound = window.Module.page.sound;
-        const run = sound.runsPlaced[sound.runsPlaced.length - 1];
-        const stamp = sound.context.getOutputTimestamp();
-        // A run's first tone starts 2 ms into it.
-        const toneSeconds = run.frame / run.sampleRateHz + 0.002;
-        return stamp.performanceTime + (toneSeconds - stamp.contextTime) * 1000 - window.kazootron.lastKeyAt;
-      }));
-    }
-    keyToneLate = await battle.page.evaluate(() => window.kazootron.lateSoundBuffers);
-    await battle.page.close();
-  }
-  if (keyTones.length === kKeyTones) {
-    const keyToneMedian = median(keyTones);
-    const keyToneWorst = Math.max(...keyTones);
-    figure(`key to tone at the output, median of ${kKeyTones}`, `${keyToneMedian.toFixed(1)} ms`,
-           "<= 40 ms", keyToneMedian <= 40);
-    figure(`key to tone at the output, worst of ${kKeyTones}`, `${keyToneWorst.toFixed(1)} ms`,
-           "<= 40 ms", keyToneWorst <= 40);
-    figure("battle: sound buffers handed over after their time", String(keyToneLate), "0",
-           keyToneLate === 0);
-  } else {
-    figure("key to tone: the battle did not load", "-", "0", false);
-  }
-
   // The page's own sound path, offline: the synthesizer's buffers scheduled on an
   // OfflineAudioContext exactly as on the live one.
   const soundPage = await GamePage.open({ url: server.url, browser: chromium.browser });
@@ -212,3 +157,4 @@ try {
   await chromium.close();
   await server.close();
 }
+await measureAudibleKeyToTone(figure);

@@ -93,10 +93,13 @@ void measureWebEdition(FigureTable& table, const std::string& benchScript) {
         "5 for the terminal: navigation start to the start screen plus start key to the "
         "first title frame, 10 loads; bytes as the network reports them; the title from the "
         "start key to the name prompt's key wait on the page clock; 3 s at the name prompt; "
-        "20 battle keys, each after 400 ms at rest, to their tone at the audio output as the "
-        "output's timestamp places it; 2 s tones rendered offline through the page's sound path in "
-        "4096-sample buffers, "
-        "read by the spectrum meter the synthesizer's tests use");
+        "2 s tones rendered offline through the page's sound path in 4096-sample buffers, "
+        "read by the spectrum meter the synthesizer's tests use; key to tone in Chromium, Firefox ESR and WebKitGTK, "
+        "each in a window on Xvfb playing into a PulseAudio null sink captured by parec: 12 "
+        "battle keys, each after 1.5 s, from the key event to the first sample above 0.02 at "
+        "the sink (the capture placed on the wall clock by its earliest arrival), the floor a "
+        "bare page's square wave from its key handler on a running context; CPU of the "
+        "browser and audio server over 5 s at a key wait");
     if (folder == nullptr) {
         table.add({"web edition: no folder for the rendered tones", "-", "", false});
         return;

@@ -98,3 +98,81 @@ for (const { name, reference } of kCases) {
     assert.deepEqual(faults, []);
   });
 }
+
+// A run's first tone, when the output is running, starts as soon as the output can play it:
+// whole periods of its own are put in at its front, so that its end stays at its place. What
+// comes out is the same tone, longer: the same pitch, every period whole, its end untouched.
+const kEarlyStarts = [
+  { frequencyHz: 110, earlierFrames: 960 },
+  { frequencyHz: 440, earlierFrames: 960 },
+  { frequencyHz: 1000, earlierFrames: 3840 },
+  { frequencyHz: 4186, earlierFrames: 960 },
+];
+
+test("a tone started early is the same tone, longer, ending where it did", async () => {
+  const faults = [];
+  for (const { frequencyHz, earlierFrames } of kEarlyStarts) {
+    // A 100 ms tone, as the game renders it.
+    const { original, lengthened } = await game.page.evaluate(async (hz, frames) => {
+      const { lengthenedAtStart } = await import("./sound.js");
+      const rendered = await window.kazootron.renderToneOffline(hz, 40);
+      // From 2 ms before the first edge, as a run's first tone comes.
+      const samples = rendered.samples.slice(rendered.samples.findIndex((sample) => sample !== 0) - 96);
+      const longer = lengthenedAtStart(Float32Array.from(samples), frames);
+      return { original: samples, lengthened: longer && Array.from(longer) };
+    }, frequencyHz, earlierFrames);
+    const what = `${frequencyHz} Hz, ${earlierFrames} frames earlier`;
+    if (!lengthened) {
+      faults.push(`${what}: not lengthened`);
+      continue;
+    }
+    const inserted = lengthened.length - original.length;
+    // No later than a stretch of whole periods short of the moment asked (5 ms, or one period
+    // of a low tone), no earlier than the quiet before the tone's first edge allows.
+    const periodFrames = 48000 / frequencyHz;
+    if (inserted <= earlierFrames - Math.max(240, periodFrames) - 1 || inserted > earlierFrames + 96) {
+      faults.push(`${what}: ${inserted} frames put in`);
+    }
+    // The tone as it was, with one block put in: the same up to it and the same after it.
+    let same = 0;
+    while (same < original.length && lengthened[same] === original[same]) ++same;
+    let sameAtEnd = 0;
+    while (sameAtEnd < original.length && lengthened.at(-1 - sameAtEnd) === original.at(-1 - sameAtEnd)) ++sameAtEnd;
+    if (same + sameAtEnd < original.length) {
+      faults.push(`${what}: changed beyond the block put in (${same} same from the start, ${sameAtEnd} from the end)`);
+    }
+    const [before] = notesIn({ samples: original, sampleRateHz: 48000 });
+    const notes = notesIn({ samples: lengthened, sampleRateHz: 48000 });
+    if (notes.length !== 1) {
+      faults.push(`${what}: ${notes.length} notes`);
+      continue;
+    }
+    if (Math.abs(notes[0].pitchHz / before.pitchHz - 1) > kPitchShare) {
+      faults.push(`${what}: sounds at ${notes[0].pitchHz.toFixed(2)} Hz, the tone at ${before.pitchHz.toFixed(2)} Hz`);
+    }
+    const lengthMs = (notes[0].toSeconds - notes[0].fromSeconds) * 1000;
+    const expectedMs = (before.toSeconds - before.fromSeconds + inserted / 48000) * 1000;
+    if (Math.abs(lengthMs - expectedMs) > kPlaceSeconds * 1000) {
+      faults.push(`${what}: lasts ${lengthMs.toFixed(2)} ms, not ${expectedMs.toFixed(2)} ms`);
+    }
+    // Every period whole where the copies join: each rising zero crossing a period from the
+    // last, to within the sample that counting in whole samples takes and the half a sample by
+    // which copies of whole periods may miss. The tone's last period, cut where it ends, is not
+    // one.
+    const crossings = [];
+    let low = false;
+    let toneEnd = lengthened.length;
+    while (toneEnd > 0 && Math.abs(lengthened[toneEnd - 1]) < 0.1) --toneEnd;
+    for (let index = 0; index < toneEnd - 2 * periodFrames; ++index) {
+      if (lengthened[index] < -0.01) low = true;
+      if (low && lengthened[index] > 0.01) {
+        crossings.push(index);
+        low = false;
+      }
+    }
+    const uneven = crossings.slice(1).map((at, index) => at - crossings[index])
+      .filter((gap) => Math.abs(gap - periodFrames) > 1.5);
+    if (uneven.length > 0) faults.push(`${what}: periods of ${uneven.join(", ")} frames, not ${periodFrames.toFixed(2)}`);
+  }
+  assert.deepEqual(faults, []);
+});

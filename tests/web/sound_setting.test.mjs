@@ -6,6 +6,7 @@ import { after, before, test } from "node:test";
 
 import { watchBufferStartsScript, startsFromNowOn } from "./support/buffer_starts.mjs";
 import { engineLacks } from "./support/engines.mjs";
+import { fasterClockScript } from "./support/faster_clock.mjs";
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
@@ -55,11 +56,12 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
   assert.ok(played.starts.length > 1, `${played.starts.length} buffers played`);
   assert.ok(startsFromNowOn(played.starts[0]),
             `the first buffer is played from the click on, not from a moment gone (${JSON.stringify(played.starts[0])})`);
-  assert.ok(played.starts.slice(1).every((start) => start.offset === 0), "the later buffers are played whole");
+  const cut = played.starts.slice(1).filter((start) => start.offset !== 0);
+  assert.deepEqual(cut, [], `the later buffers are played whole (of ${played.starts.length}, these not)`);
   assert.equal(played.endFrame, played.runEndFrame, "the tune is played to its last sample");
-  // Once the tune has played, the output rests while the game waits for the name.
-  await game.page.waitForFunction(() => window.Module.page.sound.context.state === "suspended",
-                                  { timeout: 3000 });
+  // Once the tune has played, the output keeps running while the game waits for the name, for
+  // the tone of the next key.
+  assert.equal(await game.page.evaluate(() => window.Module.page.sound.context.state), "running");
   assert.deepEqual(game.pageErrors, []);
   await game.page.close();
 });
@@ -93,3 +95,91 @@ for (const { name, failing } of kFailingOutputs) {
     await game.page.close();
   });
 }
+
+// The page's clock runs this many times as fast, so that minutes without a key go by in seconds.
+const kIdleClockTimes = 100;
+
+// Each time the page asks the output to run or rest, on the page's clock, and the last key's
+// moment as it comes (before the page's own listener sees it).
+const watchOutputCalls = () => {
+  window.outputCalls = [];
+  for (const name of ["resume", "suspend"]) {
+    const real = AudioContext.prototype[name];
+    AudioContext.prototype[name] = function (...args) {
+      window.outputCalls.push({ name, at: performance.now() });
+      return real.apply(this, args);
+    };
+  }
+  window.addEventListener("keydown", () => { window.lastKeyDownAt = performance.now(); }, true);
+};
+
+test("the output runs while keys come and rests when the tab is hidden, the sound is off or the player has gone",
+     { skip: engineLacks("audioOutput") }, async () => {
+  const game = await session.open({
+    prepare: async (page) => {
+      await page.evaluateOnNewDocument(fasterClockScript(kIdleClockTimes));
+      await page.evaluateOnNewDocument(watchOutputCalls);
+    },
+  });
+  const page = game.page;
+  const idleMs = await page.evaluate(async () => (await import("./sound.js")).kRestAfterIdleMs);
+  const calls = (since) => page.evaluate((from) => window.outputCalls.filter((call) => call.at >= from), since);
+  const now = () => page.evaluate(() => performance.now());
+  // Until the page's clock has come this far.
+  const until = (ms) => page.waitForFunction((at) => performance.now() >= at, { timeout: 20000 }, ms);
+  const waitForCall = (name, since) => page.waitForFunction(
+    (wanted, from) => window.outputCalls.find((call) => call.name === wanted && call.at >= from),
+    { timeout: 20000 }, name, since).then((handle) => handle.jsonValue(), async (error) => {
+    throw new Error(`no ${name} from ${since} on: ${error.message.split("\n")[0]}; asked: ${JSON.stringify(await calls(0))}`);
+  });
+  const restDue = () => page.evaluate(() => window.Module.page.sound.restDueAt);
+  await game.press("Enter");
+  await game.waitForKeyWait(showsNamePrompt);
+
+  // Keys each half the idle time apart: the output never rests between them, and each key
+  // puts the rest off to the idle time after it.
+  const keysFrom = await now();
+  for (const letter of ["KeyB", "KeyO", "KeyB"]) {
+    await until((await now()) + idleMs / 2);
+    await game.press(letter);
+    const [keyAt, due] = await page.evaluate(() => [window.lastKeyDownAt, window.Module.page.sound.restDueAt]);
+    assert.ok(due >= keyAt + idleMs && due < keyAt + idleMs + idleMs / 100,
+              `the rest is due ${due - keyAt} ms after the key, not ${idleMs}`);
+  }
+  assert.deepEqual((await calls(keysFrom)).filter((call) => call.name === "suspend"), [],
+                   "the output rested while the keys came");
+
+  // The idle time after the last key, and it rests; the next key wakes it before the game
+  // has its tone.
+  const lastKeyAt = await page.evaluate(() => window.lastKeyDownAt);
+  const rested = await waitForCall("suspend", lastKeyAt);
+  assert.ok(rested.at >= lastKeyAt + idleMs, `rested ${rested.at - lastKeyAt} ms after the last key, before ${idleMs}`);
+  assert.equal(await restDue(), null);
+  await game.press("Backspace");
+  await waitForCall("resume", rested.at);
+  assert.ok((await restDue()) !== null, "a rest is due again after the key");
+
+  // Hidden, it rests at once and stays at rest; back, it runs again before any key.
+  const hiddenAt = await now();
+  const otherTab = await session.browser.newPage();
+  await otherTab.bringToFront();
+  await waitForCall("suspend", hiddenAt);
+  assert.equal(await restDue(), null, "no rest is due for an output already at rest");
+  await page.bringToFront();
+  await waitForCall("resume", hiddenAt);
+  await otherTab.close();
+
+  // Sound off rests it, and keys do not wake it; sound on does.
+  const offAt = await now();
+  await page.click("#sound");
+  await waitForCall("suspend", offAt);
+  const offKeyAt = await now();
+  await game.press("KeyB");
+  assert.deepEqual((await calls(offKeyAt)).filter((call) => call.name === "resume"), [],
+                   "a key woke the output with the sound off");
+  assert.equal(await restDue(), null);
+  await page.click("#sound");
+  await waitForCall("resume", offKeyAt);
+  assert.deepEqual(game.pageErrors, []);
+  await page.close();
+});

@@ -1,8 +1,9 @@
 // The page's sound: the buffers the game's synthesizer renders, each scheduled at its exact
-// frame on the audio clock, a short lead behind the tone timeline. The audio output rests once
-// the timeline is quiet, so a game waiting for a key costs nothing, and it is held with the
-// game while the tab is hidden. The pace is the tone timeline's alone: the audio clock only
-// says where on the output each run of samples goes.
+// frame on the audio clock, a short lead behind the tone timeline. The audio output keeps
+// running while the player is there, so that a key's tone starts as soon as the engine can
+// play it; it rests while the tab is hidden, while the sound is off, and once the player has
+// gone (no key and no tone for kRestAfterIdleMs). The pace is the tone timeline's alone: the
+// audio clock only says where on the output each run of samples goes.
 import { readSetting, writeSetting } from "./storage.js";
 
 export const kSampleRateHz = 48000;
@@ -15,7 +16,18 @@ const kFirstLeadSeconds = 0.02;
 const kLeadStepSeconds = 0.01;
 const kLeadBackSeconds = 0.002;
 const kLongestLeadSeconds = 0.08;
+// A running output costs the machine a little all the time (the engine renders silence, the
+// device stays awake), but waking one holds the next tone back by up to a tenth of a second.
+// A player reading the battle or deciding a move pauses for seconds, rarely a minute; three
+// minutes without a key or a tone is a player who has gone, and their first key back may wait.
+export const kRestAfterIdleMs = 3 * 60 * 1000;
 const kSetting = "kazootron.sound";
+// A run's first tone starts as soon as the output can play it, however long the lead: it is
+// lengthened by whole periods of its own at the front, so that its end, and the rest of the
+// run, stay at their place a lead behind the timeline. A key's tone is then as early as the
+// engine allows, and the tones after it keep the lead they need. Less than a millisecond
+// earlier is not worth the copy.
+const kShortestGainFrames = 48;
 const kLive = 0;
 const kOffline = 1;
 
@@ -31,6 +43,8 @@ export class PageSound {
     this.enabled = rendering !== null || readSetting(kSetting) !== "off";
     this.context = rendering;
     this.held = false;
+    // A rest asked of the output that it may not have come to yet: its state still says running.
+    this.restAsked = false;
     // The live run: its origin on the game's clock, the audio frame of its sample 0 while it has
     // a place on the output, and its buffers still to be heard (for the output that wakes, and
     // for sound turned on mid-run, which plays the rest of the run from there).
@@ -41,10 +55,10 @@ export class PageSound {
     this.lastEndTime = 0;
     this.flushTimer = null;
     this.restTimer = null;
+    // When, on the page's clock, the output rests if neither a key nor a tone comes first.
+    this.restDueAt = null;
     this.lateBuffers = 0;
     this.leadSeconds = kFirstLeadSeconds;
-    // Each run's first frame and where it went, for the benchmark's key-to-tone figure.
-    this.runsPlaced = [];
     this.troubleSaid = false;
   }
 
@@ -62,13 +76,17 @@ export class PageSound {
   resumeOutput() {
     const context = this.context;
     if (this.rendering) return Promise.resolve();
+    this.restAsked = false;
     return context.resume().catch((error) => this.trouble(error));
   }
 
   suspendOutput() {
     const context = this.context;
     if (this.rendering) return;
-    if (context.state === "running") context.suspend().catch((error) => this.trouble(error));
+    if (context.state === "running") {
+      this.restAsked = true;
+      context.suspend().catch((error) => this.trouble(error));
+    }
   }
 
   // Whether a run can take its place on the output now; a rendering is ready from the start.
@@ -85,18 +103,50 @@ export class PageSound {
       // WebKit makes the context suspended and opens the output on its first resume, which holds
       // the page for most of a tenth of a second: done here, before the game has a tone due, it
       // cannot make the title's first notes late.
-      this.resumeOutput();
+      this.keepRunning();
     } catch (error) {
       this.trouble(error);
     }
   }
 
-  // A key or a tap: the moment a browser lets a silent output start.
+  // A key or a tap: the player is there, and it is the moment a browser lets a silent output
+  // start.
   gesture() {
+    this.keepRunning();
     if (this.context && this.enabled && !this.held && this.context.state !== "running" &&
         this.live && this.live.anchor === null && this.soundToCome(this.live)) {
       this.placeWhenRunning(this.live);
     }
+  }
+
+  // The output runs (or wakes) and its rest is put off for the idle time from now.
+  keepRunning() {
+    if (!this.context || this.rendering || !this.enabled || this.held) return;
+    if (this.context.state !== "running" || this.restAsked) this.resumeOutput();
+    this.restWhenIdle(kRestAfterIdleMs);
+  }
+
+  restWhenIdle(afterMs) {
+    clearTimeout(this.restTimer);
+    this.restDueAt = performance.now() + afterMs;
+    this.restTimer = setTimeout(() => {
+      this.restTimer = null;
+      // A tone still on the output (a long tune, a replay) keeps it running for another while.
+      const left = this.lastEndTime - this.context.currentTime;
+      if (left > 0) {
+        this.restWhenIdle(Math.ceil(left * 1000) + kRestAfterIdleMs);
+        return;
+      }
+      this.restDueAt = null;
+      this.suspendOutput();
+    }, afterMs);
+  }
+
+  stopRunning() {
+    clearTimeout(this.restTimer);
+    this.restTimer = null;
+    this.restDueAt = null;
+    if (this.context) this.suspendOutput();
   }
 
   beginRun(target, originMs) {
@@ -104,7 +154,7 @@ export class PageSound {
       this.offline?.beginRun(kLive, originMs);
       return;
     }
-    clearTimeout(this.restTimer);
+    this.keepRunning();
     if (this.live && !this.live.late && this.live.anchor !== null) {
       this.leadSeconds = Math.max(kFirstLeadSeconds, this.leadSeconds - kLeadBackSeconds);
     }
@@ -139,11 +189,10 @@ export class PageSound {
       run.anchor = Math.max(run.anchor, Math.ceil(context.currentTime * kSampleRateHz));
       run.whole = false;
     }
-    this.runsPlaced.push({ originMs: run.originMs, frame: run.anchor, sampleRateHz: kSampleRateHz });
-    if (this.runsPlaced.length > 64) this.runsPlaced.shift();
+    // A run placed before any of it is rendered (the output running) starts early; one placed
+    // once the output has woken plays what is still to come.
+    run.early = this.rendering === null && run.buffers.length === 0;
     for (const { first, samples } of run.buffers) this.schedule(run, first, samples, true);
-    // A run placed again after its flush (the tab back, the sound back on) rests after itself.
-    if (this.flushTimer === null && run.buffers.length > 0) this.restWhenPlayed();
   }
 
   playSamples(target, firstSample, samples) {
@@ -176,8 +225,18 @@ export class PageSound {
   // to come is played; any other buffer that comes after its time is a late one.
   schedule(run, first, samples, catchingUp) {
     const context = this.context;
-    const frame = run.anchor + first;
+    let frame = run.anchor + first;
     const nowFrame = Math.ceil(context.currentTime * kSampleRateHz);
+    if (run.early && first === 0 && !catchingUp && frame - nowFrame >= kShortestGainFrames) {
+      const lengthened = lengthenedAtStart(samples, frame - nowFrame);
+      if (lengthened) {
+        frame -= lengthened.length - samples.length;
+        samples = lengthened;
+        // Only quiet lies before now: the rest is played from there.
+        catchingUp = true;
+      }
+    }
+    run.early = false;
     let offset = 0;
     if (frame < nowFrame) {
       if (catchingUp) {
@@ -217,8 +276,7 @@ export class PageSound {
     for (const source of this.sources) source.stop(when);
   }
 
-  // One timer after each tone: if no tone has joined it by then, the last edges are rendered
-  // and, once they have played, the audio output rests.
+  // One timer after each tone: if no tone has joined it by then, the last edges are rendered.
   flushAt(clockMs) {
     // A rendering is flushed by the game's renderer itself, at once.
     if (this.rendering) return;
@@ -226,18 +284,7 @@ export class PageSound {
     this.flushTimer = setTimeout(() => {
       this.flushTimer = null;
       this.flush();
-      this.restWhenPlayed();
     }, Math.max(0, Math.ceil(clockMs - this.clock.now())));
-  }
-
-  restWhenPlayed() {
-    const context = this.context;
-    if (!context || this.rendering) return;
-    clearTimeout(this.restTimer);
-    const left = Math.max(0, this.lastEndTime - context.currentTime) + 0.25;
-    this.restTimer = setTimeout(() => {
-      if (this.flushTimer === null) this.suspendOutput();
-    }, left * 1000);
   }
 
   // The run stops where the game's clock stops, and on release takes a new place on the output,
@@ -245,11 +292,13 @@ export class PageSound {
   hold() {
     this.held = true;
     this.silence();
-    if (this.context) this.suspendOutput();
+    this.stopRunning();
   }
 
+  // The player is back: the output wakes now, before their next key.
   release() {
     this.held = false;
+    this.keepRunning();
     if (this.context && this.enabled && this.live && this.soundToCome(this.live)) {
       this.placeWhenRunning(this.live);
     }
@@ -276,9 +325,10 @@ export class PageSound {
     writeSetting(kSetting, enabled ? "on" : "off");
     if (!enabled) {
       this.silence();
-      if (this.context) this.suspendOutput();
+      this.stopRunning();
     } else if (gameStarted) {
       this.openContext();
+      this.keepRunning();
       if (this.live && this.live.anchor === null && this.soundToCome(this.live)) {
         this.placeWhenRunning(this.live);
       }
@@ -308,4 +358,51 @@ export class PageSound {
     const rendered = await context.startRendering();
     return rendered.getChannelData(0);
   }
+}
+
+// The samples of a run's first tone with about `frames` more of it, put in where the square
+// wave is steady (between its first edge's ringing and its last edge's) as copies of a stretch
+// of whole periods, so that it starts that much earlier and ends where it did; null if the tone
+// is too short to find its period in. It may come out longer than asked by as much as the quiet
+// before the tone's first edge, which the output then skips as a run that starts in the past.
+export function lengthenedAtStart(samples, frames) {
+  const kRing = 32;  // a band-limited edge's ringing, with a margin
+  const kLongestStretch = 240;  // 5 ms: how far the tone may still start after the moment asked
+  const quietBelow = 1e-3;
+  let onset = 0;
+  while (onset < samples.length && Math.abs(samples[onset]) < quietBelow) ++onset;
+  let end = samples.length;
+  while (end > onset && Math.abs(samples[end - 1]) < quietBelow) --end;
+  const steadyFrom = onset + kRing;
+  const steadyTo = end - kRing;
+  // Rising zero crossings, to the fraction of a sample.
+  const crossings = [];
+  for (let index = steadyFrom + 1; index < steadyTo; ++index) {
+    const before = samples[index - 1];
+    const at = samples[index];
+    if (before < 0 && at >= 0) crossings.push(index - 1 + before / (before - at));
+  }
+  if (crossings.length < 3) return null;
+  const period = (crossings.at(-1) - crossings[0]) / (crossings.length - 1);
+  // The copies are put in halfway up a high half-period, where the wave is flat and the
+  // stretch's fraction of a sample short of whole periods is least heard; of the stretches of
+  // whole periods that fit, the one nearest a whole number of samples.
+  const at = Math.round(crossings.at(-1) - period + period / 4);
+  const room = at - steadyFrom;
+  const miss = (periods) => Math.abs(periods * period - Math.round(periods * period));
+  let periods = 0;
+  for (let count = 1; count * period <= room && (count === 1 || count * period <= kLongestStretch); ++count) {
+    if (periods === 0 || miss(count) < miss(periods)) periods = count;
+  }
+  if (periods === 0) return null;
+  const stretch = Math.round(periods * period);
+  const quiet = Math.max(0, onset - kRing);
+  const copies = Math.floor((frames + quiet) / stretch);
+  if (copies < 1) return null;
+  const inserted = copies * stretch;
+  const lengthened = new Float32Array(samples.length + inserted);
+  lengthened.set(samples.subarray(0, at), 0);
+  for (let copy = 0; copy < copies; ++copy) lengthened.set(samples.subarray(at - stretch, at), at + copy * stretch);
+  lengthened.set(samples.subarray(at), at + inserted);
+  return lengthened;
 }

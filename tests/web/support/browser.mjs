@@ -23,8 +23,10 @@ import { describeTimeouts, kCallTimeoutMs } from "./page_calls.mjs";
 export const kChromium = kEngines.chromium.executable;
 
 // `firefoxPrefs` are set in a Firefox's profile besides the tests' own (in the other engines a
-// page's settings are changed over their protocols instead).
-export async function launchBrowser(engine = kEngine, { firefoxPrefs = {} } = {}) {
+// page's settings are changed over their protocols instead). `headless: false` opens Chromium's
+// and Firefox's windows on the X display that DISPLAY names (the benchmark's, where they play
+// into a real audio server); WebKit is always on one.
+export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headless = true } = {}) {
   if (engine.name === "webkit") {
     const { launchWebKit } = await import("./webdriver.mjs");
     return launchWebKit(engine);
@@ -36,7 +38,7 @@ export async function launchBrowser(engine = kEngine, { firefoxPrefs = {} } = {}
   let browser;
   if (engine.name === "firefox") {
     browser = await puppeteer.launch({
-      browser: "firefox", executablePath: engine.executable, headless: true, userDataDir: profile,
+      browser: "firefox", executablePath: engine.executable, headless, userDataDir: profile,
       protocolTimeout: kCallTimeoutMs,
       // The frozen clock of some tests is in UTC; Firefox reads the zone from TZ as well.
       env: { ...process.env, TZ: "UTC" },
@@ -52,13 +54,13 @@ export async function launchBrowser(engine = kEngine, { firefoxPrefs = {} } = {}
       },
     });
   } else {
-    const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+    const args = [...(headless ? ["--headless"] : []), "--disable-gpu", "--no-first-run", "--disable-background-networking",
                   "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
                   // Containers often give /dev/shm too little room for the browser.
                   "--disable-dev-shm-usage"];
     // Chromium refuses to run as root inside its sandbox.
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-    browser = await puppeteer.launch({ executablePath: engine.executable, headless: true, args,
+    browser = await puppeteer.launch({ executablePath: engine.executable, headless, args,
                                        userDataDir: profile, protocolTimeout: kCallTimeoutMs });
   }
   const preparePage = (page) => {
