@@ -41,7 +41,7 @@ export default [
   {
     // The browser tests and the web bench hand functions to the page (page.evaluate and the
     // like), which run there with the browser's globals.
-    files: ["tests/web/**/*.mjs", "bench/web_bench.mjs"],
+    files: ["tests/web/**/*.mjs", "bench/web_bench.mjs", "bench/audible_key_to_tone.mjs", "bench/null_sink.mjs"],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
 ];

@@ -25,7 +25,10 @@ set(WEB_NEVER_WAITS
   "platform::headerLine*" "platform::keyLine*" "platform::timeOfDayLine*"
   "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*"
   "platform::RecordedEvents::*" "platform::game_code_model::*"
-  "session::watchCommandOf*" "session::recordingStoppedLine*"
+  "session::watchCommandOf*" "session::recordingStoppedLine*" "session::faultEnding*"
+  # What the page is told: the watching line, a replay loaded, the sound handed over.
+  "(anonymous namespace)::PageWatcher::showState*" "(anonymous namespace)::replayLoaded*"
+  "platform::web::WebToneSink::play*"
   # The lines the game says, named.
   "platform::programLine*"
   # Tunes parsed into notes, and the notes made into samples.
@@ -66,6 +69,10 @@ target_link_options(kazootron PRIVATE
   # decodes UTF-8 itself: the runtime carries nothing for the rest.
   "-sINCOMING_MODULE_JS_API=[\"noInitialRun\",\"onAbort\",\"onRuntimeInitialized\",\"wasmBinary\",\"locateFile\"]"
   -sTEXTDECODER=2
+  # No setjmp in the game, and 64-bit numbers passed as the BigInts every such browser has: no
+  # glue for either.
+  -sSUPPORT_LONGJMP=0
+  -sWASM_BIGINT
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLoadGameCode\",\"_kazootronGameCode\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
 set_target_properties(kazootron PROPERTIES SUFFIX ".js"

@@ -6,6 +6,8 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { expectedScreen, requirePrerequisites, startSession } from "./support/game_page.mjs";
+// The page's own code, from its sources: the release bundles it under a name of its own.
+import { lengthenedAtStart } from "../../platform/web/page/sound.js";
 
 await requirePrerequisites();
 let session;
@@ -113,14 +115,14 @@ test("a tone started early is the same tone, longer, ending where it did", async
   const faults = [];
   for (const { frequencyHz, earlierFrames } of kEarlyStarts) {
     // A 100 ms tone, as the game renders it.
-    const { original, lengthened } = await game.page.evaluate(async (hz, frames) => {
-      const { lengthenedAtStart } = await import("./sound.js");
+    // From 2 ms before the first edge, as a run's first tone comes; lengthened by the page's own
+    // code (which the release bundles, so it is taken from the page's sources).
+    const original = await game.page.evaluate(async (hz) => {
       const rendered = await window.kazootron.renderToneOffline(hz, 40);
-      // From 2 ms before the first edge, as a run's first tone comes.
-      const samples = rendered.samples.slice(rendered.samples.findIndex((sample) => sample !== 0) - 96);
-      const longer = lengthenedAtStart(Float32Array.from(samples), frames);
-      return { original: samples, lengthened: longer && Array.from(longer) };
-    }, frequencyHz, earlierFrames);
+      return Array.from(rendered.samples.slice(rendered.samples.findIndex((sample) => sample !== 0) - 96));
+    }, frequencyHz);
+    const longer = lengthenedAtStart(Float32Array.from(original), earlierFrames);
+    const lengthened = longer && Array.from(longer);
     const what = `${frequencyHz} Hz, ${earlierFrames} frames earlier`;
     if (!lengthened) {
       faults.push(`${what}: not lengthened`);

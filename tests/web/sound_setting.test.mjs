@@ -8,6 +8,8 @@ import { watchBufferStartsScript, startsFromNowOn } from "./support/buffer_start
 import { engineLacks } from "./support/engines.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
 import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+// The page's own rule, from its sources: the release bundles it under a name of its own.
+import { kRestAfterIdleMs } from "../../platform/web/page/sound.js";
 
 await requirePrerequisites();
 let session;
@@ -122,7 +124,7 @@ test("the output runs while keys come and rests when the tab is hidden, the soun
     },
   });
   const page = game.page;
-  const idleMs = await page.evaluate(async () => (await import("./sound.js")).kRestAfterIdleMs);
+  const idleMs = kRestAfterIdleMs;
   const calls = (since) => page.evaluate((from) => window.outputCalls.filter((call) => call.at >= from), since);
   const now = () => page.evaluate(() => performance.now());
   // Until the page's clock has come this far.

@@ -45,6 +45,7 @@ export class PageSound {
     this.held = false;
     // A rest asked of the output that it may not have come to yet: its state still says running.
     this.restAsked = false;
+    this.resumesPending = 0;
     // The live run: its origin on the game's clock, the audio frame of its sample 0 while it has
     // a place on the output, and its buffers still to be heard (for the output that wakes, and
     // for sound turned on mid-run, which plays the rest of the run from there).
@@ -77,13 +78,18 @@ export class PageSound {
     const context = this.context;
     if (this.rendering) return Promise.resolve();
     this.restAsked = false;
-    return context.resume().catch((error) => this.trouble(error));
+    this.resumesPending += 1;
+    return context.resume().catch((error) => this.trouble(error)).finally(() => {
+      this.resumesPending -= 1;
+    });
   }
 
+  // Also while a wake is still on its way (a key, then the tab hidden at once): the output's
+  // calls take their turns, so it ends at rest.
   suspendOutput() {
     const context = this.context;
     if (this.rendering) return;
-    if (context.state === "running") {
+    if (context.state === "running" || this.resumesPending > 0) {
       this.restAsked = true;
       context.suspend().catch((error) => this.trouble(error));
     }
