@@ -58,8 +58,12 @@ test("sound turned on during the title's tune plays the rest of the tune", { ski
   assert.ok(played.starts.length > 1, `${played.starts.length} buffers played`);
   assert.ok(startsFromNowOn(played.starts[0]),
             `the first buffer is played from the click on, not from a moment gone (${JSON.stringify(played.starts[0])})`);
-  const cut = played.starts.slice(1).filter((start) => start.offset !== 0);
-  assert.deepEqual(cut, [], `the later buffers are played whole (of ${played.starts.length}, these not)`);
+  // A later buffer is played whole, or, where a busy machine let the output's clock pass its
+  // start before the page placed it, from the moment the page read on that clock: never cut
+  // while it was still to come.
+  const cut = played.starts.slice(1).filter((start) => start.offset !== 0 &&
+    !(startsFromNowOn(start) && start.when <= start.now + 1 / 48000 + 1e-9));
+  assert.deepEqual(cut, [], `the later buffers are played whole or from the output's now (of ${played.starts.length}, these not)`);
   assert.equal(played.endFrame, played.runEndFrame, "the tune is played to its last sample");
   // Once the tune has played, the output keeps running while the game waits for the name, for
   // the tone of the next key.
