@@ -26,6 +26,9 @@ set(WEB_NEVER_WAITS
   "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*"
   "platform::RecordedEvents::*" "platform::game_code_model::*"
   "session::watchCommandOf*" "session::recordingStoppedLine*" "session::faultEnding*"
+  "platform::GameReplayer::endSummary*" "platform::numberInListForm*"
+  # Keys decoded and kept until the game takes them.
+  "platform::Typeahead::*" "platform::TypedText::*" "platform::web::PageKeyboard::*"
   # What the page is told: the watching line, a replay loaded, the sound handed over.
   "(anonymous namespace)::PageWatcher::showState*" "(anonymous namespace)::replayLoaded*"
   "platform::web::WebToneSink::play*"
@@ -98,7 +101,9 @@ add_custom_command(OUTPUT ${WEB_BUILT}/FONT-LICENSE.txt
 add_custom_command(OUTPUT ${WEB_BUILT}/kazootron.js ${WEB_BUILT}/kazootron.wasm
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kazootron> ${WEB_BUILT}
-                   COMMAND ${KAZOOTRON_WASM_OPT} -Oz --enable-bulk-memory --enable-sign-ext
+                   # Emscripten's memory starts zeroed and leaves its first kilobyte unused.
+                   COMMAND ${KAZOOTRON_WASM_OPT} -Oz --low-memory-unused --zero-filled-memory -Oz --converge
+                           --enable-bulk-memory --enable-sign-ext
                            --enable-mutable-globals --enable-nontrapping-float-to-int --strip-debug
                            --strip-producers $<TARGET_FILE_DIR:kazootron>/kazootron.wasm
                            -o ${WEB_BUILT}/kazootron.wasm

@@ -31,9 +31,14 @@ function svg() {
   const dx = (side - width) / 2;
   const dy = (side - height) / 2;
   let path = "";
+  // Each row's runs of lit pixels, one rectangle a run.
   for (let y = 0; y < height; ++y) {
     for (let x = 0; x < width; ++x) {
-      if (lit(x, top + y)) path += `M${x + dx} ${y + dy}h1v1h-1z`;
+      if (!lit(x, top + y)) continue;
+      let run = 1;
+      while (x + run < width && lit(x + run, top + y)) ++run;
+      path += `M${x + dx} ${y + dy}h${run}v1h-${run}z`;
+      x += run - 1;
     }
   }
   return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${side} ${side}" shape-rendering="crispEdges">` +

@@ -85,7 +85,7 @@ export async function layOutRelease(pageSources, inputs, output, version) {
 
   const manifest = JSON.parse(readFileSync(join(pageSources, "manifest.webmanifest"), "utf8"));
   for (const icon of manifest.icons ?? []) icon.src = names[icon.src] ?? icon.src;
-  writeFileSync(join(output, "manifest.webmanifest"), `${JSON.stringify(manifest, null, 2)}\n`);
+  writeFileSync(join(output, "manifest.webmanifest"), `${JSON.stringify(manifest)}\n`);
 
   // The page names each file by its new name; the modules it preloaded are now one script.
   let html = readFileSync(join(pageSources, "index.html"), "utf8").replaceAll("@PROJECT_VERSION@", version);
@@ -99,6 +99,15 @@ export async function layOutRelease(pageSources, inputs, output, version) {
   const unnamed = [...html.matchAll(/<(?:link|script)\b[^>]*\b(?:src|href)="([\w.-]+)"/g)].map((match) => match[1])
     .filter((name) => !Object.values(names).includes(name) && !kFixedNames.includes(name));
   if (unnamed.length > 0) throw new Error(`index.html loads files that are not of the release: ${unnamed.join(", ")}`);
+  // Smaller for a first visit: without the comments written for the page's readers, its inline
+  // script minified, its lines unindented.
+  html = html.replace(/<!--[\s\S]*?-->\n?/g, "");
+  const inline = /<script>([\s\S]*?)<\/script>/g;
+  for (const [whole, code] of [...html.matchAll(inline)]) {
+    const minified = await esbuild.transform(code, { minify: true, target: kTarget, legalComments: "none" });
+    html = html.replace(whole, `<script>${minified.code.trim()}</script>`);
+  }
+  html = html.replace(/^[ \t]+/gm, "");
   writeFileSync(join(output, "index.html"), html);
 
   sealRelease(join(kHere, "service-worker.js.in"), output,

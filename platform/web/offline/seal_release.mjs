@@ -15,7 +15,8 @@ const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 export function sealRelease(template, folder, names) {
   const files = {};
   for (const name of [...new Set(names.map((name) => basename(name)))].sort()) {
-    files[name] = sha256(readFileSync(join(folder, name)));
+    // In base64, a third shorter than in hex, for the worker a first visit loads.
+    files[name] = createHash("sha256").update(readFileSync(join(folder, name))).digest("base64");
   }
   const release = sha256(Object.entries(files).map(([name, hash]) => `${hash}  ${name}\n`).join("")).slice(0, 16);
   const worker = readFileSync(template, "utf8")
