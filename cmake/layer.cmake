@@ -12,32 +12,14 @@
 # BUILD_TESTING) or only in the web edition's (web). PROGRAM: that source is the edition's
 # `kazootron` program, built on the layer's library (when the folder has other sources).
 
-# The outside libraries: what each is linked as, and its headers as the layers would name them.
-set(KAZOOTRON_OUTSIDE_ncursesw_LINK PkgConfig::NCURSESW)
-set(KAZOOTRON_OUTSIDE_ncursesw_HEADERS curses.h ncurses.h term.h termcap.h ncursesw/curses.h
-    ncursesw/ncurses.h ncursesw/term.h)
-set(KAZOOTRON_OUTSIDE_sdl2_LINK PkgConfig::SDL2)
-set(KAZOOTRON_OUTSIDE_sdl2_HEADERS SDL.h SDL_audio.h SDL2/SDL.h SDL2/SDL_audio.h)
-set(KAZOOTRON_OUTSIDE_emscripten_LINK "")
-set(KAZOOTRON_OUTSIDE_emscripten_HEADERS emscripten.h emscripten/emscripten.h
-    emscripten/html5.h)
-set(KAZOOTRON_OUTSIDE_LIBRARIES ncursesw sdl2 emscripten)
+include(${CMAKE_CURRENT_LIST_DIR}/layer_table.cmake)
 
 function(kazootron_layer folder)
-  cmake_parse_arguments(ARG "" "FOR;PROGRAM" "USES;OUTSIDE" ${ARGN})
-  # What the layer sees: itself and, through each layer it uses, everything below.
-  set(sees ${folder})
-  foreach(used ${ARG_USES})
-    get_property(below GLOBAL PROPERTY KAZOOTRON_LAYER_SEES_${used})
-    if(NOT below)
-      message(FATAL_ERROR "layer ${folder} uses ${used}, which is not a layer below it")
-    endif()
-    list(APPEND sees ${below})
-  endforeach()
-  list(REMOVE_DUPLICATES sees)
-  set_property(GLOBAL PROPERTY KAZOOTRON_LAYER_SEES_${folder} ${sees})
-  set_property(GLOBAL APPEND PROPERTY KAZOOTRON_LAYERS ${folder})
-
+  kazootron_read_layer(${folder} ${ARGN})
+  get_property(ARG_USES GLOBAL PROPERTY KAZOOTRON_LAYER_USES_${folder})
+  get_property(ARG_OUTSIDE GLOBAL PROPERTY KAZOOTRON_LAYER_OUTSIDE_${folder})
+  get_property(ARG_FOR GLOBAL PROPERTY KAZOOTRON_LAYER_FOR_${folder})
+  get_property(ARG_PROGRAM GLOBAL PROPERTY KAZOOTRON_LAYER_PROGRAM_${folder})
   if((ARG_FOR STREQUAL "web" AND NOT EMSCRIPTEN)
      OR (ARG_FOR MATCHES "^(terminal|tests)$" AND EMSCRIPTEN)
      OR (ARG_FOR STREQUAL "tests" AND NOT BUILD_TESTING))
@@ -48,7 +30,6 @@ function(kazootron_layer folder)
   set(target kazootron_${name})
   set(view ${PROJECT_BINARY_DIR}/layers/${folder})
   set_property(GLOBAL PROPERTY KAZOOTRON_LAYER_VIEW_${folder} ${view})
-  set_property(GLOBAL PROPERTY KAZOOTRON_LAYER_OUTSIDE_${folder} ${ARG_OUTSIDE})
 
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   if(ARG_PROGRAM)

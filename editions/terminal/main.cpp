@@ -11,6 +11,7 @@
 #include "editions/terminal/recording_file.h"
 #include "editions/terminal/share.h"
 #include "editions/terminal/terminal_edition.h"
+#include "platform/base/printable.h"
 #include "platform/base/program_line.h"
 #include "platform/posix/standard_streams.h"
 #include "session/session.h"
@@ -60,11 +61,11 @@ int main(int argc, char** argv) {
                        editions::terminalReplaySettings(options.replaySpeed));
     } else if (recordsTheGame) {
         if (!file) {
-            platform::sayProblem(editions::printable(options.recordPath) +
+            platform::sayProblem(platform::printable(options.recordPath) +
                                  ": cannot record the game there: " + problem);
             return 2;
         }
-        session.recordInto(*file, editions::printable(options.recordPath),
+        session.recordInto(*file, platform::printable(options.recordPath),
                            editions::terminalRecordingHeader(KAZOOTRON_VERSION));
     }
     return editions::sayHowItEnded(editions::playInTerminal(options, session));

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/printable.h"
+#include "platform/posix/write_all.h"
 #include "platform/recording/game_code.h"
 
 namespace editions {
@@ -46,27 +47,15 @@ void RecordingFile::writeLine(std::string_view line) {
     if (failed()) {
         return;
     }
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t written = write(descriptor_, line.data() + done, line.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            failure_ = written < 0 ? std::strerror(errno) : "nothing could be written";
-            return;
-        }
-        done += static_cast<std::size_t>(written);
+    if (const int fault = platform::writeAll(descriptor_, line); fault != 0) {
+        failure_ = fault > 0 ? std::strerror(fault) : "nothing could be written";
+        return;
     }
     ++linesWritten_;
 }
 
-std::string printable(std::string_view text) {
-    return platform::printable(text);
-}
-
 std::optional<platform::Recording> loadRecording(const std::string& path, std::string& message) {
-    const std::string name = printable(path);
+    const std::string name = platform::printable(path);
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         message = platform::recordingRefusalLine(
@@ -114,7 +103,7 @@ std::optional<platform::Recording> loadReplay(const std::string& word, std::stri
                                               std::string& message) {
     const std::optional<std::string_view> code = platform::gameCodeIn(word);
     if (!code || access(word.c_str(), F_OK) == 0) {
-        name = printable(word);
+        name = platform::printable(word);
         return loadRecording(word, message);
     }
     name = std::string(platform::kGameCodeName);

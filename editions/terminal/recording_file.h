@@ -45,8 +45,4 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
 std::optional<platform::Recording> loadReplay(const std::string& word, std::string& name,
                                               std::string& message);
 
-// The text with every byte a terminal could take for a control shown as \xNN, so that a name
-// from outside can go into a message safely.
-std::string printable(std::string_view text);
-
 }  // namespace editions

@@ -14,6 +14,7 @@
 #include "platform/ncurses/terminal_output.h"
 #include "platform/posix/signals_blocked.h"
 #include "platform/posix/terminal_ending_signals.h"
+#include "platform/posix/write_all.h"
 
 namespace platform {
 namespace {
@@ -64,18 +65,7 @@ SignalSafeText<256> terminalReset;
 SignalSafeText<8192> lastWords;
 
 void sayLastWords() {
-    const std::string_view words = lastWords.get();
-    std::size_t done = 0;
-    while (done < words.size()) {
-        const ssize_t written = write(STDERR_FILENO, words.data() + done, words.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(written);
-    }
+    (void)writeAll(STDERR_FILENO, lastWords.get());
 }
 
 std::string_view currentReset() {

@@ -38,6 +38,7 @@ namespace {
 using platform::testing::LoggedTone;
 using testsupport::Digest;
 using testsupport::KeyWait;
+using testsupport::linesOf;
 using testsupport::PlayedGame;
 using testsupport::readWholeFile;
 
@@ -226,15 +227,6 @@ std::string finalPicture(const PlayedGame& game) {
     return "glyphs:\n" + platform::testing::glyphRows(game.finalScreen) + "colours:\n" +
            platform::testing::foregroundRows(game.finalScreen) + "backgrounds:\n" +
            platform::testing::backgroundRows(game.finalScreen);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::vector<std::string> fieldsOf(const std::string& line) {

@@ -15,5 +15,7 @@ const std::vector<std::string>& goldenStems();
 
 // The file's bytes, or the empty text if it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);
+// The text's lines, without their line ends, to compare a golden file line by line.
+std::vector<std::string> linesOf(const std::string& text);
 
 }  // namespace testsupport

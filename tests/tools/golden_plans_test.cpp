@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,14 +16,7 @@
 namespace golden {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using testsupport::linesOf;
 
 // The first line that differs, as "line 1: kept ... / written ...".
 std::string firstDifference(const std::string& kept, const std::string& written) {

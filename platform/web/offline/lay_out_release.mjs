@@ -27,6 +27,9 @@ const kBuiltInputs = ["kazootron.js", "kazootron.wasm", "cp437-8x16.font", "favi
                       "icon-512.png", "FONT-LICENSE.txt"];
 // Browsers old enough to lack these lack WebAssembly's bulk memory too.
 const kTarget = ["es2020", "chrome90", "firefox90", "safari15"];
+// Script (or, with loader "css", a style sheet) minified for those browsers.
+const minified = async (code, loader = "js") =>
+  (await esbuild.transform(code, { loader, minify: true, target: kTarget, legalComments: "none" })).code;
 
 export function contentName(name, bytes) {
   const extension = extname(name);
@@ -58,13 +61,9 @@ export async function layOutRelease(pageSources, inputs, output, version) {
     write(name, readFileSync(join(inputs, name)));
   }
   // The game's script is emscripten's, already minified; esbuild takes off what it left.
-  const gameScript = await esbuild.transform(readFileSync(join(inputs, "kazootron.js"), "utf8"),
-                                             { minify: true, target: kTarget, legalComments: "none" });
-  write("kazootron.js", Buffer.from(gameScript.code));
+  write("kazootron.js", Buffer.from(await minified(readFileSync(join(inputs, "kazootron.js"), "utf8"))));
 
-  const css = await esbuild.transform(readFileSync(join(pageSources, "kazootron.css"), "utf8"),
-                                      { loader: "css", minify: true, target: kTarget, legalComments: "none" });
-  write("kazootron.css", Buffer.from(css.code));
+  write("kazootron.css", Buffer.from(await minified(readFileSync(join(pageSources, "kazootron.css"), "utf8"), "css")));
 
   // What the page fetches while it runs, under its release's names.
   const fetched = Object.fromEntries(["kazootron.js", "kazootron.wasm", "cp437-8x16.font"]
@@ -104,8 +103,7 @@ export async function layOutRelease(pageSources, inputs, output, version) {
   html = html.replace(/<!--[\s\S]*?-->\n?/g, "");
   const inline = /<script>([\s\S]*?)<\/script>/g;
   for (const [whole, code] of [...html.matchAll(inline)]) {
-    const minified = await esbuild.transform(code, { minify: true, target: kTarget, legalComments: "none" });
-    html = html.replace(whole, `<script>${minified.code.trim()}</script>`);
+    html = html.replace(whole, `<script>${(await minified(code)).trim()}</script>`);
   }
   html = html.replace(/^[ \t]+/gm, "");
   writeFileSync(join(output, "index.html"), html);

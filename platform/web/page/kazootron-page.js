@@ -6,6 +6,7 @@ import { Announcer } from "./announcer.js";
 import { FocusRouter, kGameKey } from "./focus.js";
 import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
+import { pageButton } from "./page-button.js";
 import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { setUpPageOptions, showToggle } from "./page-options.js";
@@ -284,22 +285,15 @@ downloadButton.addEventListener("click", (event) => {
   focus.afterClick(event);
 });
 // The 25 rows as text, for a screen reader to go through; Escape goes back to the game.
-const readButton = document.createElement("button");
-readButton.type = "button";
-readButton.id = "read-screen";
-readButton.textContent = "Read the screen";
-readButton.title = "Lays out the screen's rows as text for a screen reader";
+const readButton = pageButton("Read the screen", {
+  id: "read-screen", title: "Lays out the screen's rows as text for a screen reader" });
 readButton.addEventListener("click", (event) => {
   event.stopPropagation();
   announcer.readScreen();
 });
 document.getElementById("controls").append(readButton);
 // The game as a link (#game=…) to send: after a game, or on a replay.
-const shareButton = document.createElement("button");
-shareButton.type = "button";
-shareButton.id = "share";
-shareButton.textContent = "Share";
-shareButton.title = "Copies a link that plays this game again";
+const shareButton = pageButton("Share", { id: "share", title: "Copies a link that plays this game again" });
 shareButton.disabled = true;
 shareButton.addEventListener("click", async (event) => {
   event.stopPropagation();

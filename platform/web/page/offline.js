@@ -7,6 +7,7 @@
 // version is ready, with a button that reloads into it. An installed app's window may stay open
 // for days, so the page looks at the site for a new release whenever it is shown again.
 import { kPackedPage } from "./page-assets.js";
+import { pageButton } from "./page-button.js";
 
 // This page's own script, named by its contents: a release that does not have it is another.
 function ownScript() {
@@ -20,9 +21,7 @@ function offerNewVersion() {
   notice.id = "new-version";
   notice.setAttribute("role", "status");
   notice.append("A new version is ready. ");
-  const button = document.createElement("button");
-  button.type = "button";
-  button.textContent = "Reload to play it";
+  const button = pageButton("Reload to play it");
   button.addEventListener("click", () => location.reload());
   notice.append(button);
   const status = document.getElementById("status");

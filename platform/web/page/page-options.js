@@ -1,6 +1,7 @@
 // The page's own options beside the sound: reduce flashing, the screen's shape and fullscreen,
 // with the notice on flashing that the start screen carries. The first two are kept for the
 // next visit as the sound setting is, where the browser keeps site data.
+import { pageButton } from "./page-button.js";
 import { PageFit } from "./page-fit.js";
 import { readSetting, writeSetting } from "./storage.js";
 
@@ -80,10 +81,7 @@ const kEscapeHeld = "Escape is the game's here: press Exit full screen, or hold 
 function fullscreenBar(frame) {
   const bar = document.createElement("div");
   bar.id = "fullscreen-bar";
-  const leave = document.createElement("button");
-  leave.type = "button";
-  leave.id = "leave-fullscreen";
-  leave.textContent = "Exit full screen";
+  const leave = pageButton("Exit full screen", { id: "leave-fullscreen" });
   const escape = document.createElement("p");
   escape.id = "fullscreen-escape";
   bar.append(leave, escape);

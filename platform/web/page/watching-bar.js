@@ -1,6 +1,7 @@
 // The watching bar of a replay: buttons for the watching keys (the README's), a scrubber over
 // the recording's keys and the one-line state the game reports. A button types its key into
 // the game's keyboard, as the key itself would; the scrubber asks the game for a key by number.
+import { pageButton } from "./page-button.js";
 const kButtons = [
   { label: "Restart", key: { named: "Home" }, title: "Home: start again from the title" },
   { label: "Turn back", key: { text: "[" }, title: "[: the previous turn" },
@@ -20,10 +21,7 @@ export function createWatchingBar({ pressKey, goToKey, afterClick }) {
   bar.setAttribute("role", "group");
   bar.setAttribute("aria-label", "Watching the replay");
   for (const { label, key, title } of kButtons) {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.textContent = label;
-    button.title = title;
+    const button = pageButton(label, { title });
     button.dataset.key = key.named ?? key.text;
     button.addEventListener("click", (event) => {
       event.stopPropagation();

@@ -5,19 +5,11 @@
 // what a rollback's older files get.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
-import { extname, join, normalize, sep } from "node:path";
+import { extname, normalize, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 
-const kTypes = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".wasm": "application/wasm",
-  ".webmanifest": "application/manifest+json",
-  ".svg": "image/svg+xml",
-  ".png": "image/png",
-  ".txt": "text/plain; charset=utf-8",
-};
+import { fileAsked, kTypes } from "./static_server.mjs";
+
 const kFixed = ["index.html", "service-worker.js", "manifest.webmanifest"];
 
 export async function hostRelease(folder) {
@@ -25,12 +17,12 @@ export async function hostRelease(folder) {
   // Each request's path and status, in order.
   const log = [];
   const server = createServer(async (request, response) => {
-    const path = new URL(request.url, "http://localhost").pathname;
-    const file = normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
-    if (!file.startsWith(root)) {
+    const asked = fileAsked(root, request);
+    if (!asked) {
       response.writeHead(403).end();
       return;
     }
+    const { path, file } = asked;
     let body;
     let modified;
     try {

@@ -5,7 +5,8 @@ import { readFile } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 
-const kTypes = {
+// The content type of each kind of file a release holds.
+export const kTypes = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8",
@@ -16,15 +17,23 @@ const kTypes = {
   ".txt": "text/plain; charset=utf-8",
 };
 
+// The file under `root` (a folder's path ending in its separator) that a request asks for, a
+// folder's index.html for a folder; null for one outside it.
+export function fileAsked(root, request) {
+  const path = new URL(request.url, "http://localhost").pathname;
+  const file = normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
+  return file.startsWith(root) ? { path, file } : null;
+}
+
 export async function serveFolder(folder) {
   const root = normalize(folder) + sep;
   const server = createServer(async (request, response) => {
-    const path = new URL(request.url, "http://localhost").pathname;
-    const file = normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
-    if (!file.startsWith(root)) {
+    const asked = fileAsked(root, request);
+    if (!asked) {
       response.writeHead(403).end();
       return;
     }
+    const { file } = asked;
     let body;
     try {
       body = await readFile(file);
