@@ -4,6 +4,7 @@
 
 #include "battle/end_screens.h"
 #include "battle/outcome_tables.h"
+#include "battle/turn_stops.h"
 #include "game/arena_screen.h"
 #include "game/roll_die.h"
 #include "platform/base/rounding.h"
@@ -19,6 +20,9 @@ using platform::roundHalfEven;
 namespace {
 
 constexpr int kMessageRow = 18;
+constexpr int kPromptColumn = 3;
+constexpr std::string_view kFirstPromptOpening = "It's now ";
+constexpr std::string_view kLaterPromptOpening = "It is now ";
 constexpr std::string_view kFirstPromptEnd =
     "'s turn.  Press any key to view results.                    ";
 constexpr std::string_view kLaterPromptEnd =
@@ -28,7 +32,7 @@ const std::string kPromptWipe(58, ' ');
 
 void showPrompt(game::Context& context, std::string_view opening, std::string_view ending) {
     platform::Console& console = context.console;
-    console.moveCursor(kMessageRow, 3);
+    console.moveCursor(kMessageRow, kPromptColumn);
     console.setColour(kYellow);
     console.printText(opening);
     console.printText(context.state.turnName);
@@ -77,7 +81,32 @@ void playHarrysTurn(game::Context& context) {
     context.state.turnName = context.state.beanName;
 }
 
+std::string messageRowFrom(const platform::ScreenModel& screen, int column) {
+    std::string text;
+    for (int at = column; at <= platform::ScreenModel::kColumns; ++at) {
+        text += static_cast<char>(screen.cell(kMessageRow, at).code);
+    }
+    return text;
+}
+
 }  // namespace
+
+bool waitsWhereATurnBegins(const platform::ScreenModel& screen) {
+    const std::string prompt = messageRowFrom(screen, kPromptColumn);
+    if (prompt.starts_with(kFirstPromptOpening) || prompt.starts_with(kLaterPromptOpening)) {
+        return true;
+    }
+    // A superpower's roll waits once more before its show, its message centred on the row.
+    const std::string row = messageRowFrom(screen, 1);
+    for (const auto* outcomes : {&kBeanOutcomes, &kHarryOutcomes}) {
+        for (const Outcome& outcome : *outcomes) {
+            if (outcome.superpower && row.find(outcome.message) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 void dispatchSuperpower(game::Context& context) {
     using Show = void (*)(game::Context&);
@@ -95,7 +124,7 @@ void runBattle(game::Context& context) {
     game::GameState& state = context.state;
 
     state.turnName = state.beanName;
-    showPrompt(context, "It's now ", kFirstPromptEnd);
+    showPrompt(context, kFirstPromptOpening, kFirstPromptEnd);
     console.waitKey();
 
     for (;;) {
@@ -126,7 +155,7 @@ void runBattle(game::Context& context) {
             return;
         }
 
-        showPrompt(context, "It is now ", kLaterPromptEnd);
+        showPrompt(context, kLaterPromptOpening, kLaterPromptEnd);
         console.waitKey();
     }
 }

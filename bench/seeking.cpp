@@ -57,6 +57,7 @@ class SeekingWatcher : public session::Watcher {
         }
         return std::nullopt;
     }
+    std::optional<platform::Key> keyNow() override { return std::nullopt; }
     void showState(const session::WatchState& state) override { state_ = state; }
     double milliseconds() const { return std::chrono::duration<double, std::milli>(took_).count(); }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
-#include <set>
 #include <variant>
+#include <vector>
 
+#include "battle/turn_stops.h"
 #include "platform/base/program_end.h"
 #include "platform/recording/game_replayer.h"
 #include "platform/screen/text_colours.h"
+#include "session/game_starts.h"
 #include "session/watching.h"
 
 namespace session {
@@ -17,13 +19,18 @@ namespace {
 using platform::Key;
 using platform::Nanoseconds;
 
-// A key after which the game worked this long before it asked for the next one (a turn's
-// scenes, a show) begins a turn, for ] and [.
-constexpr Nanoseconds kTurnScenes = platform::kNanosecondsPerSecond;
-constexpr int kNextTurn = -1;
+// A seek for the next stop, wherever it is.
+constexpr int kNextStop = -1;
+// The watcher is asked for keys at every wait and once in this many of the game's calls while
+// it plays on late or makes its way to a key: often enough to answer at once, seldom enough
+// to cost nothing.
+constexpr int kCallsBetweenLooks = 8;
+// At most this many game starts are kept to come back to; past it every other one is let go,
+// so that what a long recording keeps stays within a few megabytes.
+constexpr std::size_t kMostGameStarts = 1024;
 
-// Thrown out of the game to play it again from its start, up to the wait for key `target`
-// (none: played from the start as it goes).
+// Thrown out of the game to play it again up to the wait for key `target` (none: played from
+// the start as it goes), from the last game start before it.
 struct PlayAgain {
     int target = 0;
     bool arrivePaused = true;
@@ -31,7 +38,19 @@ struct PlayAgain {
 // Thrown out of the game when the watcher leaves.
 struct LeaveTheReplay {};
 
-class WatchedReplay : public platform::Clock, public platform::ToneSink, public platform::Terminal {
+// Where a game began: all that the rest of the replay goes on from.
+struct GameStart {
+    int keysTaken = 0;
+    Nanoseconds lastKeyTaken = 0;
+    Nanoseconds gameTime = 0;
+    platform::GameReplayer::Position replayed;
+    platform::Console::Snapshot console;
+};
+
+class WatchedReplay : public platform::Clock,
+                      public platform::ToneSink,
+                      public platform::Terminal,
+                      public GameStarts {
   public:
     WatchedReplay(const platform::Recording& recording, const std::string& name,
                   const ReplaySettings& settings, const BackEnds& backEnds,
@@ -49,6 +68,7 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
     }
 
     Ending run() {
+        ToldOfGameStarts told(*this);
         PlayAgain from{0, false};
         for (;;) {
             try {
@@ -71,6 +91,7 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
     }
 
     void sleepUntil(Nanoseconds deadline) override {
+        lookNowAndThen();
         for (;;) {
             if (seeking_) {
                 gameNow_ = std::max(gameNow_, deadline);
@@ -120,14 +141,17 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
 
     Key waitForKey() override {
         const int asking = keysGiven_ + 1;
-        if (asking > 1 && now() - lastKeyTaken_ >= kTurnScenes) {
-            turnStarts_.insert(asking);
+        const bool stop = firstWaitOfGame_ || battle::waitsWhereATurnBegins(kept_);
+        firstWaitOfGame_ = false;
+        if (stop) {
+            noteStop(asking);
         }
-        if (seeking_ && (asking == seekTarget_ || (seekTarget_ == kNextTurn && asking > seekFrom_ &&
-                                                   turnStarts_.contains(asking)))) {
+        if (seeking_ &&
+            (asking == seekTarget_ || (seekTarget_ == kNextStop && asking > seekFrom_ && stop))) {
             arrive();
         }
         inKeyWait_ = true;
+        lookNowAndThen();
         showState();
         const Key key = replayer_->nextKey();
         inKeyWait_ = false;
@@ -136,31 +160,53 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
         return key;
     }
 
+    // A game begins at its title: the replay can come back here, and the key before it, on
+    // which the last game's end screen followed, is a stop.
+    void gameBegins() override {
+        firstWaitOfGame_ = true;
+        const int lastKey = keysGiven_;
+        const bool newStop = lastKey > 0 && noteStop(lastKey);
+        keepGameStart();
+        if (newStop && seeking_ && seekTarget_ == kNextStop && lastKey > seekFrom_) {
+            // The end screen's stop is known only once the game after it begins.
+            throw PlayAgain{lastKey, arrivePaused_};
+        }
+    }
+
   private:
-    bool heard() const { return !seeking_ && speed_.isRealTime() && wantsSound_; }
+    bool heard() const { return !seeking_ && speed_.isRealTime(); }
+    int keyHere() const { return inKeyWait_ ? keysGiven_ + 1 : keysGiven_; }
 
     Ending playOnce(const PlayAgain& from) {
         real_.sound->stopAt(real_.clock->now());
+        const GameStart* start = from.target > 0 ? lastGameStartBefore(from.target) : nullptr;
+        setPaused(false);
         keysGiven_ = 0;
         lastKeyTaken_ = 0;
         inKeyWait_ = false;
         ended_ = false;
+        firstWaitOfGame_ = false;
         gameNow_ = 0;
         anchorGame_ = 0;
         anchorBase_ = real_.clock->now();
-        if (from.target > 0) {
-            seeking_ = true;
-            seekTarget_ = from.target;
-            seekFrom_ = 0;
-            arrivePaused_ = from.arrivePaused;
-        } else {
-            seeking_ = false;
-            setPaused(false);
-        }
+        seeking_ = from.target > 0;
+        seekTarget_ = from.target;
+        seekFrom_ = 0;
+        arrivePaused_ = from.arrivePaused;
+        // Made while the game's clock reads 0, the replayer counts its keys' moments from there.
         platform::GameReplayer replayer(recording_, *this);
         replayer_ = &replayer;
         platform::ReplayTimeOfDay replayedTime(replayer);
         platform::Console console(*this, *this, *this, replayedTime);
+        if (start != nullptr) {
+            console.resume(start->console);
+            replayer.resumeAt(start->replayed);
+            keysGiven_ = start->keysTaken;
+            lastKeyTaken_ = start->lastKeyTaken;
+            gameNow_ = start->gameTime;
+            kept_ = start->console.screen;
+        }
+        console_ = &console;
         Ending ending = ended(Ending::Kind::replayOver);
         try {
             play_(console);
@@ -194,22 +240,23 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
         }
         real_.terminal->present(shown);
         summary_ = replayer.endSummary();
-        showState();
-        const std::optional<Key> key = watcher_.keyBefore(Watcher::kNoDeadline);
-        switch (key ? watchCommandOf(*key) : WatchCommand::leave) {
-            case WatchCommand::stepBack:
-                throw PlayAgain{keys_, true};
-            case WatchCommand::goToKey:
-                if (keyWantedBy(*key) <= keys_) {
-                    throw PlayAgain{std::max(keyWantedBy(*key), 1), true};
-                }
-                return atTheEnd(replayer);
-            case WatchCommand::previousTurn:
-                throw PlayAgain{turnBefore(keys_ + 1), true};
-            case WatchCommand::restart:
-                throw PlayAgain{0, false};
-            default:
+        endTime_ = replayer.lastKeyTime();
+        for (;;) {
+            showState();
+            const std::optional<Key> key = watcher_.keyBefore(Watcher::kNoDeadline);
+            if (!key) {
                 return;
+            }
+            switch (watchCommandOf(*key)) {
+                case WatchCommand::stepBack:
+                case WatchCommand::goToKey:
+                case WatchCommand::previousTurn:
+                case WatchCommand::restart:
+                    obey(key);
+                    break;
+                default:
+                    return;
+            }
         }
     }
 
@@ -218,14 +265,13 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
         return ending;
     }
 
-    int keyShown() const { return ended_ ? keys_ : inKeyWait_ ? keysGiven_ + 1 : keysGiven_; }
-
     void showState() {
         if (seeking_) {
             return;
         }
-        watcher_.showState(
-            {paused_, ended_, speed_, keyShown(), keys_, now(), ended_ ? summary_ : std::string()});
+        // At the end the time is the last key's, as the end line says it.
+        watcher_.showState({paused_, ended_, speed_, ended_ ? keys_ : keyHere(), keys_,
+                            ended_ ? endTime_ : now(), ended_ ? summary_ : std::string()});
     }
 
     // Pausing holds the edition's clock and its sound, as a suspended game's are held.
@@ -261,19 +307,60 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
         real_.terminal->present(kept_);
     }
 
-    void seekForwardTo(int target, bool arrivePaused) {
-        real_.sound->stopAt(real_.clock->now());
-        gameNow_ = now();
-        seeking_ = true;
+    void seekForwardTo(int target, int from, bool arrivePaused) {
+        if (!seeking_) {
+            real_.sound->stopAt(real_.clock->now());
+            gameNow_ = now();
+            seeking_ = true;
+        }
         seekTarget_ = target;
-        seekFrom_ = inKeyWait_ ? keysGiven_ + 1 : keysGiven_;
+        seekFrom_ = from;
         arrivePaused_ = arrivePaused;
     }
 
-    // The start of the last turn before the wait for key `key`, or the first key.
-    int turnBefore(int key) const {
-        const auto after = turnStarts_.lower_bound(key);
-        return after == turnStarts_.begin() ? 1 : *std::prev(after);
+    // Records a stop at the wait for key `key`; false if it was known already.
+    bool noteStop(int key) {
+        const auto at = std::lower_bound(stops_.begin(), stops_.end(), key);
+        if (at != stops_.end() && *at == key) {
+            return false;
+        }
+        stops_.insert(at, key);
+        return true;
+    }
+    // The last stop before the wait for key `key`, or the first key.
+    int stopBefore(int key) const {
+        const auto after = std::lower_bound(stops_.begin(), stops_.end(), key);
+        return after == stops_.begin() ? 1 : *std::prev(after);
+    }
+    // The next stop known after the wait for key `key`, or none yet.
+    std::optional<int> knownStopAfter(int key) const {
+        const auto after = std::upper_bound(stops_.begin(), stops_.end(), key);
+        return after == stops_.end() ? std::nullopt : std::optional<int>(*after);
+    }
+
+    void keepGameStart() {
+        if (!gameStarts_.empty() &&
+            (keysGiven_ <= gameStarts_.back().keysTaken ||
+             keysGiven_ < gameStarts_.back().keysTaken + gameStartSpacing_)) {
+            return;
+        }
+        if (gameStarts_.size() == kMostGameStarts) {
+            std::vector<GameStart> kept;
+            for (std::size_t i = 0; i < gameStarts_.size(); i += 2) {
+                kept.push_back(std::move(gameStarts_[i]));
+            }
+            gameStarts_ = std::move(kept);
+            gameStartSpacing_ = std::max(1, gameStartSpacing_ * 2);
+        }
+        gameStarts_.push_back(
+            {keysGiven_, lastKeyTaken_, now(), replayer_->position(), console_->snapshot()});
+    }
+    // The last game start from which the wait for key `key` is still to come.
+    const GameStart* lastGameStartBefore(int key) const {
+        const auto after =
+            std::partition_point(gameStarts_.begin(), gameStarts_.end(),
+                                 [&](const GameStart& start) { return start.keysTaken < key; });
+        return after == gameStarts_.begin() ? nullptr : &*std::prev(after);
     }
 
     void changeSpeed(const ReplaySpeed& speed) {
@@ -283,58 +370,117 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
         if (speed_.isRealTime()) {
             real_.sound->stopAt(real_.clock->now());
         }
-        if (!paused_) {
+        if (!paused_ && !seeking_) {
             anchorGame_ = now();
             anchorBase_ = real_.clock->now();
         }
         speed_ = speed;
     }
 
-    void obey(const std::optional<Key>& key) {
-        if (!key) {
+    // What the watcher pressed meanwhile, looked at once in a few calls while the game runs on
+    // without waiting for its clock, or makes its way to a key.
+    void lookNowAndThen() {
+        if (++callsSinceLook_ < kCallsBetweenLooks) {
+            return;
+        }
+        callsSinceLook_ = 0;
+        if (std::optional<Key> key = watcher_.keyNow()) {
+            obey(key);
+        }
+    }
+
+    // Acts on the watcher's key and on every other one pressed by now, in order: pauses and
+    // speeds at once, leaving at once; of the steps and jumps, each goes on from where the one
+    // before it was going, and only where the last one leads is gone to.
+    void obey(const std::optional<Key>& first) {
+        if (!first) {
             if (paused_) {
                 // A watcher with nothing more to press leaves a paused replay.
                 throw LeaveTheReplay();
             }
             return;
         }
-        const int here = inKeyWait_ ? keysGiven_ + 1 : keysGiven_;
-        switch (watchCommandOf(*key)) {
-            case WatchCommand::none:
-                return;
-            case WatchCommand::pauseOrPlay:
-                setPaused(!paused_);
-                break;
-            case WatchCommand::stepForward:
-                seekForwardTo(here + 1, true);
-                return;
-            case WatchCommand::stepBack:
-                throw PlayAgain{here <= 1 ? 1 : here - 1, true};
-            case WatchCommand::nextTurn:
-                seekForwardTo(kNextTurn, paused_);
-                return;
-            case WatchCommand::previousTurn:
-                throw PlayAgain{turnBefore(here), paused_};
-            case WatchCommand::faster:
-                changeSpeed(fasterSpeed(speed_));
-                break;
-            case WatchCommand::slower:
-                changeSpeed(slowerSpeed(speed_));
-                break;
-            case WatchCommand::restart:
-                throw PlayAgain{0, false};
-            case WatchCommand::leave:
-                throw LeaveTheReplay();
-            case WatchCommand::goToKey: {
-                const int wanted = std::clamp(keyWantedBy(*key), 1, keys_ + 1);
-                if (wanted > here) {
-                    seekForwardTo(wanted, true);
-                    return;
-                }
-                throw PlayAgain{wanted, true};
+        const int here = ended_ ? keys_ + 1 : keyHere();
+        int wanted = 0;  // none yet: every key wanted is 1 or more
+        bool wantedPaused = paused_;
+        bool changed = false;
+        for (std::optional<Key> key = first; key; key = watcher_.keyNow()) {
+            const int from =
+                wanted > 0 ? wanted
+                           : (seeking_ && seekTarget_ != kNextStop && seekTarget_ > 0 ? seekTarget_
+                                                                                      : here);
+            switch (watchCommandOf(*key)) {
+                case WatchCommand::none:
+                    break;
+                case WatchCommand::pauseOrPlay:
+                    setPaused(!paused_);
+                    wantedPaused = paused_;
+                    changed = true;
+                    break;
+                case WatchCommand::stepForward:
+                    wanted = std::min(from + 1, keys_ + 1);
+                    wantedPaused = true;
+                    break;
+                case WatchCommand::stepBack:
+                    wanted = std::max(from - 1, 1);
+                    wantedPaused = true;
+                    break;
+                case WatchCommand::nextTurn:
+                    if (const std::optional<int> stop = knownStopAfter(from)) {
+                        wanted = *stop;
+                    } else {
+                        seekForwardTo(kNextStop, from, paused_);
+                        wanted = 0;
+                    }
+                    break;
+                case WatchCommand::previousTurn:
+                    wanted = stopBefore(from);
+                    break;
+                case WatchCommand::faster:
+                    changeSpeed(fasterSpeed(speed_));
+                    changed = true;
+                    break;
+                case WatchCommand::slower:
+                    changeSpeed(slowerSpeed(speed_));
+                    changed = true;
+                    break;
+                case WatchCommand::restart:
+                    throw PlayAgain{0, false};
+                case WatchCommand::leave:
+                    throw LeaveTheReplay();
+                case WatchCommand::goToKey:
+                    wanted = std::clamp(keyWantedBy(*key), 1, keys_ + 1);
+                    wantedPaused = true;
+                    break;
             }
         }
-        showState();
+        if (wanted > 0) {
+            goTo(wanted, here, wantedPaused);
+            return;
+        }
+        if (changed) {
+            showState();
+        }
+    }
+
+    void goTo(int key, int here, bool arrivePaused) {
+        if (ended_ && key > keys_) {
+            return;  // the end is where the replay stands
+        }
+        const int position = seeking_ ? keyHere() : here;
+        if (!ended_ && key > position) {
+            seekForwardTo(key, position, arrivePaused);
+            return;
+        }
+        if (!ended_ && key == position && inKeyWait_ && !seeking_) {
+            // Already there.
+            if (arrivePaused) {
+                setPaused(true);
+            }
+            showState();
+            return;
+        }
+        throw PlayAgain{key, arrivePaused};
     }
 
     const platform::Recording& recording_;
@@ -344,17 +490,25 @@ class WatchedReplay : public platform::Clock, public platform::ToneSink, public 
     const std::function<void(platform::Console&)>& play_;
     Watcher& watcher_;
     ReplaySpeed speed_;
-    bool wantsSound_ = true;
     int keys_ = 0;
 
     platform::GameReplayer* replayer_ = nullptr;
+    platform::Console* console_ = nullptr;
     platform::ScreenModel kept_;
     int keysGiven_ = 0;
     Nanoseconds lastKeyTaken_ = 0;
     bool inKeyWait_ = false;
     bool ended_ = false;
     std::string summary_;
-    std::set<int> turnStarts_;
+    Nanoseconds endTime_ = 0;
+    int callsSinceLook_ = 0;
+
+    // Where ] and [ stop, in order, as far as the replay has come: a turn's prompt, a
+    // superpower's show, a game's end screen and a game's first key.
+    std::vector<int> stops_;
+    bool firstWaitOfGame_ = false;
+    std::vector<GameStart> gameStarts_;
+    int gameStartSpacing_ = 0;
 
     bool paused_ = false;
     Nanoseconds pausedAt_ = 0;
@@ -373,8 +527,7 @@ Ending watchReplay(const platform::Recording& recording, const std::string& name
                    const ReplaySettings& settings, const BackEnds& backEnds,
                    const std::function<void(platform::Console&)>& play) {
     WatchedReplay replay(recording, name, settings, backEnds, play);
-    Ending ending = replay.run();
-    return ending;
+    return replay.run();
 }
 
 }  // namespace session

@@ -84,6 +84,10 @@ class Watcher {
     // The next key the watcher presses before `deadline` on the edition's own clock, waiting
     // for it until then (for ever, with kNoDeadline); nothing once the deadline has come.
     virtual std::optional<platform::Key> keyBefore(platform::Nanoseconds deadline) = 0;
+    // A key the watcher has pressed by now, without waiting: asked while the replay plays on
+    // late or makes its way to a key, so that the watcher's keys come before the recording's
+    // however many those are. The page gives its main thread a turn here now and then.
+    virtual std::optional<platform::Key> keyNow() = 0;
     // Where the replay stands, whenever that changes.
     virtual void showState(const WatchState& state) { (void)state; }
 };

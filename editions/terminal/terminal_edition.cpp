@@ -165,7 +165,7 @@ session::Ending playInTerminal(const Options& options, session::Session& session
     session.watchWith(&watcher);
     session::Ending ending = session.run({&watchedTerminal, &clock, &sound, &timeOfDay});
     // The state line goes, so that nothing but the last picture and its end line stays.
-    terminal.showBelowThePicture("");
+    watcher.clearState();
     terminal.close();
     if (session.replaying() && ending.kind == session::Ending::Kind::replayOver) {
         // The terminal is given back with its cursor on the row under the picture, where the

@@ -53,6 +53,15 @@ EM_JS(void, kazootron_watch_state,
           }
       });
 
+// The page's own time, which no pause holds, and a turn for the page's main thread: its input,
+// its drawing and its scripts, between two of the game's calls.
+EM_JS(double, kazootron_wall_milliseconds, (), { return performance.now(); });
+EM_ASYNC_JS(void, kazootron_give_the_page_a_turn, (), {
+    await new Promise(function(resume) {
+        setTimeout(resume, 0);
+    });
+});
+
 EM_JS(void, kazootron_hold_sound, (int held), {
     if (held) {
         Module.page.sound.hold();
@@ -96,6 +105,18 @@ class PageWatcher : public session::Watcher {
                                                       : std::min(deadline, now + kLook));
         }
     }
+    // While the replay plays on late or makes its way to a key the game never sleeps: the page
+    // is given a turn every so often, so that it answers the watcher's keys and its scripts.
+    std::optional<platform::Key> keyNow() override {
+        constexpr double kLongestBusyMilliseconds = 25;
+        if (const double wall = kazootron_wall_milliseconds();
+            wall - lastTurn_ >= kLongestBusyMilliseconds) {
+            kazootron_give_the_page_a_turn();
+            lastTurn_ = kazootron_wall_milliseconds();
+        }
+        platform::Typeahead& typeahead = platform::web::pageKeyboard().typeahead();
+        return typeahead.empty() ? std::nullopt : std::optional<platform::Key>(typeahead.take());
+    }
     void showState(const session::WatchState& state) override {
         kazootron_watch_state(session::watchStateLine(state).c_str(), state.paused, state.ended,
                               state.key, state.keys, state.summary.c_str());
@@ -103,6 +124,7 @@ class PageWatcher : public session::Watcher {
 
   private:
     platform::Clock& clock_;
+    double lastTurn_ = 0;
 };
 
 void showOnThePage(const session::Ending& ending) {

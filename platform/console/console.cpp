@@ -57,6 +57,22 @@ std::string Console::readLine(std::string_view prompt) {
     return input.read(prompt);
 }
 
+Console::Snapshot Console::snapshot() const {
+    return {screen_,         toneQueue_.timeline(), musicState_,           generator_,
+            scrollDeadline_, scrollHolds_,          lastWaitWasScrollHold_};
+}
+
+void Console::resume(const Snapshot& snapshot) {
+    // The screen's own scroll observer stays: a copy never brings one.
+    screen_ = snapshot.screen;
+    toneQueue_.resumeTimeline(snapshot.tones);
+    musicState_ = snapshot.music;
+    generator_ = snapshot.generator;
+    scrollDeadline_ = snapshot.scrollDeadline;
+    scrollHolds_ = snapshot.scrollHolds;
+    lastWaitWasScrollHold_ = snapshot.lastWaitWasScrollHold;
+}
+
 Key Console::waitKey() {
     present();
     return waitForPlayer();

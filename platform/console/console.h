@@ -53,6 +53,20 @@ class Console {
     // Shows the screen model on the display now.
     void present();
 
+    // Everything the console holds that a game goes on from: a replay keeps one where a game
+    // begins, to take it up again there without playing what came before.
+    struct Snapshot {
+        ScreenModel screen;
+        ToneQueue::Timeline tones;
+        MusicState music;
+        RandomGenerator generator;
+        Nanoseconds scrollDeadline = 0;
+        int scrollHolds = 0;
+        bool lastWaitWasScrollHold = false;
+    };
+    Snapshot snapshot() const;
+    void resume(const Snapshot& snapshot);
+
     const ScreenModel& screen() const { return screen_; }
     // How many scrolls of the text area the display has held since the start.
     int scrollHolds() const { return scrollHolds_; }

@@ -10,7 +10,7 @@ bool Typeahead::offer(Key key) {
     if (full()) {
         return false;
     }
-    keys_[(first_ + count_) % kKeys] = std::move(key);
+    keys_[(first_ + count_) % keys_.size()] = std::move(key);
     ++count_;
     return true;
 }
@@ -23,7 +23,7 @@ void Typeahead::offerDecoded(KeyDecoder& decoder) {
 
 Key Typeahead::take() {
     Key key = std::move(keys_[first_]);
-    first_ = (first_ + 1) % kKeys;
+    first_ = (first_ + 1) % keys_.size();
     --count_;
     return key;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <vector>
 
 #include "platform/keys/key.h"
 
@@ -17,19 +17,23 @@ class Typeahead {
   public:
     static constexpr std::size_t kKeys = 15;
 
+    // The PC's 15 keys; a replay's watcher, whose keys are its own commands and not the game's,
+    // is given room for many more.
+    explicit Typeahead(std::size_t room = kKeys) : keys_(room) {}
+
     // A key typed now: false if it was lost, since 15 wait.
     bool offer(Key key);
     // Every key the decoder has made of what came in, in order; those that do not fit are lost.
     void offerDecoded(KeyDecoder& decoder);
 
     bool empty() const { return count_ == 0; }
-    bool full() const { return count_ == kKeys; }
+    bool full() const { return count_ == keys_.size(); }
     std::size_t size() const { return count_; }
     // The oldest waiting key; there must be one.
     Key take();
 
   private:
-    std::array<Key, kKeys> keys_{};
+    std::vector<Key> keys_;
     std::size_t first_ = 0;
     std::size_t count_ = 0;
 };

@@ -271,4 +271,28 @@ void NcursesTerminal::showBelowThePicture(std::string_view line) {
     refresh();
 }
 
+bool NcursesTerminal::hasRowBelowThePicture() const {
+    return LINES > ScreenModel::kRows;
+}
+
+void NcursesTerminal::showOverTheLastRow(std::string_view line) {
+    if (!open_ || !shown_) {
+        return;
+    }
+    const int row = std::min(LINES, ScreenModel::kRows);
+    if (line.empty()) {
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            drawCell(row, column, shown_->cell(row, column));
+        }
+    } else {
+        std::string text(line.substr(0, ScreenModel::kColumns));
+        text.resize(ScreenModel::kColumns, ' ');
+        attrset(A_REVERSE);
+        mvaddstr(row - 1, 0, text.c_str());
+        attrset(A_NORMAL);
+    }
+    move(shownCursorRow_ - 1, shownCursorColumn_ - 1);
+    refresh();
+}
+
 }  // namespace platform

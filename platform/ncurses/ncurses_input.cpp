@@ -51,13 +51,14 @@ void NcursesTerminal::bringInKeys(Typeahead& typeahead) {
     keys_.waitForKey(*this, typeahead);
 }
 
-std::optional<Key> NcursesTerminal::keyBefore(Clock& clock, Nanoseconds deadline) {
+std::optional<Key> NcursesTerminal::keyBefore(Clock& clock, Nanoseconds deadline, Typeahead& keys) {
     constexpr Nanoseconds kNanosecondsPerMillisecond = 1'000'000;
     constexpr Nanoseconds kLongestWait = 60'000;  // milliseconds; then the clock is read again
     if (deadline == std::numeric_limits<Nanoseconds>::max()) {
-        return waitForKey();
+        keys_.waitForKey(*this, keys);
+        return keys.take();
     }
-    const bool typed = keys_.waitForKeyWithin(*this, typeahead(), [&] {
+    const bool typed = keys_.waitForKeyWithin(*this, keys, [&] {
         const Nanoseconds left = deadline - clock.now();
         if (left <= 0) {
             return 0;
@@ -65,7 +66,7 @@ std::optional<Key> NcursesTerminal::keyBefore(Clock& clock, Nanoseconds deadline
         return static_cast<int>(std::min(
             (left + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond, kLongestWait));
     });
-    return typed ? std::optional<Key>(typeahead().take()) : std::nullopt;
+    return typed ? std::optional<Key>(keys.take()) : std::nullopt;
 }
 
 }  // namespace platform

@@ -37,11 +37,16 @@ class NcursesTerminal : public KeyboardTerminal, private KeyBytes {
 
     void present(const ScreenModel& screen) override;
     // The next key typed before `deadline` on `clock` (waiting for ever with the largest
-    // deadline there is); nothing once the deadline has come.
-    std::optional<Key> keyBefore(Clock& clock, Nanoseconds deadline);
+    // deadline there is), brought in through `keys` in place of the game's typeahead; nothing
+    // once the deadline has come.
+    std::optional<Key> keyBefore(Clock& clock, Nanoseconds deadline, Typeahead& keys);
     // A line of plain text on row 26, below the picture, where the terminal has one; an empty
     // line clears it.
     void showBelowThePicture(std::string_view line);
+    bool hasRowBelowThePicture() const;
+    // A line of plain text over the last row the terminal shows of the picture, for a terminal
+    // with no row below it; an empty line gives the picture's row back.
+    void showOverTheLastRow(std::string_view line);
 
     void setHoldCallbacks(std::function<void()> hold, std::function<void()> release);
     // Acts on a suspend or resize that has arrived; returns once the game may go on.

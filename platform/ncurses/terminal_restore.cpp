@@ -89,8 +89,9 @@ void restore(bool placeCursorBelowThePicture) {
     // In the background the cursor is the shell's, wherever it has put it.
     if (inForeground && placeCursorBelowThePicture) {
         // The cursor may be anywhere in the picture: what the shell says next goes on the row
-        // below it, which the game never writes.
-        writeToTerminal("\x1b[25;1H");
+        // below it, which the game never writes. A replay's state line under the picture, or
+        // over its last row on a short terminal, goes first.
+        writeToTerminal("\x1b[26;1H\x1b[J\x1b[25;1H");
     }
 }
 

@@ -34,6 +34,17 @@ class GameReplayer {
     TimeOfDay nextTimeOfDay();
 
     int keysReplayed() const { return keysReplayed_; }
+
+    // How far the replay has come: a replay taken up again from here goes on as this one does.
+    struct Position {
+        std::size_t nextEvent = 0;
+        int keysReplayed = 0;
+    };
+    Position position() const { return {nextEvent_, keysReplayed_}; }
+    void resumeAt(const Position& position) {
+        nextEvent_ = position.nextEvent;
+        keysReplayed_ = position.keysReplayed;
+    }
     // The clock's time since the start at the recording's last key.
     Nanoseconds lastKeyTime() const { return lastKeyTime_; }
     // How many keys in how long, and where the recording was cut short if it was: the

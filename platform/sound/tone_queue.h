@@ -37,6 +37,17 @@ class ToneQueue {
     void waitedForPlayer() { lastWake_.reset(); }
 
     Nanoseconds timelineEnd() const { return timelineEnd_; }
+
+    // Where the timeline stands: what a replay keeps to take a game up again from there.
+    struct Timeline {
+        Nanoseconds end = 0;
+        std::optional<Nanoseconds> lastWake;
+    };
+    Timeline timeline() const { return {timelineEnd_, lastWake_}; }
+    void resumeTimeline(const Timeline& timeline) {
+        timelineEnd_ = timeline.end;
+        lastWake_ = timeline.lastWake;
+    }
     // Called before the queue makes the game wait, so the display shows what has been drawn.
     void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
 

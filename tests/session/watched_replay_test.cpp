@@ -51,6 +51,15 @@ class ScriptedWatcher : public session::Watcher {
 
     std::optional<Key> keyBefore(platform::Nanoseconds deadline) override {
         if (std::optional<Key> key = next_(state_)) {
+            // A key that changes nothing, again and again, would hold the replay for ever.
+            unchangedKeys_ = state_ == stateAtLastKey_ ? unchangedKeys_ + 1 : 0;
+            stateAtLastKey_ = state_;
+            if (unchangedKeys_ == kMostUnchangedKeys) {
+                ADD_FAILURE() << kMostUnchangedKeys << " keys in a row changed nothing; the last, "
+                              << key->size() << " bytes long, at \""
+                              << session::watchStateLine(state_) << "\"";
+                return std::nullopt;
+            }
             return key;
         }
         if (deadline != kNoDeadline) {
@@ -58,12 +67,17 @@ class ScriptedWatcher : public session::Watcher {
         }
         return std::nullopt;
     }
+    // A scripted watcher presses its keys only when the replay waits for it.
+    std::optional<Key> keyNow() override { return std::nullopt; }
     void showState(const WatchState& state) override { state_ = state; }
 
   private:
+    static constexpr int kMostUnchangedKeys = 200;
     platform::testing::VirtualClock& clock_;
     Next next_;
     WatchState state_;
+    WatchState stateAtLastKey_;
+    int unchangedKeys_ = 0;
 };
 
 struct Watched {
