@@ -56,11 +56,11 @@ EM_JS(void, kazootron_watch_state,
 // The page's own time, which no pause holds, and a turn for the page's main thread: its input,
 // its drawing and its scripts, between two of the game's calls.
 EM_JS(double, kazootron_wall_milliseconds, (), { return performance.now(); });
+// clang-format off
 EM_ASYNC_JS(void, kazootron_give_the_page_a_turn, (), {
-    await new Promise(function(resume) {
-        setTimeout(resume, 0);
-    });
+    await new Promise((resume) => setTimeout(resume, 0));
 });
+// clang-format on
 
 EM_JS(void, kazootron_hold_sound, (int held), {
     if (held) {
