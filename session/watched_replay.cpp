@@ -207,6 +207,8 @@ class WatchedReplay : public platform::Clock,
             kept_ = start->console.screen;
         }
         console_ = &console;
+        // From the title, the state says so at once: key 0, 0:00.
+        showState();
         Ending ending = ended(Ending::Kind::replayOver);
         try {
             play_(console);

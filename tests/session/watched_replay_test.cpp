@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -90,16 +91,22 @@ struct Watched {
 class WatchedGolden {
   public:
     explicit WatchedGolden(const std::string& stem)
-        : recording_(platform::parseRecording(readWholeFile(kGoldenDirectory / (stem + ".kzr")))),
-          played_(testsupport::replayGame(recording_)) {}
+        : WatchedGolden(
+              platform::parseRecording(readWholeFile(kGoldenDirectory / (stem + ".kzr")))) {}
+    explicit WatchedGolden(platform::Recording recording)
+        : recording_(std::move(recording)), played_(testsupport::replayGame(recording_)) {}
 
     Watched watch(const ScriptedWatcher::Next& next) {
+        ScriptedWatcher watcher(clock_, next);
+        return watchWith(watcher);
+    }
+
+    Watched watchWith(session::Watcher& watcher) {
         terminal_ = platform::testing::ScriptedTerminal();
-        platform::testing::VirtualClock clock;
+        platform::testing::VirtualClock& clock = clock_;
         platform::testing::VirtualTimeOfDay timeOfDay(clock, 12 * 3600.0);
         platform::testing::ToneLog tones;
         tones_ = &tones;
-        ScriptedWatcher watcher(clock, next);
         session::ReplaySettings settings;
         settings.watcher = &watcher;
         session::Session session;
@@ -126,8 +133,10 @@ class WatchedGolden {
     const testsupport::PlayedGame& played() const { return played_; }
     const platform::testing::ScriptedTerminal& terminal() const { return terminal_; }
     const platform::testing::ToneLog& tones() const { return *tones_; }
+    platform::testing::VirtualClock& clock() { return clock_; }
 
   private:
+    platform::testing::VirtualClock clock_;
     platform::Recording recording_;
     testsupport::PlayedGame played_;
     platform::testing::ScriptedTerminal terminal_;
@@ -296,6 +305,65 @@ TEST_P(WatchingAGolden, TheScrubbersRequestsLandOnTheKeysAskedFor) {
     EXPECT_EQ(next, asked.size()) << "the requests stopped at " << asked[next - 1];
 }
 
+// Where a turn begins on the screen the player saw: its prompt on the message row.
+bool showsATurnsPrompt(const ScreenModel& screen) {
+    const std::string row = platform::testing::textAt(screen, 18, 3, 10);
+    return row.starts_with("It's now ") || row.starts_with("It is now ");
+}
+
+TEST_P(WatchingAGolden, TurnJumpsStopAtEveryTurnsPromptOnTheWayAndBack) {
+    WatchedGolden golden(GetParam());
+    std::vector<int> forward;
+    std::vector<int> back;
+    bool returning = false;
+    golden.watch([&](const WatchState& state) -> std::optional<Key> {
+        if (!state.paused && !state.ended) {
+            return " ";  // paused on the title
+        }
+        if (state.ended) {
+            if (returning) {
+                return "q";
+            }
+            returning = true;
+            return "[";
+        }
+        if (state.key >= 1) {
+            EXPECT_TRUE(golden.terminal().lastPresented() == golden.screenAtKey(state.key))
+                << "key " << state.key;
+        }
+        if (!returning) {
+            if (state.key >= 1) {
+                forward.push_back(state.key);
+            }
+            return "]";
+        }
+        back.push_back(state.key);
+        return state.key == 1 ? "q" : "[";
+    });
+    std::vector<int> prompts;
+    for (int key = 1; key <= golden.keys(); ++key) {
+        if (showsATurnsPrompt(golden.screenAtKey(key))) {
+            prompts.push_back(key);
+        }
+    }
+    ASSERT_GE(prompts.size(), 3u);
+    std::vector<int> missed;
+    for (const int prompt : prompts) {
+        if (std::find(forward.begin(), forward.end(), prompt) == forward.end()) {
+            missed.push_back(prompt);
+        }
+    }
+    EXPECT_TRUE(missed.empty()) << "] passed " << missed.size()
+                                << " turns' prompts, the first at key "
+                                << (missed.empty() ? 0 : missed.front());
+    EXPECT_TRUE(std::is_sorted(forward.begin(), forward.end()) &&
+                std::adjacent_find(forward.begin(), forward.end()) == forward.end())
+        << "] went back or stood still";
+    // [ from the end walks the same stops back to the first key.
+    std::vector<int> backAgain(back.rbegin(), back.rend());
+    EXPECT_EQ(backAgain, forward);
+}
+
 INSTANTIATE_TEST_SUITE_P(Golden, WatchingAGolden, testing::ValuesIn(goldenStems()),
                          [](const auto& named) { return testsupport::caseName(named.param); });
 
@@ -371,6 +439,184 @@ TEST(WatchingKeys, SpeedsGoFromAQuarterToSixteenAndStopThere) {
               "Speed 1/4, key 3 of 92, 1:01");
     EXPECT_EQ(session::watchStateLine({false, true, {16, 1}, 92, 92, 0, ""}),
               "End, key 92 of 92, 0:00");
+}
+
+// The whole golden game six times over, and its QUIT: a recording long enough that going back
+// comes from a later game's start, not the recording's.
+platform::Recording sixGames() {
+    return testsupport::gamesRecorded(6);
+}
+
+TEST(WatchingALongRecording, GoingBackLandsOnTheScreenOfEveryKeyAsked) {
+    WatchedGolden games(sixGames());
+    ASSERT_GE(games.keys(), 220);
+    // From the end back a key, then to keys in each game, late and early, and the first.
+    const std::vector<int> asked = {games.keys(), 200, 88, 87, 150, 1, games.keys() - 50};
+    std::size_t next = 0;
+    bool reachedTheEnd = false;
+    games.watch([&](const WatchState& state) -> std::optional<Key> {
+        if (!reachedTheEnd) {
+            if (!state.ended) {
+                return state.speed == session::ReplaySpeed{16, 1} ? std::nullopt
+                                                                  : std::optional<Key>("+");
+            }
+            reachedTheEnd = true;
+            return ",";
+        }
+        if (!state.paused) {
+            return std::nullopt;
+        }
+        EXPECT_EQ(state.key, asked[next]);
+        EXPECT_TRUE(games.terminal().lastPresented() == games.screenAtKey(state.key))
+            << "key " << state.key << " showed:\n"
+            << platform::testing::glyphRows(games.terminal().lastPresented());
+        if (++next == asked.size()) {
+            return "q";
+        }
+        return session::goToKeyRequest(asked[next]);
+    });
+    EXPECT_EQ(next, asked.size());
+}
+
+// A watcher that presses a burst of keys at once when the replay stands at a key: the first
+// where the replay waits for it, the rest as the replay looks for more.
+class BurstWatcher : public session::Watcher {
+  public:
+    BurstWatcher(platform::testing::VirtualClock& clock, int atKey, std::vector<Key> burst)
+        : clock_(clock), atKey_(atKey), burst_(std::move(burst)) {}
+
+    std::optional<Key> keyBefore(platform::Nanoseconds deadline) override {
+        if (state_.key >= atKey_ && !started_) {
+            started_ = true;
+            return keyNow();
+        }
+        if (state_.ended) {
+            return "q";
+        }
+        if (deadline != kNoDeadline) {
+            clock_.sleepUntil(deadline);
+        }
+        if (state_.paused) {
+            landings_.push_back(state_);
+        }
+        return std::nullopt;
+    }
+    std::optional<Key> keyNow() override {
+        started_ = started_ || state_.key >= atKey_;
+        if (!started_ || next_ == burst_.size()) {
+            return std::nullopt;
+        }
+        return burst_[next_++];
+    }
+    void showState(const WatchState& state) override { state_ = state; }
+    const std::vector<WatchState>& landings() const { return landings_; }
+    std::size_t pressed() const { return next_; }
+
+  private:
+    platform::testing::VirtualClock& clock_;
+    int atKey_;
+    std::vector<Key> burst_;
+    bool started_ = false;
+    std::size_t next_ = 0;
+    WatchState state_;
+    std::vector<WatchState> landings_;
+};
+
+TEST(WatchersKeys, TwentyStepsBackAtOnceGoBackTwentyKeys) {
+    WatchedGolden golden("whole_game");
+    BurstWatcher watcher(golden.clock(), 50, std::vector<Key>(20, ","));
+    golden.watchWith(watcher);
+    ASSERT_FALSE(watcher.landings().empty()) << "the steps back landed nowhere";
+    EXPECT_EQ(watcher.landings().front().key, 30);
+    EXPECT_TRUE(golden.terminal().lastPresented() == golden.screenAtKey(30) ||
+                watcher.landings().size() > 1);
+}
+
+TEST(WatchersKeys, AQAfterTwentyStepsBackLeaves) {
+    WatchedGolden golden("whole_game");
+    std::vector<Key> burst(20, ",");
+    burst.push_back("q");
+    BurstWatcher watcher(golden.clock(), 50, burst);
+    const Watched watched = golden.watchWith(watcher);
+    EXPECT_EQ(watcher.pressed(), burst.size());
+    EXPECT_TRUE(watcher.landings().empty())
+        << "the replay stood at key " << watcher.landings().front().key << " after the q";
+    EXPECT_EQ(watched.ending.kind, session::Ending::Kind::replayOver);
+}
+
+// A recording of a great many keys all at the start's moment: the game takes each at once, so
+// the replay never waits for its clock, and only asking the watcher between the keys lets it in.
+platform::Recording keysAllAtTheStart(int keys) {
+    platform::Recording recording;
+    recording.header.gameVersion = "1.0.0";
+    recording.header.terminalColumns = 80;
+    recording.header.terminalRows = 25;
+    for (int key = 0; key < keys; ++key) {
+        recording.events.push_back({platform::RecordedKey{"a", 0}, key + 2});
+    }
+    return recording;
+}
+
+TEST(WatchersKeys, ComeFirstThoughTheRecordingsKeysAreAllLate) {
+    struct Case {
+        const char* name;
+        Key key;
+        bool paused;
+    };
+    for (const Case& c : {Case{"q", "q", false}, Case{"Escape", platform::kEscapeKey, false},
+                          Case{"Space", " ", true}}) {
+        platform::testing::VirtualClock clock;
+        BurstWatcher watcher(clock, 1, {c.key});
+        platform::testing::ScriptedTerminal terminal;
+        platform::testing::VirtualTimeOfDay timeOfDay(clock, 12 * 3600.0);
+        platform::testing::ToneLog tones;
+        session::ReplaySettings settings;
+        settings.watcher = &watcher;
+        session::Session session;
+        session.replay(keysAllAtTheStart(100'000), "late keys", settings);
+        const session::Ending ending = session.run({&terminal, &clock, &tones, &timeOfDay});
+        EXPECT_EQ(watcher.pressed(), 1u) << c.name;
+        if (c.paused) {
+            ASSERT_FALSE(watcher.landings().empty()) << c.name << " did not pause";
+            EXPECT_LT(watcher.landings().front().key, 100) << c.name;
+        } else {
+            EXPECT_TRUE(ending.line.starts_with("End of the recording: ")) << ending.line;
+            EXPECT_EQ(ending.line.find("100000 keys"), std::string::npos)
+                << c.name << " was obeyed only at the end: " << ending.line;
+        }
+    }
+}
+
+TEST(WatchingClock, HomeReadsNoughtAndTheEndReadsTheEndLinesTime) {
+    WatchedGolden golden("whole_game");
+    std::vector<WatchState> afterHome;
+    bool home = false;
+    WatchState atTheEnd;
+    golden.watch([&](const WatchState& state) -> std::optional<Key> {
+        if (state.ended) {
+            atTheEnd = state;
+            return "q";
+        }
+        if (!home && state.key == 40) {
+            if (!state.paused) {
+                return " ";
+            }
+            home = true;
+            return platform::specialKey('G');
+        }
+        if (home && afterHome.size() < 3) {
+            afterHome.push_back(state);
+        }
+        return std::nullopt;
+    });
+    ASSERT_GE(afterHome.size(), 2u);
+    EXPECT_EQ(session::watchStateLine(afterHome[0]), "Speed 1, key 0 of 92, 0:00");
+    EXPECT_LT(afterHome[1].gameTime, 5 * platform::kNanosecondsPerSecond)
+        << "the clock went on from the first pass: " << session::watchStateLine(afterHome[1]);
+    const std::string line = session::watchStateLine(atTheEnd);
+    const std::string time = line.substr(line.rfind(' ') + 1);
+    EXPECT_NE(atTheEnd.summary.find(" in " + time + "."), std::string::npos)
+        << line << " against " << atTheEnd.summary;
 }
 
 }  // namespace

@@ -158,4 +158,19 @@ PlayedGame replayGame(const platform::Recording& recording) {
     return game;
 }
 
+platform::Recording gamesRecorded(int games) {
+    const Player player =
+        [inner = wholeGameThenQuit("Bob", "green"), titles = 0,
+         games](const platform::ScreenModel& shown) mutable -> std::optional<platform::Key> {
+        // Each title but the last is a game like the first: Bob again, until the QUIT.
+        if (platform::testing::promptStandsAlone(shown, kNamePrompt) && ++titles <= games) {
+            inner = wholeGameThenQuit("Bob", "green");
+        }
+        return inner(shown);
+    };
+    RecordingText text;
+    recordGame(9 * 3600.0, player, 300'000'000, text);
+    return platform::parseRecording(text.text());
+}
+
 }  // namespace testsupport

@@ -67,6 +67,10 @@ PlayedGame recordGame(double startSecondsSinceMidnight, Player player,
 // The recorded game played back from its start to the end of the recording.
 PlayedGame replayGame(const platform::Recording& recording);
 
+// A recording of `games` whole games of Bob's, and the QUIT at the next title: a long
+// recording to watch.
+platform::Recording gamesRecorded(int games);
+
 // Each byte of the text as a key, then Enter.
 std::vector<platform::Key> typed(std::string_view line);
 
