@@ -1,11 +1,13 @@
 #include "bench/seeking.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "bench/statistics.h"
@@ -17,6 +19,7 @@
 #include "platform/testing/virtual_time_of_day.h"
 #include "session/session.h"
 #include "session/watching.h"
+#include "support/recorded_game.h"
 
 namespace bench {
 namespace {
@@ -36,7 +39,8 @@ std::string readWholeFile(const std::filesystem::path& path) {
 // jump alone: the seek that , and [ make is the same whole replay up to the key.
 class SeekingWatcher : public session::Watcher {
   public:
-    explicit SeekingWatcher(platform::testing::VirtualClock& clock) : clock_(clock) {}
+    // Back to key `goTo`, or with none one step back.
+    SeekingWatcher(platform::testing::VirtualClock& clock, int goTo) : clock_(clock), goTo_(goTo) {}
 
     std::optional<platform::Key> keyBefore(platform::Nanoseconds deadline) override {
         if (speedUps_ < 4) {
@@ -46,7 +50,7 @@ class SeekingWatcher : public session::Watcher {
         if (state_.ended && !seekStarted_) {
             seekStarted_ = true;
             started_ = std::chrono::steady_clock::now();
-            return ",";
+            return goTo_ > 0 ? session::goToKeyRequest(goTo_) : platform::Key(",");
         }
         if (seekStarted_ && state_.paused) {
             took_ = std::chrono::steady_clock::now() - started_;
@@ -63,6 +67,7 @@ class SeekingWatcher : public session::Watcher {
 
   private:
     platform::testing::VirtualClock& clock_;
+    int goTo_;
     session::WatchState state_;
     int speedUps_ = 0;
     bool seekStarted_ = false;
@@ -70,12 +75,12 @@ class SeekingWatcher : public session::Watcher {
     std::chrono::steady_clock::duration took_{};
 };
 
-double oneSeekBack(const platform::Recording& recording) {
+double oneSeekBack(const platform::Recording& recording, int goTo = 0) {
     platform::testing::ScriptedTerminal terminal;
     platform::testing::VirtualClock clock;
     platform::testing::VirtualTimeOfDay timeOfDay(clock, 12 * 3600.0);
     platform::testing::ToneLog tones;
-    SeekingWatcher watcher(clock);
+    SeekingWatcher watcher(clock, goTo);
     session::ReplaySettings settings;
     settings.watcher = &watcher;
     session::Session session;
@@ -89,9 +94,31 @@ double oneSeekBack(const platform::Recording& recording) {
 void measureSeeking(FigureTable& table) {
     table.beginPart("watching a replay",
                     "each golden game on the test back end: played to its end, then back one key "
-                    "(the whole game played again from its start, silent and undrawn, up to the "
-                    "last key), " +
+                    "(played again from the last game's start before it, silent and undrawn, up "
+                    "to the key), " +
                         std::to_string(kRounds) + " times; and the length of its link");
+    // Long recordings, many of Bob's games one after another: one step back from the end comes
+    // from the last game's start, however long the recording before it.
+    for (const int games : {1, 220, 2120}) {
+        const platform::Recording recording = testsupport::gamesRecorded(games);
+        const std::size_t keys = static_cast<std::size_t>(
+            std::count_if(recording.events.begin(), recording.events.end(), [](const auto& event) {
+                return std::holds_alternative<platform::RecordedKey>(event.what);
+            }));
+        std::vector<double> steps;
+        std::vector<double> lastTurns;
+        for (int round = 0; round < 5; ++round) {
+            steps.push_back(oneSeekBack(recording));
+            // The QUIT's five keys, then the last game's final key: a whole game to play again.
+            lastTurns.push_back(oneSeekBack(recording, static_cast<int>(keys) - 5));
+        }
+        table.add(
+            {format("%d games, %zu keys: one step back from the end, slowest of 5", games, keys),
+             format("%.1f ms", largest(steps)), "<= 50 ms", largest(steps) <= 50.0});
+        table.add({format("%d games, %zu keys: back to the last game's final key, slowest of 5",
+                          games, keys),
+                   format("%.1f ms", largest(lastTurns)), "<= 50 ms", largest(lastTurns) <= 50.0});
+    }
     for (const char* stem : {"whole_game", "sugarlips_to_third_eye", "vampirism_to_frog_tongue",
                              "birthmark_and_glasses"}) {
         const platform::Recording recording = platform::parseRecording(
