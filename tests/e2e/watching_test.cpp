@@ -83,4 +83,62 @@ TEST_F(Watching, BackFromTheEndAndOutAgain) {
     EXPECT_EQ(session_->capture().rowText(26).find("key"), std::string::npos);
 }
 
+// A terminal of 24 or 25 rows has no row below the picture: the state stands over its last row
+// while the replay is paused, and the picture's row comes back whole when it plays on.
+class WatchingOnAShortTerminal : public TmuxGameTest<testing::TestWithParam<int>> {
+  protected:
+    void startGame() override {
+        SessionOptions options =
+            gameWith({"--mute", "--speed", "4", "--replay", kWholeGame.string()});
+        options.rows = GetParam();
+        session_ = std::make_unique<TmuxSession>(options);
+    }
+};
+
+TEST_P(WatchingOnAShortTerminal, APauseIsShownOverTheLastRowAndGivenBack) {
+    if (!ready()) {
+        return;
+    }
+    const int lastRow = GetParam();
+    const std::regex paused("^Paused, key [0-9]+ of 92, [0-9]+:[0-9][0-9]");
+    session_->pressKey("Space");
+    const TmuxSession::WaitResult shown = session_->waitFor(
+        [&](const CapturedScreen& screen) {
+            return std::regex_search(screen.rowText(lastRow), paused);
+        },
+        milliseconds(30000));
+    ASSERT_TRUE(shown.found) << "no paused state on row " << lastRow << ":\n"
+                             << shown.screen.dump();
+    session_->pressKey("Space");
+    const TmuxSession::WaitResult back = session_->waitFor(
+        [&](const CapturedScreen& screen) {
+            return screen.rowText(lastRow).find("key") == std::string::npos;
+        },
+        milliseconds(30000));
+    ASSERT_TRUE(back.found) << "row " << lastRow << " kept the state:\n" << back.screen.dump();
+    session_->type("q");
+    EXPECT_EQ(session_->waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WatchingOnAShortTerminal, testing::Values(24, 25),
+                         [](const auto& rows) { return std::to_string(rows.param) + "Rows"; });
+
+// Ctrl-C ends a paused replay at once, and its state line goes with it, as with q.
+TEST_F(Watching, CtrlCInAPauseLeavesNoStateLine) {
+    if (!ready()) {
+        return;
+    }
+    waitForState("^Speed 16, key [0-9]+ of 92");
+    session_->pressKey("Space");
+    waitForState("^Paused, key [0-9]+ of 92");
+    session_->pressKey("C-c");
+    ASSERT_TRUE(session_->waitForExit().has_value()) << session_->capture().dump();
+    const CapturedScreen screen = session_->capture();
+    for (int row = 1; row <= 26; ++row) {
+        EXPECT_EQ(screen.rowText(row).find(" of 92, "), std::string::npos)
+            << "row " << row << " kept the state line:\n"
+            << screen.dump();
+    }
+}
+
 }  // namespace
