@@ -51,7 +51,7 @@ class ScriptedWatcher : public session::Watcher {
         : clock_(clock), next_(std::move(next)) {}
 
     std::optional<Key> keyBefore(platform::Nanoseconds deadline) override {
-        if (std::optional<Key> key = next_(state_)) {
+        if (std::optional<Key> key = gaveUp_ ? std::nullopt : next_(state_)) {
             // A key that changes nothing, again and again, would hold the replay for ever.
             unchangedKeys_ = state_ == stateAtLastKey_ ? unchangedKeys_ + 1 : 0;
             stateAtLastKey_ = state_;
@@ -59,6 +59,8 @@ class ScriptedWatcher : public session::Watcher {
                 ADD_FAILURE() << kMostUnchangedKeys << " keys in a row changed nothing; the last, "
                               << key->size() << " bytes long, at \""
                               << session::watchStateLine(state_) << "\"";
+                // From here on it presses nothing: the replay plays out, or leaves its pause.
+                gaveUp_ = true;
                 return std::nullopt;
             }
             return key;
@@ -79,6 +81,7 @@ class ScriptedWatcher : public session::Watcher {
     WatchState state_;
     WatchState stateAtLastKey_;
     int unchangedKeys_ = 0;
+    bool gaveUp_ = false;
 };
 
 struct Watched {
