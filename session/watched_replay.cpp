@@ -65,6 +65,7 @@ class WatchedReplay : public platform::Clock,
         for (const platform::RecordedEvent& event : recording.events) {
             keys_ += std::holds_alternative<platform::RecordedKey>(event.what) ? 1 : 0;
         }
+        stops_.resize(static_cast<std::size_t>(keys_) + 2);
     }
 
     Ending run() {
@@ -322,22 +323,32 @@ class WatchedReplay : public platform::Clock,
 
     // Records a stop at the wait for key `key`; false if it was known already.
     bool noteStop(int key) {
-        const auto at = std::lower_bound(stops_.begin(), stops_.end(), key);
-        if (at != stops_.end() && *at == key) {
+        const auto at = static_cast<std::size_t>(key);
+        if (at >= stops_.size() || stops_[at] != 0) {
             return false;
         }
-        stops_.insert(at, key);
+        stops_[at] = 1;
         return true;
     }
     // The last stop before the wait for key `key`, or the first key.
     int stopBefore(int key) const {
-        const auto after = std::lower_bound(stops_.begin(), stops_.end(), key);
-        return after == stops_.begin() ? 1 : *std::prev(after);
+        for (int before = std::min(key, static_cast<int>(stops_.size())) - 1; before > 1;
+             --before) {
+            if (stops_[static_cast<std::size_t>(before)] != 0) {
+                return before;
+            }
+        }
+        return 1;
     }
     // The next stop known after the wait for key `key`, or none yet.
     std::optional<int> knownStopAfter(int key) const {
-        const auto after = std::upper_bound(stops_.begin(), stops_.end(), key);
-        return after == stops_.end() ? std::nullopt : std::optional<int>(*after);
+        for (auto after = static_cast<std::size_t>(std::max(key + 1, 0)); after < stops_.size();
+             ++after) {
+            if (stops_[after] != 0) {
+                return static_cast<int>(after);
+            }
+        }
+        return std::nullopt;
     }
 
     void keepGameStart() {
@@ -505,9 +516,9 @@ class WatchedReplay : public platform::Clock,
     Nanoseconds endTime_ = 0;
     int callsSinceLook_ = 0;
 
-    // Where ] and [ stop, in order, as far as the replay has come: a turn's prompt, a
+    // Where ] and [ stop, as far as the replay has come, by key: a turn's prompt, a
     // superpower's show, a game's end screen and a game's first key.
-    std::vector<int> stops_;
+    std::vector<char> stops_;
     bool firstWaitOfGame_ = false;
     std::vector<GameStart> gameStarts_;
     int gameStartSpacing_ = 0;

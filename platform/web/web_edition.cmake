@@ -32,6 +32,20 @@ set(WEB_NEVER_WAITS
   # What the page is told: the watching line, a replay loaded, the sound handed over.
   "(anonymous namespace)::PageWatcher::showState*" "(anonymous namespace)::replayLoaded*"
   "platform::web::WebToneSink::play*"
+  # A watched replay's bookkeeping: where its stops are, the game starts it keeps and takes up
+  # again, and the battle's look at a screen for a turn's prompt.
+  "session::(anonymous namespace)::WatchedReplay::noteStop*"
+  "session::(anonymous namespace)::WatchedReplay::stopBefore*"
+  "session::(anonymous namespace)::WatchedReplay::knownStopAfter*"
+  "session::(anonymous namespace)::WatchedReplay::keepGameStart*"
+  "session::(anonymous namespace)::WatchedReplay::lastGameStartBefore*"
+  "session::(anonymous namespace)::WatchedReplay::gameBegins*" "session::noteGameStart*"
+  "session::ToldOfGameStarts::*" "session::(anonymous namespace)::WatchedReplay::showState*"
+  "session::(anonymous namespace)::WatchedReplay::setPaused*"
+  "session::(anonymous namespace)::WatchedReplay::changeSpeed*"
+  "session::(anonymous namespace)::WatchedReplay::seekForwardTo*"
+  "platform::Console::snapshot*" "platform::Console::resume*"
+  "battle::waitsWhereATurnBegins*" "battle::(anonymous namespace)::messageRowFrom*"
   # The lines the game says, named.
   "platform::programLine*"
   # Tunes parsed into notes, and the notes made into samples.
