@@ -28,6 +28,7 @@
 #include "session/session.h"
 #include "session/watching.h"
 #include "support/case_names.h"
+#include "support/game_screens.h"
 #include "support/golden_games.h"
 #include "support/recorded_game.h"
 
@@ -348,6 +349,23 @@ TEST_P(WatchingAGolden, TurnJumpsStopAtEveryTurnsPromptOnTheWayAndBack) {
         if (showsATurnsPrompt(golden.screenAtKey(key))) {
             prompts.push_back(key);
         }
+    }
+    // Each stop is a turn's prompt, a superpower's roll before its show, a game's first key
+    // (its name prompt) or the key after which the end screen comes and the next game's.
+    const auto isAStop = [&](int key) {
+        const ScreenModel& screen = golden.screenAtKey(key);
+        const auto namePrompt = [&](int at) {
+            return platform::testing::promptStandsAlone(golden.screenAtKey(at),
+                                                        testsupport::kNamePrompt);
+        };
+        return showsATurnsPrompt(screen) ||
+               platform::testing::textAt(screen, 18, 1, 80).find("S-U-P-E-R-P-O-W-A") !=
+                   std::string::npos ||
+               namePrompt(key) || (key < golden.keys() && namePrompt(key + 1));
+    };
+    for (const int landing : forward) {
+        EXPECT_TRUE(isAStop(landing)) << "] stopped at key " << landing << ", no stop:\n"
+                                      << platform::testing::glyphRows(golden.screenAtKey(landing));
     }
     ASSERT_GE(prompts.size(), 3u);
     std::vector<int> missed;
