@@ -39,7 +39,8 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
   await game.page.click("#sound");
   await game.page.evaluate(() => document.activeElement.blur());
   await game.press("Enter");
-  await stateMatching(game, /^Speed 1, key \d+ of 92, \d+:\d\d$/);
+  // Under way, at a key of the game rather than on its title.
+  await stateMatching(game, /^Speed 1, key [1-9]\d* of 92, \d+:\d\d$/);
 
   await button(game, " ");
   let line = await stateMatching(game, /^Paused, key \d+ of 92/);
