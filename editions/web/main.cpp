@@ -30,11 +30,18 @@ namespace {
 // What the page's calls share between them: the session, the game recorded so far, the
 // line the last load of a recording gave, and the sound that the page's timer flushes while a
 // game runs.
+EM_JS(void, kazootron_battle_decided, (), { Module.page.battleDecided(); });
+
 struct WebEdition {
-    session::Session session;
+    // The game, which tells the page as each battle is decided: from its end screen on there
+    // is a game to share.
+    session::Session session{[](platform::Console& console) {
+        session::playTheGame(console, [] { kazootron_battle_decided(); });
+    }};
     session::RecordingInMemory recordingSoFar;
     std::string loadMessage;
     std::string code;                           // the last game code asked for
+    std::string codeProblem;                    // why there was none, if there was a game
     std::string beanName;                       // the bean of the recording loaded to replay
     std::optional<platform::Recording> loaded;  // a copy of it, for its code
     platform::web::WebToneSink* liveSound = nullptr;
@@ -42,8 +49,9 @@ struct WebEdition {
 
 WebEdition edition;
 
-// More records than a game link could ever hold in its 64 kB.
-constexpr std::size_t kLargestSharedEvents = 100'000;
+// More records than a game link could ever unfold to: the shortest record's line takes more
+// than ten bytes of the text a link may hold.
+constexpr std::size_t kLargestSharedEvents = platform::kLargestGameCodeText / 10;
 
 EM_JS(void, kazootron_watch_state,
       (const char* line, int paused, int ended, int key, int keys, const char* summary), {
@@ -212,17 +220,28 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronReplayedBeanName() {
 }
 
 // The code of the game to share: the recording being replayed, else the game played so far;
-// "" if there is none yet.
+// "" if there is none yet, or if it cannot be shared (kazootronGameCodeProblem says why).
 EMSCRIPTEN_KEEPALIVE const char* kazootronGameCode() {
     edition.code.clear();
-    try {
-        edition.code =
-            edition.loaded
-                ? platform::gameCodeOf(*edition.loaded)
-                : platform::gameCodeOf(platform::parseRecording(edition.recordingSoFar.text()));
-    } catch (const platform::RecordingFormatError&) {
+    edition.codeProblem.clear();
+    std::optional<platform::Recording> played;
+    if (!edition.loaded) {
+        played = platform::readRecording(edition.recordingSoFar.text(), "the game played",
+                                         edition.codeProblem);
+    }
+    const platform::Recording* recording = edition.loaded ? &*edition.loaded
+                                           : played       ? &*played
+                                                          : nullptr;
+    if (recording) {
+        edition.code = platform::gameCodeToShare(*recording, "the game played", edition.codeProblem)
+                           .value_or("");
     }
     return edition.code.c_str();
+}
+
+// Why the last kazootronGameCode gave no code: the one line to show, or "".
+EMSCRIPTEN_KEEPALIVE const char* kazootronGameCodeProblem() {
+    return edition.codeProblem.c_str();
 }
 
 // The watching bar's scrubber: go to key `key` of the replay, in turn with the keys typed.
