@@ -50,7 +50,9 @@ const view = {
   // The replay's state line, as the game last said it; whether its end can still go back.
   watchState: null,
   watchingTheEnd: false,
-  // The link the Share button made last, and whether it reached the clipboard.
+  // Whether Share is offered (from a game's end screen on, or on a replay); the link the
+  // button made last, and whether it reached the clipboard.
+  shareOffered: false,
   sharedLink: null,
   sharedLinkCopied: null,
   // As the game hands them over with its tables: how it packs a cell (each field's shift and
@@ -93,7 +95,7 @@ function setStatus(text) {
 
 function gameEnded() {
   view.ended = true;
-  shareButton.disabled = false;
+  offerShare();
   announcer.keyWait();
   setStatus("The game has ended. Reload the page to start a new one.");
 }
@@ -292,14 +294,23 @@ readButton.addEventListener("click", (event) => {
   announcer.readScreen();
 });
 document.getElementById("controls").append(readButton);
-// The game as a link (#game=…) to send: after a game, or on a replay.
+// The game as a link (#game=…) to send: from the end screen of a game on, or on a replay.
 const shareButton = pageButton("Share", { id: "share", title: "Copies a link that plays this game again" });
 shareButton.disabled = true;
+function offerShare() {
+  shareButton.disabled = false;
+  view.shareOffered = true;
+}
 shareButton.addEventListener("click", async (event) => {
   event.stopPropagation();
   focus.afterClick(event);
-  const code = window.Module.UTF8ToString(window.Module._kazootronGameCode());
-  if (!code) return;
+  const module = window.Module;
+  const code = module.UTF8ToString(module._kazootronGameCode());
+  if (!code) {
+    const problem = module.UTF8ToString(module._kazootronGameCodeProblem());
+    if (problem) setStatus(problem);
+    return;
+  }
   const link = gameLinkFor(window.location, code);
   view.sharedLink = link;
   view.sharedLinkCopied = await copyLink(link);
@@ -422,6 +433,8 @@ window.Module = {
     showCursor: (row, column, visible, foreground) => screen.showCursor(row, column, visible, foreground),
     gameEnded,
     gameFailed,
+    // A battle is decided: its end screen comes next, and the game so far can be shared.
+    battleDecided: offerShare,
     replayEnded,
     watchState,
   }),
@@ -445,6 +458,17 @@ function loadRecording(name, bytes) {
   return message;
 }
 
+// The reader's one line on a game link's code, or "" for one it can replay. Whatever the link
+// holds, the page stays ready to play: a fault in the reader itself is its refusal too.
+function gameCodeRefusal(code) {
+  try {
+    return loadGameCode(window.Module, code, view.longestGameCode);
+  } catch (error) {
+    console.warn(programLine("the game link's reader failed:"), error);
+    return programLine("the game link: it cannot be read here");
+  }
+}
+
 // Offers the recording on the start screen, ready to be watched once the player presses a key;
 // the status line's text. A recording that cannot be replayed is refused with its message, and
 // a game can still be played.
@@ -457,7 +481,7 @@ function offerRecording(recording) {
   }
   view.replaying = recording.name;
   view.replayRefused = null;
-  shareButton.disabled = false;
+  offerShare();
   replayHint = recording.picked ? "Reload the page to play." : "Open the page without ?replay= to play.";
   screen.showText(kStartRow, kReplayStartText, 15);
   return `Replaying ${recording.name}; Space pauses, . and , step, + and - change the speed.`;
@@ -479,10 +503,13 @@ Promise.all([fontLoaded, largestRecording, replaySource])
     let status = "";
     const code = recording ? null : gameCodeInFragment(window.location);
     if (code !== null) {
-      const message = loadGameCode(window.Module, code, view.longestGameCode);
+      const message = gameCodeRefusal(code);
       if (message) {
         view.replayRefused = message;
-        status = `${message} Open the page without #game= to play a new game.`;
+        status = `${sentence(message)} ${kStartText} a new game.`;
+        // Refused once: a reload, or the page opened again from the history, plays a new game
+        // rather than refuse the same link for ever.
+        history.replaceState(history.state, "", window.location.href.split("#")[0]);
       } else {
         const bean = window.Module.UTF8ToString(window.Module._kazootronReplayedBeanName());
         view.replaying = "the game link";
@@ -490,7 +517,7 @@ Promise.all([fontLoaded, largestRecording, replaySource])
         startText = kReplayStartText;
         status = `A shared game: ${bean ? `${bean}'s bean` : "a bean"} against Harry the Mean ` +
                  `Spleen. ${replayHint}`;
-        shareButton.disabled = false;
+        offerShare();
         // The offer of a game of one's own: the same page without the link's game.
         const newGame = document.createElement("a");
         newGame.id = "new-game";
@@ -506,6 +533,6 @@ Promise.all([fontLoaded, largestRecording, replaySource])
     view.ready = true;
     setStatus(status);
   })
-  .catch((error) => gameFailed(error.message));
+  .catch((error) => gameFailed(String(error?.message ?? error)));
 
 startGameScript(window.Module, () => gameFailed("the game's script did not load"));

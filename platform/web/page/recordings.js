@@ -247,10 +247,18 @@ export function downloadRecording(text, now = new Date()) {
 // browser never sends to a server. The game's own reader (in the WebAssembly) reads and checks
 // the code; nothing in it is run, or shown but as plain text.
 
+// The code as it was written in the link: a browser may give the fragment with some characters
+// escaped (%3C for <), which no code holds, and the reader names the character as written.
 export function gameCodeInFragment(location) {
   const fragment = location.hash.startsWith("#") ? location.hash.slice(1) : "";
   for (const field of fragment.split("&")) {
-    if (field.startsWith("game=")) return field.slice("game=".length);
+    if (!field.startsWith("game=")) continue;
+    const code = field.slice("game=".length);
+    try {
+      return decodeURIComponent(code);
+    } catch {
+      return code;
+    }
   }
   return null;
 }
