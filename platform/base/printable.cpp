@@ -81,7 +81,7 @@ std::size_t controlLength(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string printable(std::string_view text) {
+std::string escapeControls(std::string_view text, std::string (*escape)(unsigned char byte)) {
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = controlLength(text, i);
@@ -93,15 +93,18 @@ std::string printable(std::string_view text) {
             i += character;
             continue;
         }
-        static constexpr char kDigits[] = "0123456789ABCDEF";
         for (const std::size_t end = i + length; i < end; ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            shown += "\\x";
-            shown += kDigits[byte >> 4];
-            shown += kDigits[byte & 15];
+            shown += escape(static_cast<unsigned char>(text[i]));
         }
     }
     return shown;
+}
+
+std::string printable(std::string_view text) {
+    return escapeControls(text, [](unsigned char byte) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        return std::string{'\\', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
+    });
 }
 
 bool holdsControls(std::string_view text) {

@@ -13,6 +13,8 @@ namespace platform {
 // The page's status line escapes text the same way (platform/web/page/printable.js), both
 // checked against one table of cases (tests/platform/printable_cases.txt).
 std::string printable(std::string_view text);
+// The same bytes escaped another way: each byte of a control or a mark as `escape` writes it.
+std::string escapeControls(std::string_view text, std::string (*escape)(unsigned char byte));
 // Whether printable() would change the text: it holds a control or a mark.
 bool holdsControls(std::string_view text);
 
