@@ -11,8 +11,9 @@ import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { setUpPageOptions, showToggle } from "./page-options.js";
 import { printable } from "./printable.js";
-import { copyLink, downloadRecording, gameCodeInFragment, gameLinkFor, keepPickedRecording, loadGameCode,
-         programLine, recordingToReplay, setProgramName } from "./recordings.js";
+import { downloadRecording, gameCodeInFragment, keepPickedRecording, loadGameCode, programLine,
+         recordingToReplay, setProgramName } from "./recordings.js";
+import { createShareButton } from "./share-button.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
 import { createWatchingBar } from "./watching-bar.js";
 import { tabKept } from "./storage.js";
@@ -294,30 +295,9 @@ readButton.addEventListener("click", (event) => {
   announcer.readScreen();
 });
 document.getElementById("controls").append(readButton);
-// The game as a link (#game=…) to send: from the end screen of a game on, or on a replay.
-const shareButton = pageButton("Share", { id: "share", title: "Copies a link that plays this game again" });
-shareButton.disabled = true;
-function offerShare() {
-  shareButton.disabled = false;
-  view.shareOffered = true;
-}
-shareButton.addEventListener("click", async (event) => {
-  event.stopPropagation();
-  focus.afterClick(event);
-  const module = window.Module;
-  const code = module.UTF8ToString(module._kazootronGameCode());
-  if (!code) {
-    const problem = module.UTF8ToString(module._kazootronGameCodeProblem());
-    if (problem) setStatus(problem);
-    return;
-  }
-  const link = gameLinkFor(window.location, code);
-  view.sharedLink = link;
-  view.sharedLinkCopied = await copyLink(link);
-  setStatus(view.sharedLinkCopied ? `The link to this game is copied: ${link}`
-                                  : `The link to this game: ${link}`);
-});
-document.getElementById("controls").append(shareButton);
+const share = createShareButton({ view, setStatus, afterClick: (event) => focus.afterClick(event) });
+const offerShare = () => share.offer();
+document.getElementById("controls").append(share.element);
 const watchingBar = createWatchingBar({
   pressKey: (key) => (key.named ? keyboard.pressNamedKey(key.named) : keyboard.typeText(key.text)),
   goToKey: (key) => window.Module._kazootronWatchGoToKey(key),
@@ -458,17 +438,6 @@ function loadRecording(name, bytes) {
   return message;
 }
 
-// The reader's one line on a game link's code, or "" for one it can replay. Whatever the link
-// holds, the page stays ready to play: a fault in the reader itself is its refusal too.
-function gameCodeRefusal(code) {
-  try {
-    return loadGameCode(window.Module, code, view.longestGameCode);
-  } catch (error) {
-    console.warn(programLine("the game link's reader failed:"), error);
-    return programLine("the game link: it cannot be read here");
-  }
-}
-
 // Offers the recording on the start screen, ready to be watched once the player presses a key;
 // the status line's text. A recording that cannot be replayed is refused with its message, and
 // a game can still be played.
@@ -503,7 +472,7 @@ Promise.all([fontLoaded, largestRecording, replaySource])
     let status = "";
     const code = recording ? null : gameCodeInFragment(window.location);
     if (code !== null) {
-      const message = gameCodeRefusal(code);
+      const message = loadGameCode(window.Module, code, view.longestGameCode);
       if (message) {
         view.replayRefused = message;
         status = `${sentence(message)} ${kStartText} a new game.`;
