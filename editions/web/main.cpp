@@ -44,6 +44,8 @@ struct WebEdition {
     std::string codeProblem;                    // why there was none, if there was a game
     std::string beanName;                       // the bean of the recording loaded to replay
     std::optional<platform::Recording> loaded;  // a copy of it, for its code
+    std::string loadedName;                     // its name in messages, fit to show
+    std::string tooLongToShare;  // or, for one too long to keep for that, why it is not shared
     platform::web::WebToneSink* liveSound = nullptr;
 };
 
@@ -135,10 +137,13 @@ void showOnThePage(const session::Ending& ending) {
 const char* replayLoaded(std::optional<platform::Recording> recording, const std::string& name) {
     if (recording) {
         edition.beanName = session::beanNameOf(*recording);
+        edition.loadedName = name;
         // Kept for its link only when a link could hold it: a copy of a recording near the
         // largest would double the page's memory for nothing.
         if (recording->events.size() <= kLargestSharedEvents) {
             edition.loaded = *recording;
+        } else {
+            edition.tooLongToShare = platform::tooLongToShareLine(name);
         }
         edition.session.replay(std::move(*recording), name);
     }
@@ -223,18 +228,21 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronReplayedBeanName() {
 // "" if there is none yet, or if it cannot be shared (kazootronGameCodeProblem says why).
 EMSCRIPTEN_KEEPALIVE const char* kazootronGameCode() {
     edition.code.clear();
-    edition.codeProblem.clear();
+    edition.codeProblem = edition.tooLongToShare;
+    if (!edition.codeProblem.empty()) {
+        return edition.code.c_str();
+    }
+    const std::string name = edition.loaded ? edition.loadedName : "the game played";
     std::optional<platform::Recording> played;
     if (!edition.loaded) {
-        played = platform::readRecording(edition.recordingSoFar.text(), "the game played",
-                                         edition.codeProblem);
+        played = platform::readRecording(edition.recordingSoFar.text(), name, edition.codeProblem);
     }
     const platform::Recording* recording = edition.loaded ? &*edition.loaded
                                            : played       ? &*played
                                                           : nullptr;
     if (recording) {
-        edition.code = platform::gameCodeToShare(*recording, "the game played", edition.codeProblem)
-                           .value_or("");
+        edition.code =
+            platform::gameCodeToShare(*recording, name, edition.codeProblem).value_or("");
     }
     return edition.code.c_str();
 }

@@ -43,6 +43,9 @@ std::string gameCodeOf(const Recording& recording);
 // or code would be past what a code's reader takes.
 std::optional<std::string> gameCodeToShare(const Recording& recording, std::string_view name,
                                            std::string& fault);
+// The line that refuses to share the recording of that name as its records are past what a code
+// may hold.
+std::string tooLongToShareLine(std::string_view name);
 
 // The recording's text that a code holds; throws RecordingFormatError (line 1 for a code
 // that is no game's, or the line of the recording at fault) if it holds none, or a bad one.

@@ -173,13 +173,17 @@ std::string gameCodeOf(const Recording& recording) {
     return std::string(kCodePrefix) + std::to_string(kGameCodeVersion) + "." + base64(bytes);
 }
 
+std::string tooLongToShareLine(std::string_view name) {
+    return recordingRefusalLine(
+        name,
+        "too long to share as a game link (its records come to more than the 1 MiB a link may "
+        "hold, where a whole game's take a few kB): send the file instead");
+}
+
 std::optional<std::string> gameCodeToShare(const Recording& recording, std::string_view name,
                                            std::string& fault) {
     if (recordingText(recording).size() > kLargestGameCodeText) {
-        fault = recordingRefusalLine(
-            name,
-            "too long to share as a game link (its records come to more than the 1 MiB a link "
-            "may hold, where a whole game's take a few kB): send the file instead");
+        fault = tooLongToShareLine(name);
         return std::nullopt;
     }
     std::string code = gameCodeOf(recording);

@@ -21,7 +21,7 @@ find_program(KAZOOTRON_NODE node REQUIRED)
 set(WEB_NEVER_WAITS
   # Recordings and game codes: read, written and summarised at once.
   "platform::(anonymous namespace)::Reader::*" "platform::parseGameCode*" "platform::gameCodeOf*"
-  "platform::gameCodeToShare*" "platform::readGameCode*" "platform::recordingTextOfCode*"
+  "platform::gameCodeToShare*"
   "platform::parseRecording*" "platform::readRecording*" "platform::recordingText*"
   "platform::headerLine*" "platform::keyLine*" "platform::timeOfDayLine*"
   "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*"

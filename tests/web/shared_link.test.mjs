@@ -68,6 +68,24 @@ test("Share on a replay copies the terminal's link, which plays the game to its 
   await shared.page.close();
 });
 
+test("Share on a replay too long for a link says so in one line and makes no link", async () => {
+  const keys = Array.from({ length: 60000 }, (_, index) => `key 20 ${(index + 1) * 400} ${(index + 1) * 1000000000}\n`);
+  const long = `kazootron-recording 1 game 1.0.0 terminal 80x25\n${keys.join("")}`;
+  const game = await session.open({
+    url: `${session.url}?replay=recordings/long.kzr`,
+    prepare: (page) => serveRecordings(page, { "long.kzr": long }),
+  });
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready &&
+                                         document.getElementById("status").textContent.startsWith("Replaying "));
+  await game.page.click("#share");
+  await game.page.waitForFunction(() => !document.getElementById("status").textContent.startsWith("Replaying "));
+  assert.equal((await game.state()).status,
+               "kazootron: recordings/long.kzr: too long to share as a game link (its records come to more than the " +
+               "1 MiB a link may hold, where a whole game's take a few kB): send the file instead");
+  assert.equal(await game.page.evaluate(() => window.kazootron.sharedLink), null);
+  await game.page.close();
+});
+
 const kCut = "the game link is cut short or damaged: it holds no whole game";
 const kNotACode = "this is not a KAZOOTRON game link (its code should begin with \"kz1.\")";
 const kLater = "not the version 1 this kazootron reads: open it with the kazootron that made it";
