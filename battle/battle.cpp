@@ -146,6 +146,9 @@ void runBattle(game::Context& context) {
         if (state.harryHitPoints < 1 || state.beanHitPoints < 1) {
             // The final count stands on the display for the moment before the end screen.
             console.present();
+            if (context.battleDecided) {
+                context.battleDecided();
+            }
             // Harry is tested first: when both have fallen, the bean wins.
             if (state.harryHitPoints < 1) {
                 showVictory(context);

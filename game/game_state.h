@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ struct GameState {
 struct Context {
     platform::Console& console;
     GameState state;
+    // Told once a battle is decided, before its end screen: an edition that offers the game
+    // played so far (the page's Share button) can offer it from then on.
+    std::function<void()> battleDecided = {};
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@ case "$seconds" in
     ;;
 esac
 targets="fuzz_music fuzz_key_decoder fuzz_line_editor fuzz_recording_reader"
+targets="$targets fuzz_game_code"
 # shellcheck disable=SC2086 # one word a target
 target_count=$(printf '%s\n' $targets | grep -c '')
 build="build-fuzz"

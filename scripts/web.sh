@@ -3,7 +3,7 @@
 # with Debian's emscripten, and serves that folder at http://localhost:8000/ (--port N for
 # another port). With --build-only it only builds. Any static file server can host web-dist/
 # (scripts/release/HOSTING.txt says how); this one is Python's, with the headers HOSTING.txt
-# asks for and gzip for what compresses.
+# asks for (its security headers read from it) and gzip for what compresses.
 # KAZOOTRON_WERROR=ON makes every warning an error, as in the terminal edition's build.
 set -eu
 cd "$(dirname "$0")/.."
@@ -48,6 +48,10 @@ port = int(sys.argv[1])
 fixed = {"/", "/index.html", "/service-worker.js", "/manifest.webmanifest"}
 compressible = re.compile(r"\.(html|js|css|wasm|font|svg|webmanifest|txt)$")
 zipped = {}
+# The headers HOSTING.txt asks for on every file, as it says them: its lines of four spaces,
+# a name and a value.
+with open("scripts/release/HOSTING.txt", encoding="utf-8") as hosting:
+    every_file = re.findall(r"^    ([A-Za-z-]+): (.+)$", hosting.read(), re.M)
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -57,6 +61,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         path = self.path.split("?")[0]
         self.send_header("Cache-Control", "no-cache" if path in fixed else "public, max-age=31536000, immutable")
+        for name, value in every_file:
+            self.send_header(name, value)
         super().end_headers()
 
     def send_head(self):

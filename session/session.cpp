@@ -57,8 +57,8 @@ void presentLastPicture(platform::Console& console) {
 
 }  // namespace
 
-void playTheGame(platform::Console& console) {
-    game::Context context{console, {}};
+void playTheGame(platform::Console& console, std::function<void()> battleDecided) {
+    game::Context context{console, {}, std::move(battleDecided)};
     mainCycle(context);
 }
 

@@ -45,13 +45,14 @@ struct ReplaySettings {
     Watcher* watcher = nullptr;
 };
 
-// The whole game, from the title to the player's QUIT.
-void playTheGame(platform::Console& console);
+// The whole game, from the title to the player's QUIT; `battleDecided` is told as each battle
+// is decided, before its end screen.
+void playTheGame(platform::Console& console, std::function<void()> battleDecided = {});
 
 class Session {
   public:
     using Play = std::function<void(platform::Console&)>;
-    explicit Session(Play play = playTheGame);
+    explicit Session(Play play = [](platform::Console& console) { playTheGame(console); });
 
     // Records the game into `keeper` as it is played; `name` (fit to show) names it when
     // the keeper fails.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/printable.h"
 #include "platform/base/program_line.h"
 
 namespace editions {
@@ -76,29 +77,18 @@ std::string shortOptions() {
     return letters;
 }
 
-// A word from the command line as the messages quote it: control characters, C1 controls in
-// UTF-8 (C2 80 to C2 9F) included, are written as octal escapes, so that no word can act on
-// the terminal the message is shown in.
+// A word from the command line as the messages quote it, as GNU programs quote one: each byte
+// that could act on the terminal the message is shown in (what printable() escapes: controls,
+// C1 controls raw or in UTF-8, direction marks) as an octal escape.
 std::string quoted(std::string_view word) {
-    std::string text = "'";
-    bool c1Follows = false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i];
-        const auto byte = static_cast<unsigned char>(c);
-        const bool c1Starts = byte == 0xC2 && i + 1 < word.size() &&
-                              static_cast<unsigned char>(word[i + 1]) >= 0x80 &&
-                              static_cast<unsigned char>(word[i + 1]) <= 0x9F;
-        const bool escapeIt = byte < 0x20 || byte == 0x7f || c1Starts || c1Follows;
-        c1Follows = c1Starts;
-        if (escapeIt) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\%03o", byte);
-            text += escape;
-        } else {
-            text += c;
-        }
-    }
-    return text + "'";
+    return "'" +
+           platform::escapeControls(word,
+                                    [](unsigned char byte) {
+                                        char escape[5];
+                                        std::snprintf(escape, sizeof escape, "\\%03o", byte);
+                                        return std::string(escape);
+                                    }) +
+           "'";
 }
 
 // Writes an answer on standard output. A write that fails (a full disk, a closed pipe) is

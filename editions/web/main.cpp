@@ -30,20 +30,30 @@ namespace {
 // What the page's calls share between them: the session, the game recorded so far, the
 // line the last load of a recording gave, and the sound that the page's timer flushes while a
 // game runs.
+EM_JS(void, kazootron_battle_decided, (), { Module.page.battleDecided(); });
+
 struct WebEdition {
-    session::Session session;
+    // The game, which tells the page as each battle is decided: from its end screen on there
+    // is a game to share.
+    session::Session session{[](platform::Console& console) {
+        session::playTheGame(console, [] { kazootron_battle_decided(); });
+    }};
     session::RecordingInMemory recordingSoFar;
     std::string loadMessage;
     std::string code;                           // the last game code asked for
+    std::string codeProblem;                    // why there was none, if there was a game
     std::string beanName;                       // the bean of the recording loaded to replay
     std::optional<platform::Recording> loaded;  // a copy of it, for its code
+    std::string loadedName;                     // its name in messages, fit to show
+    std::string tooLongToShare;  // or, for one too long to keep for that, why it is not shared
     platform::web::WebToneSink* liveSound = nullptr;
 };
 
 WebEdition edition;
 
-// More records than a game link could ever hold in its 64 kB.
-constexpr std::size_t kLargestSharedEvents = 100'000;
+// More records than a game link could ever unfold to: the shortest record's line takes more
+// than ten bytes of the text a link may hold.
+constexpr std::size_t kLargestSharedEvents = platform::kLargestGameCodeText / 10;
 
 EM_JS(void, kazootron_watch_state,
       (const char* line, int paused, int ended, int key, int keys, const char* summary), {
@@ -149,10 +159,13 @@ void showOnThePage(const session::Ending& ending) {
 const char* replayLoaded(std::optional<platform::Recording> recording, const std::string& name) {
     if (recording) {
         edition.beanName = session::beanNameOf(*recording);
+        edition.loadedName = name;
         // Kept for its link only when a link could hold it: a copy of a recording near the
         // largest would double the page's memory for nothing.
         if (recording->events.size() <= kLargestSharedEvents) {
             edition.loaded = *recording;
+        } else {
+            edition.tooLongToShare = platform::tooLongToShareLine(name);
         }
         edition.session.replay(std::move(*recording), name);
     }
@@ -234,17 +247,31 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronReplayedBeanName() {
 }
 
 // The code of the game to share: the recording being replayed, else the game played so far;
-// "" if there is none yet.
+// "" if there is none yet, or if it cannot be shared (kazootronGameCodeProblem says why).
 EMSCRIPTEN_KEEPALIVE const char* kazootronGameCode() {
     edition.code.clear();
-    try {
+    edition.codeProblem = edition.tooLongToShare;
+    if (!edition.codeProblem.empty()) {
+        return edition.code.c_str();
+    }
+    const std::string name = edition.loaded ? edition.loadedName : "the game played";
+    std::optional<platform::Recording> played;
+    if (!edition.loaded) {
+        played = platform::readRecording(edition.recordingSoFar.text(), name, edition.codeProblem);
+    }
+    const platform::Recording* recording = edition.loaded ? &*edition.loaded
+                                           : played       ? &*played
+                                                          : nullptr;
+    if (recording) {
         edition.code =
-            edition.loaded
-                ? platform::gameCodeOf(*edition.loaded)
-                : platform::gameCodeOf(platform::parseRecording(edition.recordingSoFar.text()));
-    } catch (const platform::RecordingFormatError&) {
+            platform::gameCodeToShare(*recording, name, edition.codeProblem).value_or("");
     }
     return edition.code.c_str();
+}
+
+// Why the last kazootronGameCode gave no code: the one line to show, or "".
+EMSCRIPTEN_KEEPALIVE const char* kazootronGameCodeProblem() {
+    return edition.codeProblem.c_str();
 }
 
 // The watching bar's scrubber: go to key `key` of the replay, in turn with the keys typed.

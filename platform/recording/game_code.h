@@ -25,6 +25,11 @@ namespace platform {
 inline constexpr int kGameCodeVersion = 1;
 // A game takes a few hundred characters; anything near this is something else.
 inline constexpr std::size_t kLongestGameCode = 64 * 1024;
+// The most recording text a code may unfold to. A whole game's text takes a few kilobytes (the
+// golden whole game 3.4 kB), while the coder folds a long run of the same record into a
+// fraction of a bit each, so that a short code could otherwise unfold to far more than a
+// game: both editions refuse past this, and nothing past it is shared.
+inline constexpr std::size_t kLargestGameCodeText = 1024 * 1024;
 // What names a game given as a code or a link in messages.
 inline constexpr std::string_view kGameCodeName = "the game link";
 
@@ -33,6 +38,14 @@ std::string recordingText(const Recording& recording);
 
 // The code of a recording.
 std::string gameCodeOf(const Recording& recording);
+// The code of the recording named `name` (fit to show) to share, only if it can be opened
+// again: nothing, with `fault` set to the one line that says why, for a recording whose text
+// or code would be past what a code's reader takes.
+std::optional<std::string> gameCodeToShare(const Recording& recording, std::string_view name,
+                                           std::string& fault);
+// The line that refuses to share the recording of that name as its records are past what a code
+// may hold.
+std::string tooLongToShareLine(std::string_view name);
 
 // The recording's text that a code holds; throws RecordingFormatError (line 1 for a code
 // that is no game's, or the line of the recording at fault) if it holds none, or a bad one.
@@ -40,11 +53,14 @@ std::string recordingTextOfCode(std::string_view code);
 // The recording that a code holds, checked as a file's would be.
 Recording parseGameCode(std::string_view code);
 // The same, for a game to replay: nothing, with `fault` set to the one line that names the
-// game link, the line and what is wrong there, if it holds none.
+// game link, the line and what is wrong there, if it holds none. Whatever the text, nothing is
+// thrown: a code is typed or pasted by anyone.
 std::optional<Recording> readGameCode(std::string_view code, std::string& fault);
 
-// The code in a link (what follows "game=" in its fragment), or the word itself if it is a
-// bare code; nothing if the word is neither (a file's name, say).
+// The code in a link (what follows "game=" in its fragment, up to a '&'; empty if there is
+// none), or the word itself if it is a bare code ("kz" and a digit, and whatever follows, for
+// the reader to judge); nothing if the word is neither (a file's name, say). A word with a '#'
+// is a link.
 std::optional<std::string_view> gameCodeIn(std::string_view word);
 
 // The link to the page at `pageAddress` that plays the code: any fragment the address had is

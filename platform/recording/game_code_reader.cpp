@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -15,8 +17,46 @@ namespace {
 
 using namespace game_code_model;
 
-[[noreturn]] void refuse(const std::string& problem) {
-    throw RecordingFormatError(1, problem);
+[[noreturn]] void refuse(std::string_view problem) {
+    throw RecordingFormatError(1, std::string(problem));
+}
+
+constexpr std::string_view kCutShort =
+    "the game link is cut short or damaged: it holds no whole game";
+// The most digits of another version that a message quotes.
+constexpr std::size_t kLongestVersionQuoted = 9;
+
+// The code's bytes after its version and dot, once the word is known to be a code of this
+// version: refused as no code at all, as a code of another version, or as one too long.
+std::string_view digitsOfCode(std::string_view code) {
+    if (code.empty()) {
+        refuse("the game link holds no game: a game's link ends in #game= and its code");
+    }
+    if (code.size() > kLongestGameCode) {
+        refuse("the game link is too long to be a game's (more than 64 kB)");
+    }
+    const std::string notACode =
+        "this is not a KAZOOTRON game link (its code should begin with \"kz" +
+        std::to_string(kGameCodeVersion) + ".\")";
+    if (!code.starts_with(kCodePrefix)) {
+        refuse(notACode);
+    }
+    const std::string_view rest = code.substr(kCodePrefix.size());
+    const std::size_t dot = rest.find('.');
+    const std::string_view version = rest.substr(0, dot);
+    if (dot == std::string_view::npos || version.empty() ||
+        version.find_first_not_of("0123456789") != std::string_view::npos) {
+        refuse(notACode);
+    }
+    if (version != std::to_string(kGameCodeVersion)) {
+        const std::string which = version.size() > kLongestVersionQuoted
+                                      ? "a later version"
+                                      : "version " + std::string(version);
+        refuse("the game link is in " + which + ", not the version " +
+               std::to_string(kGameCodeVersion) +
+               " this kazootron reads: open it with the kazootron that made it");
+    }
+    return rest.substr(dot + 1);
 }
 
 TimeOfDay timeOfDayOf(std::int64_t hundredths) {
@@ -45,13 +85,17 @@ std::uint64_t decodeSmall(RangeDecoder& decoder, std::array<BitModel, 1 << kSmal
 }
 
 std::string bytesOfBase64(std::string_view text) {
-    if (text.find_first_not_of(kBase64Digits) != std::string_view::npos) {
-        refuse(
-            "the game link is damaged: it holds a character that no game link has (a link "
-            "holds letters, digits, - and _)");
+    if (const std::size_t stray = text.find_first_not_of(kBase64Digits);
+        stray != std::string_view::npos) {
+        const char c = text[stray];
+        // Only a character that shows as itself is named: any other could act on the terminal.
+        const std::string named =
+            c > ' ' && c < '\x7F' ? "'" + std::string(1, c) + "'" : std::string("a character");
+        refuse("the game link is damaged: its code holds " + named +
+               ", which no game code has (a code holds letters, digits, - and _ after its dot)");
     }
     if (text.size() % 4 == 1) {
-        refuse("the game link is cut short or damaged: it holds no whole game");
+        refuse(kCutShort);
     }
     std::string bytes;
     std::uint32_t buffer = 0;
@@ -71,24 +115,8 @@ std::string bytesOfBase64(std::string_view text) {
 }  // namespace
 
 std::string recordingTextOfCode(std::string_view code) {
-    if (code.size() > kLongestGameCode) {
-        refuse("the game link is too long to be a game's (more than 64 kB)");
-    }
-    const std::size_t dot = code.find('.');
-    const std::string_view version =
-        dot == std::string_view::npos ? std::string_view() : code.substr(2, dot - 2);
-    if (!code.starts_with(kCodePrefix) || version.empty() || version.size() > 4 ||
-        version.find_first_not_of("0123456789") != std::string_view::npos) {
-        refuse("this is not a KAZOOTRON game link (its code should begin with \"kz" +
-               std::to_string(kGameCodeVersion) + ".\")");
-    }
-    if (version != std::to_string(kGameCodeVersion)) {
-        refuse("the game link is in version " + std::string(version) + ", not the version " +
-               std::to_string(kGameCodeVersion) +
-               " this kazootron reads: open it with the kazootron that made it");
-    }
-    const std::string bytes = bytesOfBase64(code.substr(dot + 1));
-    const std::string cut = "the game link is cut short or damaged: it holds no whole game";
+    const std::string bytes = bytesOfBase64(digitsOfCode(code));
+    const std::string cut(kCutShort);
     if (bytes.size() < 5) {
         refuse(cut);
     }
@@ -127,8 +155,10 @@ std::string recordingTextOfCode(std::string_view code) {
     Context context;
     for (;;) {
         refuseIfCut();
-        if (text.size() > kLargestRecordingBytes) {
-            refuse(std::string(kTooLargeForARecording));
+        if (text.size() > kLargestGameCodeText) {
+            refuse(
+                "the game link unfolds to more than 1 MiB of records, where a whole game's "
+                "take a few kB: it holds no game");
         }
         int what = kKeyKind;
         if (!decoder.decode(models->isKey[context.kinds()])) {
@@ -206,8 +236,13 @@ std::optional<Recording> readGameCode(std::string_view code, std::string& fault)
         return parseGameCode(code);
     } catch (const RecordingFormatError& error) {
         fault = error.line(kGameCodeName);
-        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        fault =
+            recordingRefusalLine(kGameCodeName, "there is no memory left to read the game link");
+    } catch (const std::exception&) {
+        fault = recordingRefusalLine(kGameCodeName, kCutShort);
     }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "platform/recording/game_code.h"
@@ -169,6 +171,38 @@ std::string gameCodeOf(const Recording& recording) {
     }
     bytes += encoder.finish();
     return std::string(kCodePrefix) + std::to_string(kGameCodeVersion) + "." + base64(bytes);
+}
+
+std::string tooLongToShareLine(std::string_view name) {
+    return recordingRefusalLine(
+        name,
+        "too long to share as a game link (its records come to more than the 1 MiB a link may "
+        "hold, where a whole game's take a few kB): send the file instead");
+}
+
+std::optional<std::string> gameCodeToShare(const Recording& recording, std::string_view name,
+                                           std::string& fault) {
+    if (recordingText(recording).size() > kLargestGameCodeText) {
+        fault = tooLongToShareLine(name);
+        return std::nullopt;
+    }
+    std::string code = gameCodeOf(recording);
+    if (code.size() > kLongestGameCode) {
+        fault = recordingRefusalLine(
+            name,
+            "too long to share as a game link (its code would be more than the 64 kB a link may "
+            "hold): send the file instead");
+        return std::nullopt;
+    }
+    // Whatever is shared opens again: the code is read back as a player's would be.
+    try {
+        parseGameCode(code);
+    } catch (const RecordingFormatError& error) {
+        fault = recordingRefusalLine(
+            name, "cannot be shared as a game link: " + std::string(error.what()));
+        return std::nullopt;
+    }
+    return code;
 }
 
 }  // namespace platform

@@ -14,23 +14,24 @@ using game_code_model::kCodePrefix;
 std::optional<std::string_view> gameCodeIn(std::string_view word) {
     const std::size_t hash = word.find('#');
     if (hash != std::string_view::npos) {
+        // The fragment's fields, split at '&' only: a second '#' stays in the code, which the
+        // reader then refuses as no code's character.
         std::string_view fragment = word.substr(hash + 1);
         constexpr std::string_view kField = "game=";
         for (;;) {
-            if (fragment.starts_with(kField)) {
-                const std::string_view value = fragment.substr(kField.size());
-                return value.substr(0, value.find('&'));
-            }
             const std::size_t next = fragment.find('&');
+            const std::string_view field = fragment.substr(0, next);
+            if (field.starts_with(kField)) {
+                return field.substr(kField.size());
+            }
             if (next == std::string_view::npos) {
-                return std::nullopt;
+                return std::string_view();
             }
             fragment.remove_prefix(next + 1);
         }
     }
-    if (word.starts_with(kCodePrefix) && word.size() > kCodePrefix.size() &&
-        word[kCodePrefix.size()] >= '0' && word[kCodePrefix.size()] <= '9' &&
-        word.find('.') != std::string_view::npos && word.find('/') == std::string_view::npos) {
+    if (word.size() > kCodePrefix.size() && word.starts_with(kCodePrefix) &&
+        word[kCodePrefix.size()] >= '0' && word[kCodePrefix.size()] <= '9') {
         return word;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include "platform/recording/recording_format.h"
@@ -22,8 +23,10 @@ std::optional<Recording> readRecording(std::string_view text, std::string_view n
         return parseRecording(text);
     } catch (const RecordingFormatError& error) {
         fault = error.line(name);
-        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        fault = recordingRefusalLine(name, "there is no memory left to read the recording");
     }
+    return std::nullopt;
 }
 
 namespace {

@@ -21,6 +21,7 @@ find_program(KAZOOTRON_NODE node REQUIRED)
 set(WEB_NEVER_WAITS
   # Recordings and game codes: read, written and summarised at once.
   "platform::(anonymous namespace)::Reader::*" "platform::parseGameCode*" "platform::gameCodeOf*"
+  "platform::gameCodeToShare*"
   "platform::parseRecording*" "platform::readRecording*" "platform::recordingText*"
   "platform::headerLine*" "platform::keyLine*" "platform::timeOfDayLine*"
   "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*"
@@ -62,7 +63,7 @@ set(WEB_NEVER_WAITS
   "__cxxabiv1::*"
   # What the page calls while the game waits for it: keys, tables, recordings, sound, codes.
   "kazootronPressNamedKey" "kazootronTypeText" "kazootronTypeCharacter" "kazootronLoadGameCode"
-  "kazootronLoadRecording" "kazootronGameCode" "kazootronRenderTonesOffline"
+  "kazootronLoadRecording" "kazootronGameCode" "kazootronGameCodeProblem" "kazootronRenderTonesOffline"
   "kazootronRenderToneOffline" "kazootronRecordingText" "kazootronSendTables"
   "kazootronReplayedBeanName" "kazootronFlushSound")
 list(JOIN WEB_NEVER_WAITS "\n" WEB_NEVER_WAITS_LINES)
@@ -90,7 +91,7 @@ target_link_options(kazootron PRIVATE
   # glue for either.
   -sSUPPORT_LONGJMP=0
   -sWASM_BIGINT
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLoadGameCode\",\"_kazootronGameCode\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLoadGameCode\",\"_kazootronGameCode\",\"_kazootronGameCodeProblem\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
 set_target_properties(kazootron PROPERTIES SUFFIX ".js"
                       LINK_DEPENDS ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt)

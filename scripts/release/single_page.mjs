@@ -52,6 +52,8 @@ html = html
   .replace(/<link rel="stylesheet" href="([\w.-]+\.css)">/g,
            (line, name) => `<style>\n${read(name).toString("utf8")}</style>`)
   .replace(/^.*<link rel="(?:manifest|preload|modulepreload|apple-touch-icon)"[^>]*>\n?/gm, "")
+  // What says why the page's module did not load: here there is none to load.
+  .replace(/^.*<script src="script-check\.[0-9a-f]{10}\.js"[^>]*><\/script>\n?/m, "")
   .replace(/href="favicon\.[0-9a-f]{10}\.svg"/g,
            `href="data:image/svg+xml;base64,${read(releaseFile("favicon.svg")).toString("base64")}"`)
   .replace(/href="FONT-LICENSE\.[0-9a-f]{10}\.txt"/g, `href="${licenceUrl}"`)

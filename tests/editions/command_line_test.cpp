@@ -239,6 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "kazootron: extra operand '\\302\\2332J\xc3\xa9'\n" + kTryHelp},
+        // A raw C1 byte is an escape to a terminal that reads Latin-1.
+        EndCase{"RawControlSequenceIntroducer",
+                {"\x9b"
+                 "2J"},
+                2,
+                "",
+                "kazootron: extra operand '\\2332J'\n" + kTryHelp},
         // An empty file name would quietly give a game unrecorded, or not the replay asked.
         EndCase{"EmptyRecordingName",
                 {"--record", ""},

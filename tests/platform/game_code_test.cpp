@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,16 +72,49 @@ TEST(GameCode, IsFoundInALinkOrAsABareWord) {
               "kz1.AB");
     EXPECT_EQ(platform::gameCodeIn("kz1.AAAA"), "kz1.AAAA");
     EXPECT_EQ(platform::gameCodeIn("#game="), "");
+    // A link without a game is still a link, for the reader to refuse as one.
+    EXPECT_EQ(platform::gameCodeIn("https://example.org/#top"), "");
+    EXPECT_EQ(platform::gameCodeIn("#"), "");
+    // A code is a code whatever follows its version, for the reader to judge.
+    EXPECT_EQ(platform::gameCodeIn("kz1.AB/CD"), "kz1.AB/CD");
+    EXPECT_EQ(platform::gameCodeIn("https://e.org/#game=kz1.AB#CD&x"), "kz1.AB#CD");
     EXPECT_EQ(platform::gameCodeIn("games/kz1.kzr/x"), std::nullopt);
     EXPECT_EQ(platform::gameCodeIn("whole_game.kzr"), std::nullopt);
-    EXPECT_EQ(platform::gameCodeIn("https://example.org/#top"), std::nullopt);
+    EXPECT_EQ(platform::gameCodeIn("kz"), std::nullopt);
     EXPECT_EQ(platform::gameLink("https://example.org/k/#old", "kz1.AB"),
               "https://example.org/k/#game=kz1.AB");
 }
 
+// A recording of `count` keys, each a second after the one before: the same again and again
+// folds into a few bits a key.
+platform::Recording sameKeyEverySecond(int count) {
+    platform::Recording recording;
+    recording.header = {"1.0.0", 80, 25};
+    for (int i = 1; i <= count; ++i) {
+        recording.events.push_back(
+            {platform::RecordedKey{" ", i * platform::kNanosecondsPerSecond}, i + 1});
+    }
+    return recording;
+}
+
+// A recording of `count` keys at uneven moments: nothing to foretell, some bytes a key.
+platform::Recording unevenKeys(int count) {
+    platform::Recording recording;
+    recording.header = {"1.0.0", 80, 25};
+    std::uint64_t state = 12345;
+    platform::Nanoseconds moment = 0;
+    for (int i = 1; i <= count; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        moment += static_cast<platform::Nanoseconds>(state >> 34);
+        const char key = static_cast<char>('!' + (state >> 20) % 90);
+        recording.events.push_back({platform::RecordedKey{std::string(1, key), moment}, i + 1});
+    }
+    return recording;
+}
+
 struct BadCode {
     std::string caseName;
-    std::string code;
+    std::string word;     // as a player pastes it: a link, or a bare code
     std::string problem;  // what the one line says, after "kazootron: the game link:1: "
 };
 
@@ -94,49 +128,99 @@ std::string goodCode() {
 }
 
 const std::string kCut = "the game link is cut short or damaged: it holds no whole game";
+const std::string kNotACode =
+    "this is not a KAZOOTRON game link (its code should begin with \"kz1.\")";
+const std::string kNoGame =
+    "the game link holds no game: a game's link ends in #game= and its code";
+// What the coder's zeros unfold to, without a fault before the cap: the same record over and over.
+const std::string kUnfolds =
+    "the game link unfolds to more than 1 MiB of records, where a whole game's take a few kB: it "
+    "holds no game";
+std::string holding(const std::string& what) {
+    return "the game link is damaged: its code holds " + what +
+           ", which no game code has (a code holds letters, digits, - and _ after its dot)";
+}
 
 std::vector<BadCode> badCodes() {
     const std::string good = goodCode();
     std::string flipped = good;
     flipped[good.size() / 2] = flipped[good.size() / 2] == 'A' ? 'B' : 'A';
+    const std::string later =
+        "the version 1 this kazootron reads: open it with the kazootron "
+        "that made it";
     return {
         {"CutInHalf", good.substr(0, good.size() / 2), kCut},
         {"LastCharacterGone", good.substr(0, good.size() - 1), kCut},
         {"OneCharacterChanged", flipped, kCut},
         {"NothingAfterTheVersion", "kz1.", kCut},
-        {"Empty", "", "this is not a KAZOOTRON game link (its code should begin with \"kz1.\")"},
-        {"NotACode", "hello world",
-         "this is not a KAZOOTRON game link (its code should begin with \"kz1.\")"},
-        {"NewerVersion", "kz2." + good.substr(4),
-         "the game link is in version 2, not the version 1 this kazootron reads: open it with "
-         "the kazootron that made it"},
+        {"NothingAfterTheVersionInALink", "https://e.org/#game=kz1.", kCut},
+        {"EmptyFragment", "https://e.org/#", kNoGame},
+        {"EmptyGame", "https://e.org/#game=", kNoGame},
+        {"FragmentWithoutAGame", "https://e.org/#top&x=1", kNoGame},
+        {"OnlyADot", "https://e.org/#game=.&x=1", kNotACode},
+        {"PrefixCutShort", "https://e.org/#game=k.", kNotACode},
+        {"NoVersion", "https://e.org/#game=kz.AAAA", kNotACode},
+        {"NoDot", "kz1", kNotACode},
+        {"NotACode", "https://e.org/#game=hello world", kNotACode},
+        {"NewerVersion", "kz2." + good.substr(4), "the game link is in version 2, not " + later},
+        {"FarLaterVersion", "kz99999.x", "the game link is in version 99999, not " + later},
+        {"VersionOfManyDigits", "kz12345678901234567890.x",
+         "the game link is in a later version, not " + later},
         {"TooLong", "kz1." + std::string(64 * 1024, 'A'),
          "the game link is too long to be a game's (more than 64 kB)"},
-        {"Markup", "kz1.<script>alert(1)</script>",
-         "the game link is damaged: it holds a character that no game link has (a link holds "
-         "letters, digits, - and _)"},
-        {"ControlCharacters", "kz1.AAAA\x1b[2J",
-         "the game link is damaged: it holds a character that no game link has (a link holds "
-         "letters, digits, - and _)"},
-        {"ZerosThatPlayForever", "kz1." + std::string(4000, 'A'), kCut},
+        {"HundredKilobytes", "https://e.org/#game=kz1." + std::string(100 * 1024, 'A'),
+         "the game link is too long to be a game's (more than 64 kB)"},
+        {"Slash", "kz1.AB/CD", holding("'/'")},
+        {"SecondHash", "https://e.org/#game=" + good + "#more", holding("'#'")},
+        {"Markup", "kz1.<script>alert(1)</script>", holding("'<'")},
+        {"ControlCharacters", "kz1.AAAA\x1b[2J", holding("a character")},
+        {"RawC1Byte",
+         "kz1.AAAA\x9b"
+         "2J",
+         holding("a character")},
+        {"ZerosThatPlayForever", "kz1." + std::string(4000, 'A'), kUnfolds},
         {"OnesThatPlayForever", "kz1." + std::string(4000, '_'), kCut},
+        {"UnfoldsPastAMebibyte", platform::gameCodeOf(sameKeyEverySecond(60000)), kUnfolds},
     };
 }
 
 class BadGameCode : public testing::TestWithParam<BadCode> {};
 
 TEST_P(BadGameCode, IsRefusedInOneLineAsABadRecordingIs) {
-    try {
-        (void)platform::parseGameCode(GetParam().code);
-        FAIL() << "the code was taken for a game";
-    } catch (const platform::RecordingFormatError& error) {
-        EXPECT_EQ(
-            platform::recordingFaultLine(platform::kGameCodeName, error.lineNumber(), error.what()),
-            "kazootron: the game link:1: " + GetParam().problem);
-    }
+    const std::optional<std::string_view> code = platform::gameCodeIn(GetParam().word);
+    ASSERT_TRUE(code.has_value()) << "not taken for a link or a code";
+    std::string fault;
+    EXPECT_EQ(platform::readGameCode(*code, fault), std::nullopt) << "taken for a game";
+    EXPECT_EQ(fault, "kazootron: the game link:1: " + GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, BadGameCode, testing::ValuesIn(badCodes()),
                          [](const auto& named) { return named.param.caseName; });
+
+// What --share and the page's Share button give is only ever a code that opens again: a
+// recording past what a code's reader takes is refused in one line, naming it.
+TEST(GameCodeToShare, IsACodeThatOpensOrOneLineThatSaysWhyNot) {
+    std::string fault;
+    const std::optional<std::string> code =
+        platform::gameCodeToShare(sameKeyEverySecond(1000), "kept.kzr", fault);
+    ASSERT_TRUE(code.has_value()) << fault;
+    EXPECT_EQ(platform::recordingTextOfCode(*code),
+              platform::recordingText(sameKeyEverySecond(1000)));
+
+    const std::string sendTheFile = ": send the file instead";
+    EXPECT_EQ(platform::gameCodeToShare(sameKeyEverySecond(60000), "long.kzr", fault),
+              std::nullopt);
+    EXPECT_EQ(fault,
+              "kazootron: long.kzr: too long to share as a game link (its records come to more "
+              "than the 1 MiB a link may hold, where a whole game's take a few kB)" +
+                  sendTheFile);
+    const platform::Recording uneven = unevenKeys(30000);
+    ASSERT_LT(platform::recordingText(uneven).size(), platform::kLargestGameCodeText);
+    EXPECT_EQ(platform::gameCodeToShare(uneven, "uneven.kzr", fault), std::nullopt);
+    EXPECT_EQ(fault,
+              "kazootron: uneven.kzr: too long to share as a game link (its code would be more "
+              "than the 64 kB a link may hold)" +
+                  sendTheFile);
+}
 
 }  // namespace

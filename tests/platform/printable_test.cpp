@@ -45,13 +45,31 @@ TEST(PrintableTest, ShowsEachSharedCaseAsTheTableSays) {
     }
 }
 
-// Broken UTF-8, which the page never sees (its text is decoded before it is shown): a byte that
-// only begins a control or a mark goes through as it is, as any other byte does.
-TEST(PrintableTest, LeavesTheBytesOfABrokenCharacterAsTheyAre) {
-    EXPECT_EQ(printable("a\xC2"), "a\xC2");
-    EXPECT_EQ(printable("\xC2\xC2\x85"), "\xC2\\xC2\\x85");
-    EXPECT_EQ(printable("\xE2\x80"), "\xE2\x80");
-    EXPECT_EQ(printable("\xE2\x80\xE2\x80\xAE"), "\xE2\x80\\xE2\\x80\\xAE");
+// Raw bytes, which the page never sees (its text is decoded before it is shown): a byte from
+// 0x80 to 0x9F that is no part of a UTF-8 character is a C1 control to a terminal reading
+// Latin-1, and is escaped; every other byte of a broken character goes through as it is, and a
+// whole character's continuation bytes are never taken for stray ones.
+TEST(PrintableTest, EscapesTheRawC1BytesOfBrokenUtf8AndNothingElse) {
+    const std::vector<PrintableCase> cases = {
+        {"a raw control sequence introducer",
+         "\x9B"
+         "31m",
+         "\\x9B31m"},
+        {"the first and last raw C1 bytes", "a\x80z\x9F", "a\\x80z\\x9F"},
+        {"a lead byte with nothing after it", "a\xC2", "a\xC2"},
+        {"a lead byte before a C1 control", "\xC2\xC2\x85", "\xC2\\xC2\\x85"},
+        {"a character cut short before its last byte", "\xE2\x80", "\xE2\\x80"},
+        {"a cut character before an override", "\xE2\x80\xE2\x80\xAE", "\xE2\\x80\\xE2\\x80\\xAE"},
+        {"a stray continuation byte above the C1 controls", "\xA0\xBF", "\xA0\xBF"},
+        {"an overlong NUL", "\xC0\x80", "\xC0\\x80"},
+        {"a surrogate", "\xED\xA0\x80", "\xED\xA0\\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\xF4\\x90\\x80\\x80"},
+        {"a four-byte character cut short", "\xF0\x9F\x98", "\xF0\\x9F\\x98"},
+    };
+    for (const PrintableCase& c : cases) {
+        EXPECT_EQ(printable(c.text), c.shown) << c.name;
+        EXPECT_EQ(holdsControls(c.text), c.shown != c.text) << c.name;
+    }
 }
 
 }  // namespace

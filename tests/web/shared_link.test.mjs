@@ -1,7 +1,8 @@
 // A game shared as a link: the Share button on a replay makes the link the terminal's --share
 // makes; that link, opened in a fresh page of this engine and in the one-page file from disk,
 // plays the same game to the terminal's last screen, saying whose bean it was; a cut, a too
-// long, a wrong-version and a hostile code each give the reader's one line and play nothing.
+// long, a wrong-version, a hostile and an empty code each give the reader's one line, play
+// nothing and leave the page ready to play a new game.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -10,7 +11,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, test } from "node:test";
 
-import { differences, GamePage, kWebDist, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { differences, GamePage, kWebDist, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
 import { goldenRecordingPath, goldenScreen, serveRecordings } from "./support/recordings.mjs";
 
@@ -67,30 +68,66 @@ test("Share on a replay copies the terminal's link, which plays the game to its 
   await shared.page.close();
 });
 
+test("Share on a replay too long for a link says so in one line and makes no link", async () => {
+  const keys = Array.from({ length: 60000 }, (_, index) => `key 20 ${(index + 1) * 400} ${(index + 1) * 1000000000}\n`);
+  const long = `kazootron-recording 1 game 1.0.0 terminal 80x25\n${keys.join("")}`;
+  const game = await session.open({
+    url: `${session.url}?replay=recordings/long.kzr`,
+    prepare: (page) => serveRecordings(page, { "long.kzr": long }),
+  });
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready &&
+                                         document.getElementById("status").textContent.startsWith("Replaying "));
+  await game.page.click("#share");
+  await game.page.waitForFunction(() => !document.getElementById("status").textContent.startsWith("Replaying "));
+  assert.equal((await game.state()).status,
+               "kazootron: recordings/long.kzr: too long to share as a game link (its records come to more than the " +
+               "1 MiB a link may hold, where a whole game's take a few kB): send the file instead");
+  assert.equal(await game.page.evaluate(() => window.kazootron.sharedLink), null);
+  await game.page.close();
+});
+
 const kCut = "the game link is cut short or damaged: it holds no whole game";
-const kBadCodes = [
-  { name: "a cut", code: terminalCode.slice(0, terminalCode.length / 2), problem: kCut },
-  { name: "a wrong version", code: `kz7.${terminalCode.slice(4)}`,
-    problem: "the game link is in version 7, not the version 1 this kazootron reads: open it with the kazootron that made it" },
-  { name: "a too long", code: `kz1.${"A".repeat(70000)}`, problem: "the game link is too long to be a game's (more than 64 kB)" },
-  { name: "a hostile", code: "kz1.<img src=x onerror=window.kazootronOwned=1>",
-    problem: "the game link is damaged: it holds a character that no game link has (a link holds letters, digits, - and _)" },
+const kNotACode = "this is not a KAZOOTRON game link (its code should begin with \"kz1.\")";
+const kLater = "not the version 1 this kazootron reads: open it with the kazootron that made it";
+const holding = (what) => `the game link is damaged: its code holds ${what}, which no game code has ` +
+                          "(a code holds letters, digits, - and _ after its dot)";
+const kTooLong = "the game link is too long to be a game's (more than 64 kB)";
+// What follows "#" in each link, and the reader's problem with it.
+const kBadLinks = [
+  { name: "a cut", fragment: `game=${terminalCode.slice(0, terminalCode.length / 2)}`, problem: kCut },
+  { name: "a wrong version", fragment: `game=kz7.${terminalCode.slice(4)}`, problem: `the game link is in version 7, ${kLater}` },
+  { name: "a far later version", fragment: "game=kz99999.x", problem: `the game link is in version 99999, ${kLater}` },
+  { name: "a too long", fragment: `game=kz1.${"A".repeat(70000)}`, problem: kTooLong },
+  { name: "a 100 kB", fragment: `game=kz1.${"A".repeat(100 * 1024)}`, problem: kTooLong },
+  { name: "a hostile", fragment: "game=kz1.<img src=x onerror=window.kazootronOwned=1>", problem: holding("'<'") },
+  { name: "a second hash's", fragment: `game=${terminalCode}#more`, problem: holding("'#'") },
+  { name: "a lone dot's", fragment: "game=.", problem: kNotACode },
+  { name: "a lone dot's with another field", fragment: "game=.&x=1", problem: kNotACode },
+  { name: "an empty", fragment: "game=", problem: "the game link holds no game: a game's link ends in #game= and its code" },
+  { name: "a bare version's", fragment: "game=kz1.", problem: kCut },
 ];
 
-for (const { name, code, problem } of kBadCodes) {
-  test(`${name} code gives the reader's one line and plays nothing`, async () => {
-    const game = await session.open({ url: `${session.url}#game=${code}` });
+// Refused, the link leaves the page at its start screen with the reader's one line, its
+// fragment gone so that a reload plays a new game, and a key starts that game's title.
+for (const { name, fragment, problem } of kBadLinks) {
+  test(`${name} link gives the reader's one line and leaves the page ready for a new game`, async () => {
+    const game = await session.open({ url: `${session.url}#${fragment}` });
     // An engine that opens the page in the window of the page before it only changes the
     // fragment, and the page reloads for the new game: the refusal is what is waited for.
     await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready &&
                                           window.kazootron.replayRefused !== null);
     const line = `kazootron: the game link:1: ${problem}`;
     assert.equal(await game.page.evaluate(() => window.kazootron.replayRefused), line);
-    assert.equal((await game.state()).status, `${line} Open the page without #game= to play a new game.`);
+    assert.equal((await game.state()).status, `${line}. Press any key or click to play a new game.`);
     assert.match((await game.screen()).text[12], /Press any key or click to play/);
     assert.equal(await game.page.evaluate(() => window.kazootron.replaying), null);
+    assert.equal(await game.page.evaluate(() => window.location.hash), "", "the refused link is still in the address");
     assert.equal(await game.page.evaluate(() => typeof window.kazootronOwned), "undefined");
     assert.equal(await game.page.$("#status img"), null);
+    await game.page.evaluate(() => document.activeElement.blur());
+    await game.press("Space");
+    await game.waitForKeyWait(showsNamePrompt);
+    assert.equal((await game.state()).failure, null);
     assert.deepEqual(game.pageErrors, []);
     await game.page.close();
   });

@@ -64,7 +64,7 @@ test("the page plays from a plain static file server", async () => {
   assert.deepEqual([...new Set(loads.map(([path]) => plainName(path)))]
                      .filter((path) => !kAskedAtWill.includes(path)).sort(),
                    ["/", "/cp437-8x16.font", "/kazootron-page.js", "/kazootron.css", "/kazootron.js",
-                    "/kazootron.wasm"].sort());
+                    "/kazootron.wasm", "/script-check.js"].sort());
   // Each but the page by a name made from its contents, so that no cache can mix two releases.
   assert.deepEqual(namedOtherwise(kWebDist), [], "files of the release named otherwise");
   assert.deepEqual(loads.map(([path]) => path).filter((path) => path !== "/" && !kAskedAtWill.includes(path) &&

@@ -64,6 +64,8 @@ export async function layOutRelease(pageSources, inputs, output, version) {
   write("kazootron.js", Buffer.from(await minified(readFileSync(join(inputs, "kazootron.js"), "utf8"))));
 
   write("kazootron.css", Buffer.from(await minified(readFileSync(join(pageSources, "kazootron.css"), "utf8"), "css")));
+  write("noscript.css", Buffer.from(await minified(readFileSync(join(pageSources, "noscript.css"), "utf8"), "css")));
+  write("script-check.js", Buffer.from(await minified(readFileSync(join(pageSources, "script-check.js"), "utf8"))));
 
   // What the page fetches while it runs, under its release's names.
   const fetched = Object.fromEntries(["kazootron.js", "kazootron.wasm", "cp437-8x16.font"]

@@ -11,8 +11,9 @@ import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { setUpPageOptions, showToggle } from "./page-options.js";
 import { printable } from "./printable.js";
-import { copyLink, downloadRecording, gameCodeInFragment, gameLinkFor, keepPickedRecording, loadGameCode,
-         programLine, recordingToReplay, setProgramName } from "./recordings.js";
+import { downloadRecording, gameCodeInFragment, keepPickedRecording, loadGameCode, programLine,
+         recordingToReplay, setProgramName } from "./recordings.js";
+import { createShareButton } from "./share-button.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
 import { createWatchingBar } from "./watching-bar.js";
 import { tabKept } from "./storage.js";
@@ -50,7 +51,9 @@ const view = {
   // The replay's state line, as the game last said it; whether its end can still go back.
   watchState: null,
   watchingTheEnd: false,
-  // The link the Share button made last, and whether it reached the clipboard.
+  // Whether Share is offered (from a game's end screen on, or on a replay); the link the
+  // button made last, and whether it reached the clipboard.
+  shareOffered: false,
   sharedLink: null,
   sharedLinkCopied: null,
   // As the game hands them over with its tables: how it packs a cell (each field's shift and
@@ -93,7 +96,7 @@ function setStatus(text) {
 
 function gameEnded() {
   view.ended = true;
-  shareButton.disabled = false;
+  offerShare();
   announcer.keyWait();
   setStatus("The game has ended. Reload the page to start a new one.");
 }
@@ -292,21 +295,9 @@ readButton.addEventListener("click", (event) => {
   announcer.readScreen();
 });
 document.getElementById("controls").append(readButton);
-// The game as a link (#game=…) to send: after a game, or on a replay.
-const shareButton = pageButton("Share", { id: "share", title: "Copies a link that plays this game again" });
-shareButton.disabled = true;
-shareButton.addEventListener("click", async (event) => {
-  event.stopPropagation();
-  focus.afterClick(event);
-  const code = window.Module.UTF8ToString(window.Module._kazootronGameCode());
-  if (!code) return;
-  const link = gameLinkFor(window.location, code);
-  view.sharedLink = link;
-  view.sharedLinkCopied = await copyLink(link);
-  setStatus(view.sharedLinkCopied ? `The link to this game is copied: ${link}`
-                                  : `The link to this game: ${link}`);
-});
-document.getElementById("controls").append(shareButton);
+const share = createShareButton({ view, setStatus, afterClick: (event) => focus.afterClick(event) });
+const offerShare = () => share.offer();
+document.getElementById("controls").append(share.element);
 const watchingBar = createWatchingBar({
   pressKey: (key) => (key.named ? keyboard.pressNamedKey(key.named) : keyboard.typeText(key.text)),
   goToKey: (key) => window.Module._kazootronWatchGoToKey(key),
@@ -422,6 +413,8 @@ window.Module = {
     showCursor: (row, column, visible, foreground) => screen.showCursor(row, column, visible, foreground),
     gameEnded,
     gameFailed,
+    // A battle is decided: its end screen comes next, and the game so far can be shared.
+    battleDecided: offerShare,
     replayEnded,
     watchState,
   }),
@@ -457,7 +450,7 @@ function offerRecording(recording) {
   }
   view.replaying = recording.name;
   view.replayRefused = null;
-  shareButton.disabled = false;
+  offerShare();
   replayHint = recording.picked ? "Reload the page to play." : "Open the page without ?replay= to play.";
   screen.showText(kStartRow, kReplayStartText, 15);
   return `Replaying ${recording.name}; Space pauses, . and , step, + and - change the speed.`;
@@ -482,7 +475,10 @@ Promise.all([fontLoaded, largestRecording, replaySource])
       const message = loadGameCode(window.Module, code, view.longestGameCode);
       if (message) {
         view.replayRefused = message;
-        status = `${message} Open the page without #game= to play a new game.`;
+        status = `${sentence(message)} ${kStartText} a new game.`;
+        // Refused once: a reload, or the page opened again from the history, plays a new game
+        // rather than refuse the same link for ever.
+        history.replaceState(history.state, "", window.location.href.split("#")[0]);
       } else {
         const bean = window.Module.UTF8ToString(window.Module._kazootronReplayedBeanName());
         view.replaying = "the game link";
@@ -490,7 +486,7 @@ Promise.all([fontLoaded, largestRecording, replaySource])
         startText = kReplayStartText;
         status = `A shared game: ${bean ? `${bean}'s bean` : "a bean"} against Harry the Mean ` +
                  `Spleen. ${replayHint}`;
-        shareButton.disabled = false;
+        offerShare();
         // The offer of a game of one's own: the same page without the link's game.
         const newGame = document.createElement("a");
         newGame.id = "new-game";
@@ -506,6 +502,6 @@ Promise.all([fontLoaded, largestRecording, replaySource])
     view.ready = true;
     setStatus(status);
   })
-  .catch((error) => gameFailed(error.message));
+  .catch((error) => gameFailed(String(error?.message ?? error)));
 
 startGameScript(window.Module, () => gameFailed("the game's script did not load"));

@@ -247,10 +247,18 @@ export function downloadRecording(text, now = new Date()) {
 // browser never sends to a server. The game's own reader (in the WebAssembly) reads and checks
 // the code; nothing in it is run, or shown but as plain text.
 
+// The code as it was written in the link: a browser may give the fragment with some characters
+// escaped (%3C for <), which no code holds, and the reader names the character as written.
 export function gameCodeInFragment(location) {
   const fragment = location.hash.startsWith("#") ? location.hash.slice(1) : "";
   for (const field of fragment.split("&")) {
-    if (field.startsWith("game=")) return field.slice("game=".length);
+    if (!field.startsWith("game=")) continue;
+    const code = field.slice("game=".length);
+    try {
+      return decodeURIComponent(code);
+    } catch {
+      return code;
+    }
   }
   return null;
 }
@@ -263,15 +271,21 @@ export function gameLinkFor(location, code) {
 // Hands the code to the game's reader: the empty text if it can be replayed, else the reader's
 // one line on what is wrong. A code far past the longest the reader takes (`longest`) is cut to
 // just past it, which the reader refuses as too long, so that no more than that is copied into
-// the game.
+// the game. Whatever the link holds, the page stays ready to play: a fault in the reader itself
+// is a refusal too.
 export function loadGameCode(module, code, longest) {
   const kept = code.length > longest + 1 ? code.slice(0, longest + 1) : code;
   const size = module.lengthBytesUTF8(kept) + 1;
   const pointer = module._malloc(size);
-  module.stringToUTF8(kept, pointer, size);
-  const message = module.UTF8ToString(module._kazootronLoadGameCode(pointer));
-  module._free(pointer);
-  return message;
+  try {
+    module.stringToUTF8(kept, pointer, size);
+    return module.UTF8ToString(module._kazootronLoadGameCode(pointer));
+  } catch (error) {
+    console.warn(programLine("the game link's reader failed:"), error);
+    return programLine("the game link: it cannot be read here");
+  } finally {
+    module._free(pointer);
+  }
 }
 
 // Copies the link to the clipboard where the browser lets the page; whether it did.

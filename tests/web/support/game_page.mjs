@@ -160,11 +160,11 @@ export function showsNamePrompt(screen) {
 }
 
 // One static server and one browser, in this file's engine, for a test file, closed after its
-// tests.
-export async function startSession() {
+// tests; the server sends `headers` with every file.
+export async function startSession({ headers } = {}) {
   const { serveFolder } = await import("./static_server.mjs");
   const { launchBrowser } = await import("./browser.mjs");
-  const server = await serveFolder(kWebDist);
+  const server = await serveFolder(kWebDist, { headers });
   const launched = await launchBrowser();
   return {
     engine: launched.engine,

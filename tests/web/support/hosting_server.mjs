@@ -1,13 +1,14 @@
 // A web host as HOSTING.txt asks for one, serving one release and then the next when it is
 // deployed: "Cache-Control: no-cache" for the page, the worker and the manifest, a year for
-// every other file, and gzip. Like Python's and many plain servers it validates by date alone:
-// a file asked for "if modified since" a date it is not newer than is answered 304, which is
-// what a rollback's older files get.
+// every other file, gzip, and the security headers it names (read from it). Like Python's and
+// many plain servers it validates by date alone: a file asked for "if modified since" a date it
+// is not newer than is answered 304, which is what a rollback's older files get.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, normalize, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 
+import { kHostingHeaders } from "./hosting_headers.mjs";
 import { fileAsked, kTypes } from "./static_server.mjs";
 
 const kFixed = ["index.html", "service-worker.js", "manifest.webmanifest"];
@@ -35,6 +36,7 @@ export async function hostRelease(folder) {
     }
     const name = file.slice(root.length);
     const headers = {
+      ...kHostingHeaders,
       "Content-Type": kTypes[extname(file)] ?? "application/octet-stream",
       "Cache-Control": kFixed.includes(name) ? "no-cache" : "public, max-age=31536000, immutable",
       "Last-Modified": modified.toUTCString(),

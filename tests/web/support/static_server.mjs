@@ -25,7 +25,8 @@ export function fileAsked(root, request) {
   return file.startsWith(root) ? { path, file } : null;
 }
 
-export async function serveFolder(folder) {
+// `headers` go with every answer (the ones HOSTING.txt asks for, say: hosting_headers.mjs).
+export async function serveFolder(folder, { headers: everyAnswer = {} } = {}) {
   const root = normalize(folder) + sep;
   const server = createServer(async (request, response) => {
     const asked = fileAsked(root, request);
@@ -41,7 +42,7 @@ export async function serveFolder(folder) {
       response.writeHead(404).end();
       return;
     }
-    const headers = { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream",
+    const headers = { ...everyAnswer, "Content-Type": kTypes[extname(file)] ?? "application/octet-stream",
                       "Cache-Control": "no-store" };
     if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
       body = gzipSync(body, { level: 9 });

@@ -8,6 +8,7 @@
 // hands each request to the page's "request" listeners. What the proxy does is for the page
 // the driver works in at the time, as the tests use one page at a time.
 import { spawn } from "node:child_process";
+import { randomBytes } from "node:crypto";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer, request as httpRequest } from "node:http";
 import { createServer as createNetServer } from "node:net";
@@ -585,6 +586,15 @@ export class WebDriverPage {
   }
 }
 
+// The policy with the nonce added to where it says which scripts run (script-src, else
+// default-src, which stands for it).
+function policyWithNonce(policy, nonce) {
+  const directives = policy.split(";").map((directive) => directive.trim());
+  const which = directives.some((directive) => directive.startsWith("script-src ")) ? "script-src " : "default-src ";
+  return directives.map((directive) => (directive.startsWith(which) ? `${directive} 'nonce-${nonce}'` : directive))
+    .join("; ");
+}
+
 // The browser's HTTP proxy: each request, as the driver's current page would see it.
 async function startProxy(browser) {
   const server = createServer((incoming, outgoing) => {
@@ -655,8 +665,12 @@ function forward(incoming, outgoing, page) {
     answer.on("end", () => {
       let html = Buffer.concat(chunks);
       if (answer.headers["content-encoding"] === "gzip") html = gunzipSync(html);
+      // Under a content policy, the tests' own early scripts carry a nonce that the policy is
+      // given for them alone: the page's own are held to the policy as the server sent it.
+      const policy = answer.headers["content-security-policy"];
+      const nonce = policy ? randomBytes(16).toString("base64") : null;
       const scripts = [kErrorCatcher, ...(page ? page.earlyScripts : [])]
-        .map((script) => `<script>${script}</script>`).join("");
+        .map((script) => `<script${nonce ? ` nonce="${nonce}"` : ""}>${script}</script>`).join("");
       let text = html.toString("utf8");
       const head = text.search(/<head(\s[^>]*)?>/i);
       if (head >= 0) {
@@ -667,6 +681,7 @@ function forward(incoming, outgoing, page) {
       }
       const body = Buffer.from(text, "utf8");
       const { "content-encoding": _encoding, "content-length": _length, ...rest } = answer.headers;
+      if (policy) rest["content-security-policy"] = policyWithNonce(policy, nonce);
       outgoing.writeHead(answer.statusCode, { ...rest, "Content-Length": body.length });
       outgoing.end(body);
     });
