@@ -38,10 +38,10 @@ gnu_type=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
 cpu=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
 # qemu names its user-mode emulators by the CPU, with a few names of its own.
 case "$cpu" in
-i?86) qemu=qemu-i386 ;;
-arm) qemu=qemu-arm ;;
-powerpc64le) qemu=qemu-ppc64le ;;
-mips64el) qemu=qemu-mips64el ;;
+i?86) qemu="qemu-i386" ;;
+arm) qemu="qemu-arm" ;;
+powerpc64le) qemu="qemu-ppc64le" ;;
+mips64el) qemu="qemu-mips64el" ;;
 *) qemu="qemu-$cpu" ;;
 esac
 
@@ -67,6 +67,9 @@ if [ "$(cat "$root.packages" 2>/dev/null)" != "$packages" ]; then
     mmdebstrap --variant=extract --arch="$arch" --include="$packages" "$suite" "$root" \
         $sources >"$build/sysroot.log" 2>&1 ||
         { failed "unpacking the $arch packages" "$build/sysroot.log" "^E:"; exit 1; }
+    # qemu looks for every absolute path in the root first: the programs must find this
+    # machine's /dev/null and terminals there, not the root's stand-ins for them.
+    rm -rf "${root:?}/dev"
     echo "$packages" >"$root.packages"
 fi
 root=$(cd "$root" && pwd)
