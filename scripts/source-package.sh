@@ -60,8 +60,8 @@ fi
 stage "comparing its files with the CPack package's"
 cpack_package=$(KAZOOTRON_NO_INSTALL=1 "$source/scripts/package.sh" "$out/cpack" 2>"$out/cpack.log" |
     tail -n 1) || { failed "building the CPack package" "$out/cpack.log" ""; exit 1; }
-dpkg-deb -c "$package" | awk '{ print $6 }' >"$out/files.debhelper"
-dpkg-deb -c "$cpack_package" | awk '{ print $6 }' >"$out/files.cpack"
+dpkg-deb -c "$package" | awk '$6 != "./" { print $6 }' >"$out/files.debhelper"
+dpkg-deb -c "$cpack_package" | awk '$6 != "./" { print $6 }' >"$out/files.cpack"
 if ! diff -u "$out/files.debhelper" "$out/files.cpack" >"$out/files.diff"; then
     echo "the two packages hold different files (- debhelper's, + CPack's):" >&2
     cat "$out/files.diff" >&2
