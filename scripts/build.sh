@@ -63,7 +63,7 @@ rm -f "$started_file"
 : >"$build/build.log"
 # shellcheck disable=SC2086
 {
-    cmake --build "$build" -j "$(nproc)" $targets 2>&1 && echo 0 >"$status_file"
+    cmake --build "$build" -j "${KAZOOTRON_JOBS:-$(nproc)}" $targets 2>&1 && echo 0 >"$status_file"
 } | while IFS= read -r line; do
     printf '%s\n' "$line" >>"$build/build.log"
     case "$line" in

@@ -25,9 +25,10 @@ if [ "${1:-}" = "--tests" ]; then
     shift
     # ncurses-term holds the descriptions of the terminals the tests play in (xterm-16color,
     # xterm-direct, rxvt-unicode and more) that the base system lacks; lintian checks the
-    # package the tests build; the linters check the C++ files' format and the shell scripts.
-    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db lintian clang-format-14 shellcheck"
-    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev, man, lintian, clang-format 14 and shellcheck"
+    # package the tests build, desktop-file-validate and appstreamcli its desktop entry and
+    # metainfo; the linters check the C++ files' format and the shell scripts.
+    packages="$packages libgtest-dev tmux ncurses-term dpkg-dev man-db lintian desktop-file-utils appstream clang-format-14 shellcheck"
+    needs="$needs, and for the tests GoogleTest, tmux, more terminal descriptions, dpkg-dev, man, lintian, desktop-file-utils, appstream, clang-format 14 and shellcheck"
 fi
 packages="$packages $*"
 

@@ -1,7 +1,9 @@
 # Lists the tests of each program in PROGRAMS and fails if a case of a parameterised suite is
 # known only by its index: such a name says nothing and moves when a case is added.
+# EMULATOR, where given, runs the programs of another architecture (its words joined by "|").
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 foreach(program IN LISTS PROGRAMS)
-  execute_process(COMMAND ${program} --gtest_list_tests
+  execute_process(COMMAND ${emulator} ${program} --gtest_list_tests
                   OUTPUT_VARIABLE listing RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${program} --gtest_list_tests failed (${status})")

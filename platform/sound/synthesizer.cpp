@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/sound/band_limited_step.h"
 
@@ -44,7 +45,8 @@ void Synthesizer::schedule(const ScheduledTone& tone) {
     pending.phaseOriginSample = sampleIndexAt(tone.start);
     pending.firstSample = pending.phaseOriginSample;
     pending.endSample = sampleIndexAt(tone.end());
-    if (tone.frequencyHz > 0 && tone.frequencyHz < kHighestFrequencyShare * sampleRateHz_) {
+    if (tone.frequencyHz > 0 && std::int64_t{tone.frequencyHz} * kHighestFrequencyShareDenominator <
+                                    std::int64_t{sampleRateHz_} * kHighestFrequencyShareNumerator) {
         pending.frequencyHz = tone.frequencyHz;
         pending.level = kAmplitude;
     }

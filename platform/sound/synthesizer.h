@@ -21,9 +21,13 @@ class Synthesizer {
     // The square wave's level either side of zero. Edges overshoot by about 9%, and a high
     // tone is close to a sine of 4/pi times this, so peaks stay near 0.25 of full scale.
     static constexpr double kAmplitude = 0.2;
-    // Tones from this share of the sample rate up cannot be drawn without their own
-    // fundamental folding over; they sound as silence of their length.
-    static constexpr double kHighestFrequencyShare = 0.45;
+    // Tones from this share of the sample rate up (9/20, 0.45) cannot be drawn without their
+    // own fundamental folding over; they sound as silence of their length. A ratio of whole
+    // numbers, so that a tone on the line is on the same side of it on every machine: 0.45 is
+    // no exact binary fraction, and x87's wider arithmetic (i386) put 19845 Hz at 44100 Hz
+    // below the line where every other machine puts it on it.
+    static constexpr int kHighestFrequencyShareNumerator = 9;
+    static constexpr int kHighestFrequencyShareDenominator = 20;
 
     explicit Synthesizer(int sampleRateHz);
 

@@ -5,7 +5,8 @@
 # version and licence, with its man page, and depends on the libraries it links. The game is
 # built with Debian's hardening flags (a position-independent executable, read-only relocations
 # bound at start, stack protection, fortified calls), and lintian finds nothing to say of the
-# package, its informational and pedantic tags included.
+# package, its informational and pedantic tags included. The desktop entry, its icons and the
+# AppStream metainfo are installed, and desktop-file-validate and appstreamcli pass the two.
 # Usage: debian_package_test.sh SOURCE_DIRECTORY PACKAGE_BUILD_DIRECTORY VERSION
 set -eu
 source="$1"
@@ -40,12 +41,28 @@ for wanted in "Section: games" "Depends: .*libncursesw" "Depends: .*libsdl2" \
     fi
 done
 for file in usr/share/man/man6/kazootron.6.gz usr/share/doc/kazootron/copyright \
-    usr/share/doc/kazootron/changelog.gz; do
+    usr/share/doc/kazootron/changelog.gz usr/share/applications/kazootron.desktop \
+    usr/share/metainfo/org.example.kazootron.metainfo.xml \
+    usr/share/icons/hicolor/48x48/apps/kazootron.png \
+    usr/share/icons/hicolor/256x256/apps/kazootron.png \
+    usr/share/icons/hicolor/scalable/apps/kazootron.svg; do
     if [ ! -f "$scratch/root/$file" ]; then
         echo "the package holds no $file" >&2
         exit 1
     fi
 done
+
+for tool in desktop-file-validate appstreamcli; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "$tool is not installed (scripts/install-deps.sh --tests installs it)" >&2
+        exit 1
+    fi
+done
+desktop-file-validate "$scratch/root/usr/share/applications/kazootron.desktop"
+# Offline, as the tests run: the addresses of the home page and the screenshot are not fetched.
+appstreamcli validate --pedantic --no-net --no-color \
+    "$scratch/root/usr/share/metainfo/org.example.kazootron.metainfo.xml" >"$scratch/appstream" ||
+    { cat "$scratch/appstream" >&2; exit 1; }
 
 game="$scratch/root/usr/games/kazootron"
 headers=$(readelf -hdlW "$game")

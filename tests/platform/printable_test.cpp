@@ -18,7 +18,9 @@ struct PrintableCase {
 
 // The table the page's status line is checked against too (tests/web/printable.test.mjs).
 std::vector<PrintableCase> sharedCases() {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "printable_cases.txt";
+    // Named by the build, not by __FILE__, which a distribution's build maps to a relative path
+    // (-ffile-prefix-map) that the test, run in the build directory, would not find.
+    const std::filesystem::path path = KAZOOTRON_PRINTABLE_CASES;
     std::ifstream file(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {

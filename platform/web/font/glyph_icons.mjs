@@ -1,8 +1,9 @@
 // The page's icons, drawn from the game's own font: the ☻ of code 2 in yellow on black, as the
 // favicon (SVG) and as the square PNGs an installed page is shown by. Nothing in them depends
-// on when or where they were made.
+// on when or where they were made. The sides given after the folder replace the page's two
+// (the desktop entry's icons are drawn so, at the sizes a desktop shows).
 //
-//   node glyph_icons.mjs FONT OUTPUT_FOLDER
+//   node glyph_icons.mjs FONT OUTPUT_FOLDER [SIDE...]
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
@@ -12,9 +13,9 @@ const kCode = 2;
 const kYellow = [255, 255, 85];
 const kPngSizes = [192, 512];
 
-const [fontPath, folder] = process.argv.slice(2);
+const [fontPath, folder, ...sides] = process.argv.slice(2);
 if (!fontPath || !folder) {
-  process.stderr.write("usage: node glyph_icons.mjs FONT OUTPUT_FOLDER\n");
+  process.stderr.write("usage: node glyph_icons.mjs FONT OUTPUT_FOLDER [SIDE...]\n");
   process.exit(1);
 }
 const rows = readFileSync(fontPath).subarray(kCode * kCellHeight, (kCode + 1) * kCellHeight);
@@ -95,4 +96,4 @@ function png(side) {
 }
 
 writeFileSync(join(folder, "favicon.svg"), svg());
-for (const side of kPngSizes) writeFileSync(join(folder, `icon-${side}.png`), png(side));
+for (const side of sides.length > 0 ? sides.map(Number) : kPngSizes) writeFileSync(join(folder, `icon-${side}.png`), png(side));

@@ -8,14 +8,20 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <set>
 #include <string>
 
 namespace platform {
 namespace {
 
-// Whether a child that raises `signalNumber` with its default action dies of it.
-bool endsTheProgramByDefault(int signalNumber) {
+// What a child that raises `signalNumber` with its default action does: dies of it, or lives
+// on; or nothing, where the system refuses to raise it at all (qemu-user keeps the last two
+// real-time signals for itself and refuses them to the program it runs).
+enum class DefaultAction { endsTheProgram, letsItGoOn, refused };
+
+DefaultAction defaultActionOf(int signalNumber) {
+    constexpr int kRefusedStatus = 3;
     const pid_t child = fork();
     if (child == 0) {
         const rlimit noCore{0, 0};
@@ -25,17 +31,20 @@ bool endsTheProgramByDefault(int signalNumber) {
         sigemptyset(&only);
         sigaddset(&only, signalNumber);
         sigprocmask(SIG_UNBLOCK, &only, nullptr);
-        raise(signalNumber);
-        _exit(0);
+        _exit(raise(signalNumber) == 0 ? 0 : kRefusedStatus);
     }
     int status = 0;
     waitpid(child, &status, WUNTRACED);
     if (WIFSTOPPED(status)) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        return false;
+        return DefaultAction::letsItGoOn;
     }
-    return WIFSIGNALED(status) && WTERMSIG(status) == signalNumber;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kRefusedStatus) {
+        return DefaultAction::refused;
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == signalNumber ? DefaultAction::endsTheProgram
+                                                                   : DefaultAction::letsItGoOn;
 }
 
 std::string nameOf(int signalNumber) {
@@ -60,7 +69,13 @@ TEST(TerminalEndingSignals, AreExactlyThoseWhoseDefaultEndsTheProgram) {
         if (signalNumber > SIGSYS && signalNumber < SIGRTMIN) {
             continue;  // kept by the C library for its own threads, never sent to the game
         }
-        EXPECT_EQ(listed.contains(signalNumber), endsTheProgramByDefault(signalNumber))
+        const DefaultAction action = defaultActionOf(signalNumber);
+        if (action == DefaultAction::refused) {
+            // Never sent to the game either: whether it is caught makes no difference.
+            std::cout << "not raised here, refused by the system: " << nameOf(signalNumber) << "\n";
+            continue;
+        }
+        EXPECT_EQ(listed.contains(signalNumber), action == DefaultAction::endsTheProgram)
             << nameOf(signalNumber);
     }
     EXPECT_FALSE(listed.contains(SIGXFSZ));
