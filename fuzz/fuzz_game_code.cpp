@@ -1,7 +1,7 @@
 // The game link's parser and the game code's reader on arbitrary words: anything a player may
 // paste, cut short or altered. Every word is either read or refused in one line that is safe to
 // print (nothing escapes as an exception); whatever it reads unfolds to no more than a code may
-// hold, and coding the recording it read again, then reading that, gives the very same text.
+// hold, and coding the recording it read again gives the very code that was read.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(text.size() <= platform::kLargestGameCodeText, "a code unfolds to no more than 1 MiB");
     require(platform::recordingText(*recording) == text, "the recording is the code's text");
     const std::string again = platform::gameCodeOf(*recording);
+    require(again == *code, "a code read is the very code its game makes");
     require(platform::recordingTextOfCode(again) == text, "coded again, it reads the same");
     return 0;
 }

@@ -228,7 +228,13 @@ std::string recordingTextOfCode(std::string_view code) {
 }
 
 Recording parseGameCode(std::string_view code) {
-    return parseRecording(recordingTextOfCode(code));
+    Recording recording = parseRecording(recordingTextOfCode(code));
+    // A range coder reads some altered codes as the same records; a game has one code, so that
+    // any change to it is refused, and a code taken in is the very one its game makes.
+    if (gameCodeOf(recording) != code) {
+        refuse(kCutShort);
+    }
+    return recording;
 }
 
 std::optional<Recording> readGameCode(std::string_view code, std::string& fault) {

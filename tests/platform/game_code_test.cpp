@@ -42,6 +42,24 @@ TEST_P(GoldenGameCode, GoesToACodeAndBackToTheSameTextInAShortLink) {
     std::printf("%s: %zu characters after the address\n", GetParam().c_str(), afterTheAddress);
 }
 
+// A range coder reads some altered codes back as the same records; a game has only its one code,
+// so that every character changed, anywhere, is refused.
+TEST_P(GoldenGameCode, IsRefusedWithAnyOneCharacterChanged) {
+    const std::string code = platform::gameCodeOf(
+        platform::parseRecording(readWholeFile(kGoldenDirectory / (GetParam() + ".kzr"))));
+    std::vector<std::size_t> read;
+    for (std::size_t at = code.find('.') + 1; at < code.size(); ++at) {
+        std::string altered = code;
+        altered[at] = altered[at] == 'A' ? 'B' : 'A';
+        std::string fault;
+        if (platform::readGameCode(altered, fault)) {
+            read.push_back(at);
+        }
+    }
+    EXPECT_TRUE(read.empty()) << read.size() << " altered codes were read, the first changed at "
+                              << (read.empty() ? 0 : read.front());
+}
+
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenGameCode, testing::ValuesIn(goldenStems()),
                          [](const auto& named) { return testsupport::caseName(named.param); });
 
