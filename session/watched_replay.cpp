@@ -11,6 +11,8 @@
 #include "platform/recording/game_replayer.h"
 #include "platform/screen/text_colours.h"
 #include "session/game_starts.h"
+#include "session/kept_game_starts.h"
+#include "session/replay_stops.h"
 #include "session/watching.h"
 
 namespace session {
@@ -25,9 +27,6 @@ constexpr int kNextStop = -1;
 // it plays on late or makes its way to a key: often enough to answer at once, seldom enough
 // to cost nothing.
 constexpr int kCallsBetweenLooks = 8;
-// At most this many game starts are kept to come back to; past it every other one is let go,
-// so that what a long recording keeps stays within a few megabytes.
-constexpr std::size_t kMostGameStarts = 1024;
 
 // Thrown out of the game to play it again up to the wait for key `target` (none: played from
 // the start as it goes), from the last game start before it.
@@ -38,14 +37,13 @@ struct PlayAgain {
 // Thrown out of the game when the watcher leaves.
 struct LeaveTheReplay {};
 
-// Where a game began: all that the rest of the replay goes on from.
-struct GameStart {
-    int keysTaken = 0;
-    Nanoseconds lastKeyTaken = 0;
-    Nanoseconds gameTime = 0;
-    platform::GameReplayer::Position replayed;
-    platform::Console::Snapshot console;
-};
+int keysIn(const platform::Recording& recording) {
+    int keys = 0;
+    for (const platform::RecordedEvent& event : recording.events) {
+        keys += std::holds_alternative<platform::RecordedKey>(event.what) ? 1 : 0;
+    }
+    return keys;
+}
 
 class WatchedReplay : public platform::Clock,
                       public platform::ToneSink,
@@ -61,12 +59,8 @@ class WatchedReplay : public platform::Clock,
           real_(backEnds),
           play_(play),
           watcher_(*settings.watcher),
-          speed_{std::max(settings.speed, 1), 1} {
-        for (const platform::RecordedEvent& event : recording.events) {
-            keys_ += std::holds_alternative<platform::RecordedKey>(event.what) ? 1 : 0;
-        }
-        stops_.resize(static_cast<std::size_t>(keys_) + 2);
-    }
+          speed_{std::max(settings.speed, 1), 1},
+          keys_(keysIn(recording)) {}
 
     Ending run() {
         ToldOfGameStarts told(*this);
@@ -145,7 +139,7 @@ class WatchedReplay : public platform::Clock,
         const bool stop = firstWaitOfGame_ || battle::waitsWhereATurnBegins(kept_);
         firstWaitOfGame_ = false;
         if (stop) {
-            noteStop(asking);
+            stops_.note(asking);
         }
         if (seeking_ &&
             (asking == seekTarget_ || (seekTarget_ == kNextStop && asking > seekFrom_ && stop))) {
@@ -166,7 +160,7 @@ class WatchedReplay : public platform::Clock,
     void gameBegins() override {
         firstWaitOfGame_ = true;
         const int lastKey = keysGiven_;
-        const bool newStop = lastKey > 0 && noteStop(lastKey);
+        const bool newStop = lastKey > 0 && stops_.note(lastKey);
         keepGameStart();
         if (newStop && seeking_ && seekTarget_ == kNextStop && lastKey > seekFrom_) {
             // The end screen's stop is known only once the game after it begins.
@@ -180,7 +174,7 @@ class WatchedReplay : public platform::Clock,
 
     Ending playOnce(const PlayAgain& from) {
         real_.sound->stopAt(real_.clock->now());
-        const GameStart* start = from.target > 0 ? lastGameStartBefore(from.target) : nullptr;
+        const GameStart* start = from.target > 0 ? gameStarts_.lastBefore(from.target) : nullptr;
         setPaused(false);
         keysGiven_ = 0;
         lastKeyTaken_ = 0;
@@ -321,59 +315,11 @@ class WatchedReplay : public platform::Clock,
         arrivePaused_ = arrivePaused;
     }
 
-    // Records a stop at the wait for key `key`; false if it was known already.
-    bool noteStop(int key) {
-        const auto at = static_cast<std::size_t>(key);
-        if (at >= stops_.size() || stops_[at] != 0) {
-            return false;
-        }
-        stops_[at] = 1;
-        return true;
-    }
-    // The last stop before the wait for key `key`, or the first key.
-    int stopBefore(int key) const {
-        for (int before = std::min(key, static_cast<int>(stops_.size())) - 1; before > 1;
-             --before) {
-            if (stops_[static_cast<std::size_t>(before)] != 0) {
-                return before;
-            }
-        }
-        return 1;
-    }
-    // The next stop known after the wait for key `key`, or none yet.
-    std::optional<int> knownStopAfter(int key) const {
-        for (auto after = static_cast<std::size_t>(std::max(key + 1, 0)); after < stops_.size();
-             ++after) {
-            if (stops_[after] != 0) {
-                return static_cast<int>(after);
-            }
-        }
-        return std::nullopt;
-    }
-
     void keepGameStart() {
-        if (!gameStarts_.empty() &&
-            (keysGiven_ <= gameStarts_.back().keysTaken ||
-             keysGiven_ < gameStarts_.back().keysTaken + gameStartSpacing_)) {
-            return;
+        if (gameStarts_.wanted(keysGiven_)) {
+            gameStarts_.keep(
+                {keysGiven_, lastKeyTaken_, now(), replayer_->position(), console_->snapshot()});
         }
-        if (gameStarts_.size() == kMostGameStarts) {
-            std::vector<GameStart> kept;
-            for (std::size_t i = 0; i < gameStarts_.size(); i += 2) {
-                kept.push_back(std::move(gameStarts_[i]));
-            }
-            gameStarts_ = std::move(kept);
-            gameStartSpacing_ = std::max(1, gameStartSpacing_ * 2);
-        }
-        gameStarts_.push_back(
-            {keysGiven_, lastKeyTaken_, now(), replayer_->position(), console_->snapshot()});
-    }
-    // The last game start from which the wait for key `key` is still to come.
-    const GameStart* lastGameStartBefore(int key) const {
-        const auto after =
-            std::partition_point(gameStarts_.begin(), gameStarts_.end(),
-                                 [&](const GameStart& start) { return start.keysTaken < key; });
-        return after == gameStarts_.begin() ? nullptr : &*std::prev(after);
     }
 
     void changeSpeed(const ReplaySpeed& speed) {
@@ -439,7 +385,7 @@ class WatchedReplay : public platform::Clock,
                     wantedPaused = true;
                     break;
                 case WatchCommand::nextTurn:
-                    if (const std::optional<int> stop = knownStopAfter(from)) {
+                    if (const std::optional<int> stop = stops_.knownAfter(from)) {
                         wanted = *stop;
                     } else {
                         seekForwardTo(kNextStop, from, paused_);
@@ -447,7 +393,7 @@ class WatchedReplay : public platform::Clock,
                     }
                     break;
                 case WatchCommand::previousTurn:
-                    wanted = stopBefore(from);
+                    wanted = stops_.before(from);
                     break;
                 case WatchCommand::faster:
                     changeSpeed(fasterSpeed(speed_));
@@ -503,7 +449,7 @@ class WatchedReplay : public platform::Clock,
     const std::function<void(platform::Console&)>& play_;
     Watcher& watcher_;
     ReplaySpeed speed_;
-    int keys_ = 0;
+    int keys_;
 
     platform::GameReplayer* replayer_ = nullptr;
     platform::Console* console_ = nullptr;
@@ -516,12 +462,9 @@ class WatchedReplay : public platform::Clock,
     Nanoseconds endTime_ = 0;
     int callsSinceLook_ = 0;
 
-    // Where ] and [ stop, as far as the replay has come, by key: a turn's prompt, a
-    // superpower's show, a game's end screen and a game's first key.
-    std::vector<char> stops_;
+    ReplayStops stops_{keys_};
     bool firstWaitOfGame_ = false;
-    std::vector<GameStart> gameStarts_;
-    int gameStartSpacing_ = 0;
+    KeptGameStarts gameStarts_;
 
     bool paused_ = false;
     Nanoseconds pausedAt_ = 0;

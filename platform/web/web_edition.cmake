@@ -39,11 +39,8 @@ set(WEB_NEVER_WAITS
   "platform::web::WebToneSink::play*"
   # A watched replay's bookkeeping: where its stops are, the game starts it keeps and takes up
   # again, and the battle's look at a screen for a turn's prompt.
-  "session::(anonymous namespace)::WatchedReplay::noteStop*"
-  "session::(anonymous namespace)::WatchedReplay::stopBefore*"
-  "session::(anonymous namespace)::WatchedReplay::knownStopAfter*"
+  "session::ReplayStops::*" "session::KeptGameStarts::*"
   "session::(anonymous namespace)::WatchedReplay::keepGameStart*"
-  "session::(anonymous namespace)::WatchedReplay::lastGameStartBefore*"
   "session::(anonymous namespace)::WatchedReplay::gameBegins*" "session::noteGameStart*"
   "session::ToldOfGameStarts::*" "session::(anonymous namespace)::WatchedReplay::showState*"
   "session::(anonymous namespace)::WatchedReplay::setPaused*"
