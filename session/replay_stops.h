@@ -15,6 +15,10 @@ class ReplayStops {
 
     // Records a stop at the wait for key `key`; false if it was known already.
     bool note(int key);
+    bool at(int key) const {
+        return key >= 0 && static_cast<std::size_t>(key) < stops_.size() &&
+               stops_[static_cast<std::size_t>(key)] != 0;
+    }
     // The last stop before the wait for key `key`, or the first key.
     int before(int key) const;
     // The next stop known after the wait for key `key`, or none yet.

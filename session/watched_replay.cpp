@@ -136,13 +136,15 @@ class WatchedReplay : public platform::Clock,
 
     Key waitForKey() override {
         const int asking = keysGiven_ + 1;
-        const bool stop = firstWaitOfGame_ || battle::waitsWhereATurnBegins(kept_);
+        const bool stop =
+            firstWaitOfGame_ || battle::waitsWhereATurnBegins(kept_) || stops_.at(asking);
         firstWaitOfGame_ = false;
         if (stop) {
             stops_.note(asking);
         }
-        if (seeking_ &&
-            (asking == seekTarget_ || (seekTarget_ == kNextStop && asking > seekFrom_ && stop))) {
+        if (seeking_ && seekTarget_ == kNextStop && asking > seekFrom_ && stop) {
+            passAStop(asking);
+        } else if (seeking_ && asking == seekTarget_) {
             arrive();
         }
         inKeyWait_ = true;
@@ -162,9 +164,13 @@ class WatchedReplay : public platform::Clock,
         const int lastKey = keysGiven_;
         const bool newStop = lastKey > 0 && stops_.note(lastKey);
         keepGameStart();
-        if (newStop && seeking_ && seekTarget_ == kNextStop && lastKey > seekFrom_) {
+        if (newStop && seeking_ && seekTarget_ == kNextStop && lastKey > seekFrom_ &&
+            stopsLeft_ == 1) {
             // The end screen's stop is known only once the game after it begins.
             throw PlayAgain{lastKey, arrivePaused_};
+        }
+        if (newStop && seeking_ && seekTarget_ == kNextStop && lastKey > seekFrom_) {
+            passAStop(lastKey);
         }
     }
 
@@ -304,6 +310,15 @@ class WatchedReplay : public platform::Clock,
         real_.terminal->present(kept_);
     }
 
+    // A seek for the next stops has come to one: there, or on to the next if more were asked.
+    void passAStop(int key) {
+        if (--stopsLeft_ > 0) {
+            seekFrom_ = key;
+            return;
+        }
+        arrive();
+    }
+
     void seekForwardTo(int target, int from, bool arrivePaused) {
         if (!seeking_) {
             real_.sound->stopAt(real_.clock->now());
@@ -385,15 +400,20 @@ class WatchedReplay : public platform::Clock,
                     wantedPaused = true;
                     break;
                 case WatchCommand::nextTurn:
-                    if (const std::optional<int> stop = stops_.knownAfter(from)) {
+                    if (seeking_ && seekTarget_ == kNextStop) {
+                        ++stopsLeft_;  // one stop further than the seek already under way
+                    } else if (const std::optional<int> stop = stops_.knownAfter(from)) {
                         wanted = *stop;
                     } else {
                         seekForwardTo(kNextStop, from, paused_);
+                        stopsLeft_ = 1;
                         wanted = 0;
                     }
                     break;
                 case WatchCommand::previousTurn:
                     wanted = stops_.before(from);
+                    // From the end a jump back holds there, as a step back does.
+                    wantedPaused = wantedPaused || ended_;
                     break;
                 case WatchCommand::faster:
                     changeSpeed(fasterSpeed(speed_));
@@ -471,6 +491,7 @@ class WatchedReplay : public platform::Clock,
     bool seeking_ = false;
     int seekTarget_ = 0;
     int seekFrom_ = 0;
+    int stopsLeft_ = 0;  // of a seek for the next stops
     bool arrivePaused_ = true;
     Nanoseconds gameNow_ = 0;
     Nanoseconds anchorGame_ = 0;

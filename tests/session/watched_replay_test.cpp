@@ -553,6 +553,57 @@ TEST(WatchersKeys, TwentyStepsBackAtOnceGoBackTwentyKeys) {
                 watcher.landings().size() > 1);
 }
 
+// Where ] lands from the title, pressed once at each landing.
+std::vector<int> turnJumpsFromTheTitle(WatchedGolden& golden) {
+    std::vector<int> landings;
+    golden.watch([&](const WatchState& state) -> std::optional<Key> {
+        if (state.ended) {
+            return "q";
+        }
+        if (!state.paused) {
+            return " ";
+        }
+        if (state.key >= 1) {
+            landings.push_back(state.key);
+        }
+        return "]";
+    });
+    return landings;
+}
+
+TEST(WatchersKeys, TenTurnJumpsAtOnceLandWhereTenOneByOneDo) {
+    WatchedGolden golden("sugarlips_to_third_eye");
+    const std::vector<int> oneByOne = turnJumpsFromTheTitle(golden);
+    ASSERT_GE(oneByOne.size(), 12u);
+    std::vector<Key> burst = {" "};
+    burst.insert(burst.end(), 10, "]");
+    BurstWatcher watcher(golden.clock(), 0, burst);
+    golden.watchWith(watcher);
+    ASSERT_FALSE(watcher.landings().empty()) << "the jumps landed nowhere";
+    EXPECT_EQ(watcher.landings().front().key, oneByOne[9]);
+}
+
+TEST(WatchersKeys, AJumpBackFromTheEndHoldsWhereItLands) {
+    WatchedGolden golden("birthmark_and_glasses");
+    bool jumped = false;
+    std::optional<WatchState> landed;
+    golden.watch([&](const WatchState& state) -> std::optional<Key> {
+        if (jumped) {
+            landed = state;
+            return "q";
+        }
+        if (state.ended) {
+            jumped = true;
+            return "[";
+        }
+        return state.speed == session::ReplaySpeed{16, 1} ? std::nullopt : std::optional<Key>("+");
+    });
+    ASSERT_TRUE(landed.has_value()) << "[ at the end left the replay";
+    EXPECT_TRUE(landed->paused && !landed->ended) << session::watchStateLine(*landed);
+    EXPECT_LT(landed->key, golden.keys());
+    EXPECT_TRUE(golden.terminal().lastPresented() == golden.screenAtKey(landed->key));
+}
+
 TEST(WatchersKeys, AQAfterTwentyStepsBackLeaves) {
     WatchedGolden golden("whole_game");
     std::vector<Key> burst(20, ",");
