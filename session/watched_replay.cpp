@@ -21,6 +21,8 @@ namespace {
 using platform::Key;
 using platform::Nanoseconds;
 
+// The state line is drawn at most this often while the replay plays on.
+constexpr Nanoseconds kStateInterval = 50'000'000;
 // A seek for the next stop, wherever it is.
 constexpr int kNextStop = -1;
 // The watcher is asked for keys at every wait and once in this many of the game's calls while
@@ -93,6 +95,7 @@ class WatchedReplay : public platform::Clock,
                 return;
             }
             if (paused_) {
+                flushState();
                 obey(watcher_.keyBefore(Watcher::kNoDeadline));
                 continue;
             }
@@ -102,6 +105,7 @@ class WatchedReplay : public platform::Clock,
             const Nanoseconds baseDeadline =
                 anchorBase_ +
                 ((deadline - anchorGame_) * speed_.parts + speed_.times - 1) / speed_.times;
+            flushState();
             if (std::optional<Key> key = watcher_.keyBefore(baseDeadline)) {
                 obey(key);
             }
@@ -218,6 +222,14 @@ class WatchedReplay : public platform::Clock,
         } catch (const LeaveTheReplay&) {
             ending.line =
                 platform::endOfRecordingSummary(keysGiven_, lastKeyTaken_, recording_.cutShortLine);
+            // Left where it stood: the state says so, with the keys and time its last words say.
+            seeking_ = false;
+            ended_ = true;
+            endKey_ = keysGiven_;
+            endTime_ = lastKeyTaken_;
+            summary_ = ending.line;
+            showState();
+            flushState();
             return finish(ending);
         } catch (const PlayAgain&) {
             throw;
@@ -243,9 +255,11 @@ class WatchedReplay : public platform::Clock,
         }
         real_.terminal->present(shown);
         summary_ = replayer.endSummary();
+        endKey_ = keys_;
         endTime_ = replayer.lastKeyTime();
         for (;;) {
             showState();
+            flushState();
             const std::optional<Key> key = watcher_.keyBefore(Watcher::kNoDeadline);
             if (!key) {
                 return;
@@ -268,13 +282,38 @@ class WatchedReplay : public platform::Clock,
         return ending;
     }
 
+    // The state as it changes, shown at once when the replay pauses, plays on, ends or changes
+    // speed, and otherwise at most once in kStateInterval of the edition's time: a replay that
+    // takes thousands of keys a second would spend its time and its terminal's on the line.
+    // What is left to show is shown before the watcher is waited for.
     void showState() {
         if (seeking_) {
             return;
         }
         // At the end the time is the last key's, as the end line says it.
-        watcher_.showState({paused_, ended_, speed_, ended_ ? keys_ : keyHere(), keys_,
-                            ended_ ? endTime_ : now(), ended_ ? summary_ : std::string()});
+        pendingState_ = {paused_,
+                         ended_,
+                         speed_,
+                         ended_ ? endKey_ : keyHere(),
+                         keys_,
+                         ended_ ? endTime_ : now(),
+                         ended_ ? summary_ : std::string()};
+        statePending_ = true;
+        if (pendingState_.paused != shownState_.paused ||
+            pendingState_.ended != shownState_.ended ||
+            !(pendingState_.speed == shownState_.speed) ||
+            real_.clock->now() - stateShownAt_ >= kStateInterval) {
+            flushState();
+        }
+    }
+    void flushState() {
+        if (!statePending_) {
+            return;
+        }
+        statePending_ = false;
+        shownState_ = pendingState_;
+        stateShownAt_ = real_.clock->now();
+        watcher_.showState(shownState_);
     }
 
     // Pausing holds the edition's clock and its sound, as a suspended game's are held.
@@ -479,7 +518,12 @@ class WatchedReplay : public platform::Clock,
     bool inKeyWait_ = false;
     bool ended_ = false;
     std::string summary_;
+    int endKey_ = 0;
     Nanoseconds endTime_ = 0;
+    WatchState pendingState_;
+    WatchState shownState_;
+    bool statePending_ = false;
+    Nanoseconds stateShownAt_ = 0;
     int callsSinceLook_ = 0;
 
     ReplayStops stops_{keys_};

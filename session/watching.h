@@ -5,6 +5,7 @@
 // stands. The editions hand the watcher's keys over and show the line in their own way.
 
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ struct ReplaySpeed {
                static_cast<long long>(other.times) * parts;
     }
 };
+
+// Room for every key a watcher can type or paste between two looks: a replay's keys come from
+// its recording, so the edition's typeahead holds the watcher's, and far more than the game's 15.
+inline constexpr std::size_t kWatcherKeys = 4096;
 
 // The speeds + and - go through, slowest first.
 inline constexpr std::array<ReplaySpeed, 7> kWatchingSpeeds = {

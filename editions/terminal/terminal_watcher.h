@@ -15,9 +15,6 @@ namespace editions {
 // last row while the replay is paused where it has not.
 class TerminalWatcher : public session::Watcher {
   public:
-    // Room for every key a watcher can type or paste between two looks.
-    static constexpr std::size_t kWatcherKeys = 4096;
-
     TerminalWatcher(platform::NcursesTerminal& terminal, platform::Clock& clock)
         : terminal_(terminal), clock_(clock) {}
 
@@ -31,34 +28,15 @@ class TerminalWatcher : public session::Watcher {
         return terminal_.keyBefore(clock_, clock_.now(), keys_);
     }
     void showState(const session::WatchState& state) override {
-        const std::string line = session::watchStateLine(state);
-        if (terminal_.hasRowBelowThePicture()) {
-            terminal_.showBelowThePicture(line);
-        } else if (state.paused && !state.ended) {
-            terminal_.showOverTheLastRow(line);
-            overTheLastRow_ = true;
-        } else {
-            giveTheLastRowBack();
-        }
+        terminal_.showLineBelow(session::watchStateLine(state), state.paused && !state.ended);
     }
     // Leaves no state line behind.
-    void clearState() {
-        terminal_.showBelowThePicture("");
-        giveTheLastRowBack();
-    }
+    void clearState() { terminal_.showLineBelow("", false); }
 
   private:
-    void giveTheLastRowBack() {
-        if (overTheLastRow_) {
-            terminal_.showOverTheLastRow("");
-            overTheLastRow_ = false;
-        }
-    }
-
     platform::NcursesTerminal& terminal_;
     platform::Clock& clock_;
-    platform::Typeahead keys_{kWatcherKeys};
-    bool overTheLastRow_ = false;
+    platform::Typeahead keys_{session::kWatcherKeys};
 };
 
 }  // namespace editions

@@ -271,8 +271,20 @@ void NcursesTerminal::showBelowThePicture(std::string_view line) {
     refresh();
 }
 
-bool NcursesTerminal::hasRowBelowThePicture() const {
-    return LINES > ScreenModel::kRows;
+void NcursesTerminal::showLineBelow(std::string_view line, bool overThePicture) {
+    lineBelow_ = line;
+    lineBelowOverThePicture_ = overThePicture;
+    drawLineBelow();
+}
+
+void NcursesTerminal::drawLineBelow() {
+    const bool hasRowBelow = LINES > ScreenModel::kRows;
+    showBelowThePicture(hasRowBelow ? lineBelow_ : "");
+    const bool cover = !hasRowBelow && lineBelowOverThePicture_ && !lineBelow_.empty();
+    if (cover || lastRowCovered_) {
+        showOverTheLastRow(cover ? lineBelow_ : "");
+    }
+    lastRowCovered_ = cover;
 }
 
 void NcursesTerminal::showOverTheLastRow(std::string_view line) {

@@ -92,6 +92,8 @@ void NcursesTerminal::fitToTerminal() {
     erase();
     clearok(curscr, TRUE);
     drawChanges(true);
+    lastRowCovered_ = false;
+    drawLineBelow();
     if (tooSmall) {
         releaseGame();
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/console/keyboard_terminal.h"
@@ -40,13 +41,11 @@ class NcursesTerminal : public KeyboardTerminal, private KeyBytes {
     // deadline there is), brought in through `keys` in place of the game's typeahead; nothing
     // once the deadline has come.
     std::optional<Key> keyBefore(Clock& clock, Nanoseconds deadline, Typeahead& keys);
-    // A line of plain text on row 26, below the picture, where the terminal has one; an empty
-    // line clears it.
-    void showBelowThePicture(std::string_view line);
-    bool hasRowBelowThePicture() const;
-    // A line of plain text over the last row the terminal shows of the picture, for a terminal
-    // with no row below it; an empty line gives the picture's row back.
-    void showOverTheLastRow(std::string_view line);
+    // A line of plain text on row 26, below the picture, where the terminal has one; where it
+    // has not and `overThePicture`, over the last row it shows of the picture. Kept through a
+    // suspend and a resize, at whatever size the terminal comes back; an empty line clears it
+    // and gives the picture's row back.
+    void showLineBelow(std::string_view line, bool overThePicture);
 
     void setHoldCallbacks(std::function<void()> hold, std::function<void()> release);
     // Acts on a suspend or resize that has arrived; returns once the game may go on.
@@ -58,6 +57,9 @@ class NcursesTerminal : public KeyboardTerminal, private KeyBytes {
 
   private:
     void bringInKeys(Typeahead& typeahead) override;
+    void drawLineBelow();
+    void showBelowThePicture(std::string_view line);
+    void showOverTheLastRow(std::string_view line);
     void drawCell(int row, int column, const Cell& cell);
     void drawChanges(bool everything);
     void showCaret(bool shown);
@@ -83,6 +85,9 @@ class NcursesTerminal : public KeyboardTerminal, private KeyBytes {
     bool caretShown_ = false;
     std::optional<ScreenModel> wanted_;  // what the game last presented
     std::optional<ScreenModel> shown_;   // what the terminal shows of it
+    std::string lineBelow_;              // see showLineBelow
+    bool lineBelowOverThePicture_ = false;
+    bool lastRowCovered_ = false;
     int shownCursorRow_ = 0;
     int shownCursorColumn_ = 0;
     TerminalSize size_;  // as last measured
