@@ -141,4 +141,28 @@ TEST_F(Watching, CtrlCInAPauseLeavesNoStateLine) {
     }
 }
 
+// A paused replay's state stays shown through a resize, below the picture or over its last row
+// as the terminal's new size allows.
+TEST_F(Watching, APausedStateOutlastsAResize) {
+    if (!ready()) {
+        return;
+    }
+    waitForState("^Speed 16, key [0-9]+ of 92");
+    session_->pressKey("Space");
+    const int key = waitForState("^Paused, key [0-9]+ of 92");
+    const std::string paused = "Paused, key " + std::to_string(key) + " of 92";
+    for (const int rows : {24, 26}) {
+        session_->resize(80, rows);
+        const TmuxSession::WaitResult shown = session_->waitFor(
+            [&](const CapturedScreen& screen) {
+                return screen.rowText(rows).find(paused) != std::string::npos;
+            },
+            milliseconds(30000));
+        ASSERT_TRUE(shown.found) << "at 80x" << rows << " the state is gone:\n"
+                                 << shown.screen.dump();
+    }
+    session_->type("q");
+    EXPECT_EQ(session_->waitForExit(), 0);
+}
+
 }  // namespace
