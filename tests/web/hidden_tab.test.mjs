@@ -4,7 +4,6 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { watchBufferStartsScript, startsFromNowOn } from "./support/buffer_starts.mjs";
-import { fasterClockScript } from "./support/faster_clock.mjs";
 import { kEngine, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 
 await requirePrerequisites();
@@ -13,11 +12,6 @@ before(async () => { session = await startSession(); });
 after(() => session.close());
 
 const kHiddenMs = 2000;
-// The page's clock runs this many times slower than the real one, so that the tab is hidden
-// while the title's tune plays however long the browser takes to switch tabs; every time the
-// test reads is on that clock, the hold among them.
-const kSlower = 4;
-const kHiddenPageMs = kHiddenMs / kSlower;
 // The title's tune, "Mf o2 l16 t200 c o3 c o2 b g a b o3 c p8 o1c": eight sixteenths of 30
 // sub-ticks at 200 a minute, each sounding for 26 and silent for 3, and an eighth's pause of 60.
 const kTuneMs = (8 * 29 + 60) * 2.5;
@@ -40,42 +34,45 @@ const watchBufferStarts = async (page) => {
 };
 
 test("a hidden tab holds the game and it resumes where it was", async () => {
-  const game = await session.open({
-    prepare: async (page) => {
-      await page.evaluateOnNewDocument(fasterClockScript(1 / kSlower));
-      await watchBufferStarts(page);
-    },
-  });
+  // The page's clock is the test's: it stands still from the moment the title is drawn until
+  // the tab is hidden, however long the browser takes to switch tabs, and every time the test
+  // reads is on it.
+  const game = await session.open({ heldClock: true, prepare: watchBufferStarts });
   const readings = () => game.page.evaluate(() => ({
     clock: window.kazootron.gameClockMs(),
     real: performance.now(),
     // From the start key the title is drawn and its tune played; the name prompt's key wait
     // comes as the tune ends.
-    started: { clock: window.kazootron.startedClockMs, real: window.kazootron.startedAt },
+    started: window.kazootron.startedClockMs,
     keyWait: window.kazootron.keyWaitClockMs,
     disclaimer: window.kazootron.screen().text[6].trim(),
     starts: window.bufferStarts,
   }));
+  await game.holdClockWhen(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
   await game.press("Enter");
-  await game.page.waitForFunction(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
+  await game.untilClockHeld("the title");
+  // On the title, on the game's clock as on the page's (nothing was hidden before).
+  const title = await readings();
   const otherTab = await session.browser.newPage();
   await otherTab.bringToFront();
   assert.equal(await game.page.evaluate(() => document.visibilityState), "hidden");
+  await game.releaseClock();
   const hiddenAt = await readings();
   await pause(kHiddenMs);
   const stillHidden = await readings();
+  assert.ok(stillHidden.real > hiddenAt.real, "the page's clock went on while the tab was hidden");
   assert.equal(stillHidden.clock, hiddenAt.clock, "the game's clock stands still while hidden");
   assert.ok(!stillHidden.disclaimer.includes("harmed"), "the tune has not finished while hidden");
 
   await game.page.bringToFront();
   await game.waitForKeyWait(showsNamePrompt);
   const prompt = await readings();
-  const gameElapsed = prompt.keyWait - prompt.started.clock;
-  const realElapsed = prompt.real - prompt.started.real;
-  assert.ok(realElapsed >= kTuneMs + kHiddenPageMs, `the hold lengthened the title (${realElapsed} ms)`);
-  // On the game's clock the title took its tune and the drawing around it, never the hold
-  // (the drawing takes longer on a busy machine, but never as long as the hold).
-  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + kHiddenPageMs / 2,
+  // On the game's clock the title took its tune and the drawing around it, never the hold; on
+  // the page's, the hold too. (Neither counts a timer the browser brought late.)
+  const gameElapsed = prompt.keyWait - prompt.started;
+  assert.ok(prompt.real - title.real >= kTuneMs + (stillHidden.real - hiddenAt.real),
+            `the hold lengthened the title on the page's clock (${prompt.real - title.real} ms)`);
+  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + (stillHidden.real - hiddenAt.real) / 2,
             `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms)`);
   // The tune goes on from where it stood, none of what had played again. (Whether a busy machine brought a buffer late is
   // the benchmark's.)

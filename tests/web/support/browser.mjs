@@ -25,11 +25,12 @@ export const kChromium = kEngines.chromium.executable;
 // `firefoxPrefs` are set in a Firefox's profile besides the tests' own (in the other engines a
 // page's settings are changed over their protocols instead). `headless: false` opens Chromium's
 // and Firefox's windows on the X display that DISPLAY names (the benchmark's, where they play
-// into a real audio server); WebKit is always on one.
-export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headless = true } = {}) {
+// into a real audio server); WebKit is always on one. `screenshots` is for a session that takes
+// them: WebKit takes none drawn as the other sessions draw it (webdriver.mjs).
+export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headless = true, screenshots = false } = {}) {
   if (engine.name === "webkit") {
     const { launchWebKit } = await import("./webdriver.mjs");
-    return launchWebKit(engine);
+    return launchWebKit(engine, { screenshots });
   }
   const { default: puppeteer } = await import("puppeteer-core");
   const profile = mkdtempSync(join(tmpdir(), `kazootron-${engine.name}-`));
