@@ -17,6 +17,7 @@
 //   .held               whether it stands still
 //   .step(ms)           with the clock held, moves it on by ms, firing every timer due on the
 //                       way, each a task of its own at its moment; resolves once they have run
+//   .stepUntil(source, mostMs)  steps it a millisecond at a time until the function is true
 //   .release()          lets it run again from where it stood
 // For a page's prepare(): (page) => page.evaluateOnNewDocument(fasterClockScript(8)), or
 // GamePage.open({ clockTimes: 8 }); GamePage.open({ heldClock: true }) at the real pace.
@@ -145,6 +146,17 @@ function installTestClock(times) {
         await new Promise((resolve) => realSetTimeout(resolve, 0));
       }
       base = until;
+    },
+    // With the clock held, steps it a millisecond at a time until the function is true, at most
+    // `mostMs`: the page's moment when it came true, or null if it never did.
+    async stepUntil(source, mostMs) {
+      const check = typeof source === "function" ? source : new Function(`return (${source})();`);
+      const from = base;
+      while (!check()) {
+        if (base - from >= mostMs) return null;
+        await this.step(1);
+      }
+      return base;
     },
     release() {
       if (!held) return;

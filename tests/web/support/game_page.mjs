@@ -171,6 +171,19 @@ export class GamePage {
     return this.page.evaluate((by) => window.kazootronTestClock.step(by), ms);
   }
 
+  // With the clock held, moves it on a millisecond at a time until the check, a function run in
+  // the page, is true: the game reads what reaches it (a watching key) only when its clock
+  // wakes it. Fails, saying what the page showed, if the check is still false after `mostMs`.
+  async stepClockUntil(check, what, mostMs = 1000) {
+    const at = await this.page.evaluate((source, most) => window.kazootronTestClock.stepUntil(source, most),
+                                        String(check), mostMs);
+    if (at === null) {
+      throw new Error(`${what} did not come within ${mostMs} ms of the page's clock; ` +
+                      `${await whatThePageShows(this.page.evaluate)}`);
+    }
+    return at;
+  }
+
   releaseClock() {
     return this.page.evaluate(() => window.kazootronTestClock.release());
   }
