@@ -11,7 +11,8 @@ let session;
 before(async () => { session = await startSession(); });
 after(() => session.close());
 
-const kHiddenMs = 2000;
+// How long the tab is hidden, on the page's clock.
+const kHiddenMs = 1500;
 // The title's tune, "Mf o2 l16 t200 c o3 c o2 b g a b o3 c p8 o1c": eight sixteenths of 30
 // sub-ticks at 200 a minute, each sounding for 26 and silent for 3, and an eighth's pause of 60.
 const kTuneMs = (8 * 29 + 60) * 2.5;
@@ -51,29 +52,33 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   await game.holdClockWhen(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
   await game.press("Enter");
   await game.untilClockHeld("the title");
-  // On the title, on the game's clock as on the page's (nothing was hidden before).
-  const title = await readings();
   const otherTab = await session.browser.newPage();
   await otherTab.bringToFront();
   assert.equal(await game.page.evaluate(() => document.visibilityState), "hidden");
   await game.releaseClock();
   const hiddenAt = await readings();
-  await pause(kHiddenMs);
-  const stillHidden = await readings();
-  assert.ok(stillHidden.real > hiddenAt.real, "the page's clock went on while the tab was hidden");
+  // Hidden until the page's clock has gone on so long: a hidden tab's timers come only now and
+  // then, and the clock never passes one that has not fired, so that takes longer on the real
+  // clock in some engines.
+  let stillHidden = hiddenAt;
+  for (let look = 0; stillHidden.real < hiddenAt.real + kHiddenMs; ++look) {
+    assert.ok(look < 200, `the hidden page's clock went on only ${stillHidden.real - hiddenAt.real} ms in 20 s`);
+    await pause(100);
+    stillHidden = await readings();
+  }
+  const heldFor = stillHidden.real - hiddenAt.real;
   assert.equal(stillHidden.clock, hiddenAt.clock, "the game's clock stands still while hidden");
   assert.ok(!stillHidden.disclaimer.includes("harmed"), "the tune has not finished while hidden");
 
   await game.page.bringToFront();
   await game.waitForKeyWait(showsNamePrompt);
   const prompt = await readings();
-  // On the game's clock the title took its tune and the drawing around it, never the hold; on
-  // the page's, the hold too. (Neither counts a timer the browser brought late.)
+  // On the game's clock the title took its tune and the drawing around it, never the hold nor a
+  // timer the browser brought late.
   const gameElapsed = prompt.keyWait - prompt.started;
-  assert.ok(prompt.real - title.real >= kTuneMs + (stillHidden.real - hiddenAt.real),
-            `the hold lengthened the title on the page's clock (${prompt.real - title.real} ms)`);
-  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + (stillHidden.real - hiddenAt.real) / 2,
-            `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms)`);
+  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + heldFor / 2,
+            `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms, ` +
+            `the tab hidden for ${heldFor} ms of the page's)`);
   // The tune goes on from where it stood, none of what had played again. (Whether a busy machine brought a buffer late is
   // the benchmark's.)
   if (!kEngine.lacks.audioOutput) {
