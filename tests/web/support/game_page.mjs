@@ -67,12 +67,23 @@ function freezeDateScript(epochMs) {
   })();`;
 }
 
+// KAZOOTRON_PAGE_SLOWDOWN=10 runs every page's scripts ten times as slowly, where the engine
+// can be told to (Chromium, over its DevTools protocol), as a busy machine would: a test that
+// holds the clocks it depends on passes all the same.
+async function slowDownWhereAsked(page) {
+  const rate = Number(process.env.KAZOOTRON_PAGE_SLOWDOWN ?? 1);
+  if (rate === 1 || typeof page.createCDPSession !== "function" || page.kazootronEngine !== "chromium") return;
+  const protocol = await page.createCDPSession();
+  await protocol.send("Emulation.setCPUThrottlingRate", { rate });
+}
+
 export class GamePage {
   // `prepare` sees the new tab before the page loads; `clockTimes` runs the page's clock that
   // many times as fast; `heldClock` gives the page the clock the test holds (faster_clock.mjs)
   // also at its own pace, for holdClockWhen() and the rest.
   static async open({ url, browser, frozenUtc, prepare, clockTimes = 1, heldClock = false } = {}) {
     const page = await browser.newPage();
+    await slowDownWhereAsked(page);
     if (clockTimes !== 1 || heldClock) await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
     // Silent on a faster clock, as a fast replay in the terminal is: its tones would be other
     // pitches, and an output fed four or eight times too fast only keeps the browser busy.
