@@ -52,6 +52,8 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   await game.holdClockWhen(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
   await game.press("Enter");
   await game.untilClockHeld("the title");
+  // The title drawn, its tune begun, on the game's clock.
+  const title = await readings();
   const otherTab = await session.browser.newPage();
   await otherTab.bringToFront();
   assert.equal(await game.page.evaluate(() => document.visibilityState), "hidden");
@@ -70,20 +72,30 @@ test("a hidden tab holds the game and it resumes where it was", async () => {
   assert.equal(stillHidden.clock, hiddenAt.clock, "the game's clock stands still while hidden");
   assert.ok(!stillHidden.disclaimer.includes("harmed"), "the tune has not finished while hidden");
 
+  // Back, the page's clock is held again until the output has woken from its rest, however
+  // long the browser takes to wake it, so that the rest of the tune has an output to go to.
+  await game.holdClockWhen(() => document.visibilityState === "visible");
   await game.page.bringToFront();
+  await game.untilClockHeld("the tab's return");
+  if (!kEngine.lacks.audioOutput) {
+    await game.page.waitForFunction(() => window.Module.page.sound.context?.state === "running");
+  }
+  await game.releaseClock();
   await game.waitForKeyWait(showsNamePrompt);
   const prompt = await readings();
-  // On the game's clock the title took its tune and the drawing around it, never the hold nor a
-  // timer the browser brought late.
-  const gameElapsed = prompt.keyWait - prompt.started;
-  assert.ok(gameElapsed >= kTuneMs && gameElapsed < kTuneMs + heldFor / 2,
-            `the tune took its own length on the game's clock (${gameElapsed} ms for ${kTuneMs} ms, ` +
-            `the tab hidden for ${heldFor} ms of the page's)`);
+  // On the game's clock the title took its whole tune from the start key, and from the title on
+  // no more than the tune, never the hold nor a timer the browser brought late. (Before the
+  // title the page may still have been loading the game, for as long as the browser takes.)
+  const fromStart = prompt.keyWait - prompt.started;
+  const fromTitle = prompt.keyWait - title.clock;
+  assert.ok(fromStart >= kTuneMs && fromTitle <= kTuneMs + heldFor / 2,
+            `the tune took its own length on the game's clock (${fromTitle} ms from the title, ${fromStart} ms ` +
+            `from the start key, for ${kTuneMs} ms, the tab hidden for ${heldFor} ms of the page's)`);
   // The tune goes on from where it stood, none of what had played again. (Whether a busy machine brought a buffer late is
   // the benchmark's.)
   if (!kEngine.lacks.audioOutput) {
     const afterReturn = prompt.starts.filter((start) => start.back);
-    assert.ok(afterReturn.length > 0, "the tune went on after the hold");
+    assert.ok(afterReturn.length > 0, `the tune went on after the hold (buffers started: ${JSON.stringify(prompt.starts)})`);
     // Placed again from where the game's clock stood: the buffer then under way from its part
     // still to come (or, inside the output's lead, from its start, still to come), never from a
     // moment already gone on the output.

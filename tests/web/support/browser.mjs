@@ -37,12 +37,19 @@ export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headl
   // Firefox saves the page's downloads here; Chromium is told per page (recordings.mjs).
   const downloads = mkdtempSync(join(tmpdir(), `kazootron-${engine.name}-downloads-`));
   let browser;
+  let soundServer = null;
   if (engine.name === "firefox") {
+    // A sound device of its own (see engines.mjs), unless the environment names a server (the
+    // benchmark's, which it listens to).
+    if (!engine.lacks.audioOutput && !process.env.PULSE_SERVER) {
+      const { startNullSink } = await import("../../../bench/null_sink.mjs");
+      soundServer = await startNullSink();
+    }
     browser = await puppeteer.launch({
       browser: "firefox", executablePath: engine.executable, headless, userDataDir: profile,
       protocolTimeout: kCallTimeoutMs,
       // The frozen clock of some tests is in UTC; Firefox reads the zone from TZ as well.
-      env: { ...process.env, TZ: "UTC" },
+      env: { ...process.env, TZ: "UTC", ...(soundServer?.env ?? {}) },
       extraPrefsFirefox: {
         "browser.download.folderList": 2,
         "browser.download.dir": downloads,
@@ -100,6 +107,7 @@ export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headl
     browser: facade,
     async close() {
       await browser.close();
+      await soundServer?.close();
       rmSync(profile, { recursive: true, force: true });
       rmSync(downloads, { recursive: true, force: true });
     },
