@@ -79,8 +79,19 @@ def disabled_reason(name):
     return "disabled in its source"
 
 
+def timed_out(log_path):
+    """The tests CTest stopped at their timeout, which the JUnit file does not say: from its log,
+    "  7/90 Test #12: web.webkit.replay.3 ....***Timeout  48.47 sec"."""
+    try:
+        with open(log_path, encoding="utf-8", errors="replace") as log:
+            return set(re.findall(r"Test +#\d+: (\S+) \.*\*\*\*Timeout", log.read()))
+    except OSError:
+        return set()
+
+
 def main():
     junit_path, seconds, log_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    stopped = timed_out(log_path)
     cases = ElementTree.parse(junit_path).getroot().findall("testcase")
     passed, failed, skipped, disabled, skipped_inside = [], [], [], [], []
     for case in cases:
@@ -110,7 +121,8 @@ def main():
 
     for name, time, output in failed:
         lines = output.rstrip().splitlines()
-        print("\nfailed: %s (%.1f s)%s" % (name, time, ", from its output:" if lines else ""))
+        how = "stopped at its timeout after %.1f s" % time if name in stopped else "%.1f s" % time
+        print("\nfailed: %s (%s)%s" % (name, how, ", from its output:" if lines else ""))
         for line in failure_lines(lines):
             print("    " + line)
     if skipped or disabled or skipped_inside:
