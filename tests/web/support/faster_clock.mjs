@@ -3,11 +3,12 @@
 // test's own, as the native tests' virtual clock does for the terminal edition.
 //
 // It runs `times` as fast as the real clock, so that a whole game plays in a fraction of its
-// own time, but it never passes a timer that has not fired yet: a timer the browser brings late
-// (a busy machine, a coarse engine) fires at its own moment on this clock, and the clock goes on
-// from there. So the page's pace on its clock is exact however slow the browser, and a wait of
-// N ms on it is N ms, not N plus whatever the machine took. (The pace on the real clock is the
-// benchmark's business.) Frames come at the display's pace all the same.
+// own time, but it passes a timer that has not fired yet by no more than the page's share of
+// kMostLateMs of the real clock: a timer the browser brings later than that (a busy machine)
+// fires that late on this clock and no later, and the clock goes on from there. So a wait on it
+// comes that little late at most however slow the browser, while a game whose timers come a
+// little late everywhere still catches up at the pace the test asked for. (The pace on the real
+// clock is the benchmark's business.) Frames come at the display's pace all the same.
 //
 // The test can also stop it, wherever a scene must wait for the test: window.kazootronTestClock
 //   .hold()             stands the clock still; no timer of the page fires
@@ -22,12 +23,15 @@
 // For a page's prepare(): (page) => page.evaluateOnNewDocument(fasterClockScript(8)), or
 // GamePage.open({ clockTimes: 8 }); GamePage.open({ heldClock: true }) at the real pace.
 export function fasterClockScript(times) {
-  return `(${installTestClock})(${times});`;
+  return `(${installTestClock})(${times}, ${kMostLateMs});`;
 }
+
+// How late on the real clock a timer may fire before the page's clock waits for it.
+const kMostLateMs = 20;
 
 // Runs in the page. Its timers are kept here, each with its moment on the page's clock; one
 // real timer at a time waits for the earliest of them.
-function installTestClock(times) {
+function installTestClock(times, mostLateMs) {
   if (window.kazootronTestClock) return;
   const realNow = performance.now.bind(performance);
   const realSetTimeout = window.setTimeout.bind(window);
@@ -52,7 +56,8 @@ function installTestClock(times) {
     if (held) return base;
     const running = base + (realNow() - realBase) * times;
     const first = earliest();
-    return first !== null && first.at < running ? Math.max(base, first.at) : running;
+    const latest = first === null ? Infinity : first.at + mostLateMs * times;
+    return latest < running ? Math.max(base, latest) : running;
   };
   // From here on the clock runs from what it reads now, so that it never goes back.
   const settle = () => {
