@@ -134,7 +134,13 @@ test("the output runs while keys come and rests when the tab is hidden, the soun
   const waitForCall = (name, since) => page.waitForFunction(
     (wanted, from) => window.outputCalls.find((call) => call.name === wanted && call.at >= from),
     { timeout: 20000 }, name, since).then((handle) => handle.jsonValue(), async (error) => {
-    throw new Error(`no ${name} from ${since} on: ${error.message.split("\n")[0]}; asked: ${JSON.stringify(await calls(0))}`);
+    const output = await page.evaluate(() => {
+      const sound = window.Module.page.sound;
+      return { state: sound.context.state, outputAt: sound.context.currentTime, lastEnd: sound.lastEndTime,
+               restDueAt: sound.restDueAt, now: performance.now() };
+    });
+    throw new Error(`no ${name} from ${since} on: ${error.message.split("\n")[0]}; asked: ${JSON.stringify(await calls(0))}; ` +
+                    `the output: ${JSON.stringify(output)}`);
   });
   const restDue = () => page.evaluate(() => window.Module.page.sound.restDueAt);
   await game.press("Enter");
