@@ -119,12 +119,7 @@ const watchOutputCalls = () => {
 
 test("the output runs while keys come and rests when the tab is hidden, the sound is off or the player has gone",
      { skip: engineLacks("audioOutput") }, async () => {
-  const game = await session.open({
-    prepare: async (page) => {
-      await page.evaluateOnNewDocument(fasterClockScript(kIdleClockTimes));
-      await page.evaluateOnNewDocument(watchOutputCalls);
-    },
-  });
+  const game = await session.open({ prepare: (page) => page.evaluateOnNewDocument(watchOutputCalls) });
   const page = game.page;
   const idleMs = kRestAfterIdleMs;
   const calls = (since) => page.evaluate((from) => window.outputCalls.filter((call) => call.at >= from), since);
@@ -145,6 +140,10 @@ test("the output runs while keys come and rests when the tab is hidden, the soun
   const restDue = () => page.evaluate(() => window.Module.page.sound.restDueAt);
   await game.press("Enter");
   await game.waitForKeyWait(showsNamePrompt);
+  // The page's clock a hundred times as fast only from the name prompt on: the title's tune is
+  // placed on the output at its own pace, not a hundred times as far from its start as the
+  // browser took to show the title, which the output would play out for as long.
+  await page.evaluate(fasterClockScript(kIdleClockTimes).replace(/;\s*$/, ""));
 
   // Keys each half the idle time apart: the output never rests between them, and each key
   // puts the rest off to the idle time after it.
