@@ -17,8 +17,9 @@ case "$seconds" in
     exit 2
     ;;
 esac
-targets="fuzz_music fuzz_key_decoder fuzz_line_editor fuzz_recording_reader"
-targets="$targets fuzz_game_code"
+# One target a word; fuzz/CMakeLists.txt builds each, from its seeds in fuzz/corpus/<target>/.
+targets="fuzz_music fuzz_key_decoder fuzz_line_editor fuzz_recording_reader fuzz_game_code
+fuzz_command_line fuzz_page_keys"
 # shellcheck disable=SC2086 # one word a target
 target_count=$(printf '%s\n' $targets | grep -c '')
 build="build-fuzz"
@@ -84,11 +85,21 @@ fi
 scripts/build.sh "$build" -DCMAKE_CXX_COMPILER="$clang" -DKAZOOTRON_FUZZ=ON \
     -DBUILD_TESTING=OFF -DKAZOOTRON_WERROR="${KAZOOTRON_WERROR:-OFF}" $targets
 
+# What a target asks of libFuzzer beyond what every target gets: the command line answers on
+# standard output and error, which would fill the log with an answer a run (the reports of a
+# fault still come).
+options_of() {
+    case "$1" in
+    fuzz_command_line) echo "-close_fd_mask=3" ;;
+    esac
+}
+
 mkdir -p "$build/findings"
 for target in $targets; do
     mkdir -p "$build/corpus/$target"
     stage "fuzzing $target for $seconds s"
-    "$build/fuzz/$target" "$build/corpus/$target" "fuzz/corpus/$target" \
+    # shellcheck disable=SC2046 # its options are words of their own
+    "$build/fuzz/$target" "$build/corpus/$target" "fuzz/corpus/$target" $(options_of "$target") \
         -max_total_time="$seconds" -timeout=10 -max_len=1024 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target-" >"$build/$target.log" 2>&1 &
     echo $! >"$build/$target.pid"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The end of a test run, from CTest's JUnit file: how many tests ran and in what time, each
 failed test with the end of its output, and each skipped or disabled test with its reason (a
-skip's own words; for a test disabled in its source, the comment above it).
+skip's own words; for a test disabled in its source, the comment above it), and so each case a
+passing test file skipped (a browser test's case that its engine cannot do), with its reason.
 
 Usage: test-summary.py JUNIT_FILE SECONDS LOG_FILE
 """
@@ -26,6 +27,20 @@ def skip_reason(output):
         if "skip" in line.lower() and not line.startswith("ok "):
             return re.sub(r"^#?\s*", "", line)
     return lines[-1] if lines else "no reason given"
+
+
+# node:test's TAP line of a case it skipped: "ok 3 - its name # SKIP the reason".
+SKIPPED_CASE = re.compile(r"^\s*ok \d+ - (.*?) # SKIP\b ?(.*)$")
+
+
+def skipped_cases(output):
+    """The cases a test that ran skipped, each with its reason."""
+    found = []
+    for line in output.splitlines():
+        match = SKIPPED_CASE.match(line)
+        if match:
+            found.append((match.group(1), match.group(2).strip() or "no reason given"))
+    return found
 
 
 def failure_lines(lines):
@@ -64,10 +79,21 @@ def disabled_reason(name):
     return "disabled in its source"
 
 
+def timed_out(log_path):
+    """The tests CTest stopped at their timeout, which the JUnit file does not say: from its log,
+    "  7/90 Test #12: web.webkit.replay.3 ....***Timeout  48.47 sec"."""
+    try:
+        with open(log_path, encoding="utf-8", errors="replace") as log:
+            return set(re.findall(r"Test +#\d+: (\S+) \.*\*\*\*Timeout", log.read()))
+    except OSError:
+        return set()
+
+
 def main():
     junit_path, seconds, log_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    stopped = timed_out(log_path)
     cases = ElementTree.parse(junit_path).getroot().findall("testcase")
-    passed, failed, skipped, disabled = [], [], [], []
+    passed, failed, skipped, disabled, skipped_inside = [], [], [], [], []
     for case in cases:
         name = case.get("name")
         output = case.findtext("system-out") or ""
@@ -80,6 +106,7 @@ def main():
             skipped.append((name, output))
         else:
             passed.append(name)
+            skipped_inside.extend((name, case_name, reason) for case_name, reason in skipped_cases(output))
 
     counts = ["%d passed" % len(passed)]
     if failed:
@@ -88,19 +115,24 @@ def main():
         counts.append("%d skipped" % len(skipped))
     if disabled:
         counts.append("%d disabled" % len(disabled))
+    if skipped_inside:
+        counts.append("%d cases skipped inside passing tests" % len(skipped_inside))
     print("%d tests in %d:%02d: %s" % (len(cases), seconds // 60, seconds % 60, ", ".join(counts)))
 
     for name, time, output in failed:
         lines = output.rstrip().splitlines()
-        print("\nfailed: %s (%.1f s)%s" % (name, time, ", from its output:" if lines else ""))
+        how = "stopped at its timeout after %.1f s" % time if name in stopped else "%.1f s" % time
+        print("\nfailed: %s (%s)%s" % (name, how, ", from its output:" if lines else ""))
         for line in failure_lines(lines):
             print("    " + line)
-    if skipped or disabled:
+    if skipped or disabled or skipped_inside:
         print()
     for name, output in sorted(skipped):
         print("skipped: %s: %s" % (name, skip_reason(output)))
     for name in sorted(disabled):
         print("disabled: %s: %s" % (name, disabled_reason(name)))
+    for name, case_name, reason in sorted(skipped_inside):
+        print("skipped in %s: %s: %s" % (name, case_name, reason))
     print("\nthe whole output is in %s, the JUnit file beside it" % os.path.relpath(log_path))
 
 

@@ -19,6 +19,7 @@
 #include "support/golden_games.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(ClosedStream, HelpIntoStandardOutputIsAWriteThatFailed) {
     EXPECT_EQ(session.waitForExit(), 1);
     const TmuxSession::WaitResult said =
         session.waitForText("kazootron: write error: Bad file descriptor", 1);
-    EXPECT_TRUE(said.found) << said.screen.dump();
+    ASSERT_TRUE(said.found) << said.screen.dump();
 }
 
 struct ClosedTerminalCase {
@@ -114,7 +115,7 @@ TEST_P(ClosedTerminalStream, IsRefusedWithStatusTwoAndNoRecording) {
     EXPECT_EQ(session.waitForExit(), 2);
     const TmuxSession::WaitResult said =
         session.waitForText("kazootron: this game is played in a terminal; run it from one.");
-    EXPECT_TRUE(said.found) << said.screen.dump();
+    ASSERT_TRUE(said.found) << said.screen.dump();
     EXPECT_FALSE(std::filesystem::exists(file)) << "a recording was left behind";
 }
 

@@ -14,6 +14,7 @@
 #include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_P(ClosedTerminal, EndsTheGameWithinASecond) {
         case Stage::titleTune:
             break;
         case Stage::namePrompt: {
-            ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found);
+            ASSERT_TRUE(came(session.waitForText(kNamePrompt, 10, 5)));
             // Waiting for a key costs no processor time.
             const milliseconds before = processorTime(*pid);
             std::this_thread::sleep_for(milliseconds(500));

@@ -22,6 +22,7 @@
 #include "support/stty_words.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_P(GameEnd, GivesTheTerminalBackWithTheNamePromptInView) {
     TmuxSession session(game());
     ASSERT_TRUE(session.waitForText(kNamePrompt, 10, 5).found) << session.capture().dump();
     session.type(c.typed);
-    ASSERT_TRUE(session.waitForText(kNamePrompt + c.typed, 10, 5).found);
+    ASSERT_TRUE(came(session.waitForText(kNamePrompt + c.typed, 10, 5)));
     if (c.signalNumber != 0) {
         session.signalProgram(c.signalNumber);
     } else {

@@ -16,6 +16,7 @@
 #include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -60,10 +61,9 @@ class FlowControl : public TerminalTest<> {
         options.arguments = {"flood"};
         options.commandBefore = commandBefore;
         auto session = std::make_unique<TmuxSession>(options);
-        EXPECT_TRUE(session->waitForText("K A Z O O T R O N", 3, 12).found)
-            << session->capture().dump();
+        cameOrStop(session->waitForText("K A Z O O T R O N", 3, 12), "the flood's title");
         session->pressKey("Space");
-        EXPECT_TRUE(session->waitForText("MEAN  POWER!").found) << session->capture().dump();
+        cameOrStop(session->waitForText("MEAN  POWER!"), "the flood's banner");
         return session;
     }
 };

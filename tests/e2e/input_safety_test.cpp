@@ -14,6 +14,7 @@
 #include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(TypedInput, PastedSequencesAndBytesEchoOnlyPrintableCharacters) {
 
     // The line is still a name: Enter takes it and the game asks for the colour.
     session_->pressEnter();
-    EXPECT_TRUE(session_->waitForText(kColourPrompt, 11, 5).found) << session_->capture().dump();
+    ASSERT_TRUE(session_->waitForText(kColourPrompt, 11, 5).found) << session_->capture().dump();
 }
 
 TEST_F(TypedInput, ATenThousandCharacterNameIsCutTo255OnTheLineAnd8InTheGame) {
@@ -218,7 +219,7 @@ TEST_F(TypedInput, ATenThousandCharacterNameIsCutTo255OnTheLineAnd8InTheGame) {
     ASSERT_TRUE(fight.found) << fight.screen.dump();
     EXPECT_TRUE(showsText(fight.screen, 2, 3, "abcdefgh ", kLightCyan));
     const TmuxSession::WaitResult played = playFirstTurn(*session_);
-    EXPECT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
+    ASSERT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
 }
 
 }  // namespace

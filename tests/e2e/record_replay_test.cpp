@@ -104,36 +104,53 @@ bool sameRows(const CapturedScreen& a, const CapturedScreen& b, int firstRow, in
 
 // Presses keys the way a player does, each once the game waits for it, keeping the picture it
 // waited with, and goes on once the game has taken the key. A player who looks at each picture
-// for a while before the key makes a recording whose replay shows each picture as long.
+// for a while before the key makes a recording whose replay shows each picture as long. Each
+// key of this game changes the picture; a player who sees the same one after several keys in
+// a row stops there, with what it saw, rather than press on into a game that went nowhere.
 class ScriptedPlayer {
   public:
+    static constexpr int kKeysWithoutChange = 3;
+
     explicit ScriptedPlayer(TmuxSession& session, milliseconds lookingTime = milliseconds(0))
         : session_(session), lookingTime_(lookingTime) {}
 
-    // False if the picture never settled.
-    bool press(const std::string& key) {
+    ::testing::AssertionResult press(const std::string& key) {
         const std::optional<CapturedScreen> shown = settledScreen(session_);
         if (!shown) {
-            return false;
+            return ::testing::AssertionFailure()
+                   << "the picture never settled before the key " << key << ":\n"
+                   << session_.capture().dump();
         }
+        unchangedKeys_ = !seen_.empty() && *shown == seen_.back() ? unchangedKeys_ + 1 : 0;
         seen_.push_back(*shown);
+        if (unchangedKeys_ >= kKeysWithoutChange) {
+            return ::testing::AssertionFailure()
+                   << "the picture stayed the same through the last " << unchangedKeys_
+                   << " keys; before the key " << key << " it was:\n"
+                   << shown->dump();
+        }
         std::this_thread::sleep_for(lookingTime_);
         const std::optional<pid_t> game = session_.programPid();
         const std::optional<std::uint64_t> before = game ? bytesRead(*game) : std::nullopt;
         if (!before) {
-            return false;
+            return ::testing::AssertionFailure() << "no game to press " << key << " in";
         }
         if (key == "Enter" || key == "Space") {
             session_.pressKey(key);
         } else {
             session_.type(key);
         }
-        return waitUntilTaken(*game, *before);
+        if (!waitUntilTaken(*game, *before)) {
+            return ::testing::AssertionFailure() << "the game never read the key " << key << ":\n"
+                                                 << session_.capture().dump();
+        }
+        return ::testing::AssertionSuccess();
     }
-    bool typeLine(const std::string& line) {
+    ::testing::AssertionResult typeLine(const std::string& line) {
         for (const char c : line) {
-            if (!press(std::string(1, c))) {
-                return false;
+            ::testing::AssertionResult pressed = press(std::string(1, c));
+            if (!pressed) {
+                return pressed;
             }
         }
         return press("Enter");
@@ -144,6 +161,7 @@ class ScriptedPlayer {
     TmuxSession& session_;
     milliseconds lookingTime_;
     std::vector<CapturedScreen> seen_;
+    int unchangedKeys_ = 0;
 };
 
 int keysIn(const platform::Recording& recording) {
@@ -176,7 +194,7 @@ TEST_F(RecordAndReplay, AGameReplaysWithEveryScreenTheRecordedPlayerSaw) {
         ASSERT_TRUE(player.typeLine("Bo"));
         ASSERT_TRUE(player.typeLine("red"));
         for (int turnKey = 0; turnKey < kTurnKeys; ++turnKey) {
-            ASSERT_TRUE(player.press("Space")) << "the picture never settled";
+            ASSERT_TRUE(player.press("Space"));
         }
         recordedLast = settledScreen(session);
         ASSERT_TRUE(recordedLast.has_value()) << "the picture never settled";

@@ -10,6 +10,7 @@
 #include "support/game_screens.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -80,14 +81,14 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
             const TmuxSession::WaitResult resized = session_->waitFor([&](const CapturedScreen& s) {
                 return tooSmall ? showsSizeRequest(s) : showsPictureInCorner(s, picture);
             });
-            EXPECT_TRUE(resized.found) << resized.screen.dump();
+            ASSERT_TRUE(resized.found) << resized.screen.dump();
         }
         expectStillRunning();
 
         session_->resize(80, 24);
         const TmuxSession::WaitResult back =
             session_->waitFor([&](const CapturedScreen& s) { return s == picture; });
-        EXPECT_TRUE(back.found) << "the picture back at 80x24 is not the one before; "
+        ASSERT_TRUE(back.found) << "the picture back at 80x24 is not the one before; "
                                 << describeScreens(picture, back.screen);
     }
 
@@ -99,13 +100,13 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
     session_->resize(80, 24);
     const TmuxSession::WaitResult settled =
         session_->waitFor([&](const CapturedScreen& s) { return s == picture; });
-    EXPECT_TRUE(settled.found) << "after fifty resizes, "
+    ASSERT_TRUE(settled.found) << "after fifty resizes, "
                                << describeScreens(picture, settled.screen);
     expectStillRunning();
 
     // The prompt's key is still waited for, and the turn is played.
     const TmuxSession::WaitResult played = playFirstTurn(*session_);
-    EXPECT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
+    ASSERT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
 }
 
 // Even the tiniest terminal should show what of the request fits, all but its bottom right
@@ -113,12 +114,12 @@ TEST_F(Resize, TooSmallHoldsTheGameAndLargeEnoughBringsItBackExactly) {
 // (2x1 shows " P", 1x2 a blank over "P"); the game is held and comes back exactly all the same,
 // which the test above checks.
 TEST_F(Resize, DISABLED_TheSizeRequestFillsATinyTerminalButItsLastCell) {
-    ASSERT_TRUE(session_->waitForText(kNamePrompt, 10, 5).found);
+    ASSERT_TRUE(came(session_->waitForText(kNamePrompt, 10, 5)));
     for (const auto& [columns, rows] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
         SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
         session_->resize(columns, rows);
         const TmuxSession::WaitResult resized = session_->waitFor(showsSizeRequest);
-        EXPECT_TRUE(resized.found) << resized.screen.dump();
+        ASSERT_TRUE(resized.found) << resized.screen.dump();
     }
 }
 

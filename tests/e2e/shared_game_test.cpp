@@ -17,6 +17,7 @@
 #include "support/program_run.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ class SharedGame : public TerminalTest<> {
         TmuxSession session(gameWith({"--mute", "--speed", "100", "--replay", source}));
         const TmuxSession::WaitResult ended =
             session.waitForText(kEndLine, 25, 1, milliseconds(30000));
-        EXPECT_TRUE(ended.found) << source << " never came to its end:\n" << ended.screen.dump();
-        return ended.screen;
+        return cameOrStop(ended, source + "'s end");
     }
 };
 

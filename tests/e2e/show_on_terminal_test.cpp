@@ -14,6 +14,7 @@
 #include "support/known_show_state.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_P(ShowOnTerminal, EndsOnTheModelsPictureCellForCell) {
     options.arguments = {GetParam().name};
     options.rows = GetParam().rows;
     TmuxSession session(options);
-    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found);
+    ASSERT_TRUE(came(session.waitForText("K A Z O O T R O N", 3, 12)));
     session.pressKey("Space");
 
     const platform::ScreenModel model = modelPicture(GetParam().show);
@@ -79,7 +80,7 @@ TEST_P(ShowOnTerminal, EndsOnTheModelsPictureCellForCell) {
             return difference.empty();
         },
         std::chrono::seconds(20));
-    EXPECT_TRUE(result.found) << GetParam().name << ": " << difference << "\n"
+    ASSERT_TRUE(result.found) << GetParam().name << ": " << difference << "\n"
                               << result.screen.dump();
 }
 

@@ -26,6 +26,7 @@
 #include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class GameInShell {
         EXPECT_EQ(statuses->back(), 128 + SIGTSTP) << "the game was not stopped";
         expectShellHasTheTerminal();
         const TmuxSession::WaitResult stopped = session_->waitForText("Stopped");
-        EXPECT_TRUE(stopped.found) << stopped.screen.dump();
+        ASSERT_TRUE(stopped.found) << stopped.screen.dump();
     }
 
     // Resumes the game and waits for `picture`, as the game left it, with the caret shown
@@ -73,7 +74,7 @@ class GameInShell {
         session_->pressEnter();
         const TmuxSession::WaitResult back =
             session_->waitFor([&](const CapturedScreen& screen) { return screen == picture; });
-        EXPECT_TRUE(back.found) << "the picture after fg is not the one before Ctrl-Z; "
+        ASSERT_TRUE(back.found) << "the picture after fg is not the one before Ctrl-Z; "
                                 << describeScreens(picture, back.screen);
         EXPECT_EQ(session_->paneFormat("#{cursor_flag}"), typingALine ? "1" : "0")
             << (typingALine ? "no caret in the line" : "the cursor is shown in play");
@@ -145,7 +146,7 @@ TEST_F(SuspendAndResume, InTheMiddleOfANameAndAtATurnPrompt) {
 
     // The turn the prompt asked for is played.
     const TmuxSession::WaitResult played = playFirstTurn(session);
-    EXPECT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
+    ASSERT_TRUE(played.found) << "no outcome after the key:\n" << played.screen.dump();
 }
 
 // How the game is started from the shell.

@@ -22,6 +22,7 @@
 #include "support/process_watch.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -112,12 +113,10 @@ class TerminalMemory : public TerminalTest<::testing::TestWithParam<SizeCase>> {
         if (c.madeHugeWhileRunning) {
             // Too small first, so that the game is seen to have taken the next size in.
             EXPECT_TRUE(reportSize(session, 70, 20));
-            const TmuxSession::WaitResult request =
-                session.waitForText("Please make this terminal 80x24");
-            EXPECT_TRUE(request.found) << request.screen.dump();
+            cameOrStop(session.waitForText("Please make this terminal 80x24"),
+                       "the request for a larger terminal");
             EXPECT_TRUE(reportSize(session, 5000, 5000));
-            const TmuxSession::WaitResult back = session.waitForText(kNamePrompt, 10, 5);
-            EXPECT_TRUE(back.found) << "the game did not come back:\n" << back.screen.dump();
+            cameOrStop(session.waitForText(kNamePrompt, 10, 5), "the game back at the name prompt");
         }
         return peakResidentKb(*game);
     }

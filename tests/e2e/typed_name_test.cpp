@@ -16,6 +16,7 @@
 #include "support/game_screens.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_P(TypedName, GivesTheNameAPlayerExpects) {
     session.type("red");
     session.pressEnter();
     const TmuxSession::WaitResult created = session.waitForText(" <- " + name + " ", 13, 17);
-    EXPECT_TRUE(created.found) << "the bean is not named \"" << name << "\":\n"
+    ASSERT_TRUE(created.found) << "the bean is not named \"" << name << "\":\n"
                                << created.screen.dump();
 }
 
@@ -117,7 +118,7 @@ class Caret : public TerminalTest<> {
 
 TEST_F(Caret, ShowsAtTheTypingPositionOfEachPromptAndNowhereElse) {
     TmuxSession session(game());
-    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found);
+    ASSERT_TRUE(came(session.waitForText("K A Z O O T R O N", 3, 12)));
     // The title's tune plays before the prompt, with the caret hidden.
     EXPECT_EQ(session.paneFormat("#{cursor_flag}"), "0");
 
@@ -132,14 +133,14 @@ TEST_F(Caret, ShowsAtTheTypingPositionOfEachPromptAndNowhereElse) {
     session.type("Bo");
     EXPECT_TRUE(atColumn(10, 33)) << caret(session);
     session.pressEnter();
-    ASSERT_TRUE(session.waitForText(kColourPrompt, 11, 5).found);
+    ASSERT_TRUE(came(session.waitForText(kColourPrompt, 11, 5)));
     EXPECT_TRUE(atColumn(11, 31)) << caret(session);
     session.type("red");
     session.pressEnter();
     ASSERT_TRUE(session.waitForText("Bo has ", 20, 5).found) << session.capture().dump();
     EXPECT_EQ(session.paneFormat("#{cursor_flag}"), "0") << "shown at the creation screen's key";
     session.pressKey("Space");
-    ASSERT_TRUE(session.waitForText(firstTurnPrompt("Bo"), 18, 3).found);
+    ASSERT_TRUE(came(session.waitForText(firstTurnPrompt("Bo"), 18, 3)));
     EXPECT_EQ(session.paneFormat("#{cursor_flag}"), "0") << "shown at the turn prompt";
 
     session.signalProgram(SIGTERM);
@@ -152,7 +153,7 @@ TEST_F(Caret, StaysHiddenThroughAShow) {
     options.program = failingProgram();
     options.arguments = {"sugarlips"};
     TmuxSession session(options);
-    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found);
+    ASSERT_TRUE(came(session.waitForText("K A Z O O T R O N", 3, 12)));
     session.pressKey("Space");
     // Looked at again and again while the flood and the scene play, and at the key after.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
@@ -174,14 +175,14 @@ TEST(Typeahead, KeysTypedWhileTheGameIsBusyWaitFifteenAtMost) {
             "the game a terminal");
     }
     TmuxSession session(programNamedBy("KAZOOTRON_BINARY"));
-    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found);
+    ASSERT_TRUE(came(session.waitForText("K A Z O O T R O N", 3, 12)));
     ASSERT_FALSE(session.capture().contains(kNamePrompt)) << "the tune was over too soon";
     session.type("abcdefghijklmnopqrstuvwxyz0123456789");
     const TmuxSession::WaitResult asked = session.waitForText(kNamePrompt, 10, 5);
     ASSERT_TRUE(asked.found) << asked.screen.dump();
     const TmuxSession::WaitResult typed =
         session.waitForText(kNamePrompt + "abcdefghijklmno ", 10, 5, milliseconds(3000));
-    EXPECT_TRUE(typed.found) << typed.screen.dump();
+    ASSERT_TRUE(typed.found) << typed.screen.dump();
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_EQ(session.capture().text(10, 5, 74),
               kNamePrompt + "abcdefghijklmno" + std::string(33, ' '))

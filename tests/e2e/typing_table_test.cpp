@@ -15,6 +15,7 @@
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "support/typing_cases.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class TypingOnTheTerminal : public TerminalTest<::testing::TestWithParam<TypingC
 TEST_P(TypingOnTheTerminal, TheNextPromptIsTheTestBackEndsScreen) {
     const TypingCase& typingCase = GetParam();
     TmuxSession session(game());
-    ASSERT_TRUE(session.waitForText("K A Z O O T R O N", 3, 12).found);
+    ASSERT_TRUE(came(session.waitForText("K A Z O O T R O N", 3, 12)));
     std::string typedAhead;
     for (const TypingStep& step : typingCase.steps) {
         if (step.when == TypingStep::When::title) {
@@ -81,7 +82,7 @@ TEST_P(TypingOnTheTerminal, TheNextPromptIsTheTestBackEndsScreen) {
         return difference.empty();
     };
     const TmuxSession::WaitResult shown = session.waitFor(same, milliseconds(5000));
-    EXPECT_TRUE(shown.found) << typingCase.about << ": " << difference;
+    ASSERT_TRUE(shown.found) << typingCase.about << ": " << difference;
     // Nothing more comes in afterwards: the keys the typeahead lost stay lost.
     std::this_thread::sleep_for(milliseconds(300));
     const CapturedScreen settled = session.capture();

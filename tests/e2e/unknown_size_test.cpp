@@ -10,6 +10,7 @@
 #include "support/game_screens.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -65,20 +66,20 @@ TEST_P(UnknownSize, IsTakenFromTheEnvironmentOrTheTerminfoEntry) {
 
     if (c.measured.empty()) {
         const TmuxSession::WaitResult title = session.waitForText("K A Z O O T R O N", 3, 12);
-        EXPECT_TRUE(title.found) << title.screen.dump();
+        ASSERT_TRUE(title.found) << title.screen.dump();
         return;
     }
     // Both sizes the cases measure are 70 columns wide.
     const TmuxSession::WaitResult request = session.waitFor([&](const CapturedScreen& screen) {
         return requestText(screen, 70).find("(" + c.measured + ").") != std::string::npos;
     });
-    EXPECT_TRUE(request.found) << "no request naming " << c.measured << ":\n"
+    ASSERT_TRUE(request.found) << "no request naming " << c.measured << ":\n"
                                << request.screen.dump();
 
     // Once the terminal reports a size, that size is the one that counts.
     session.resize(82, 26);
     const TmuxSession::WaitResult title = session.waitForText("K A Z O O T R O N", 3, 12);
-    EXPECT_TRUE(title.found) << title.screen.dump();
+    ASSERT_TRUE(title.found) << title.screen.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
+#include "support/waited.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ class Watching : public TmuxGameTest<> {
                 return std::regex_search(screen.rowText(26), wanted);
             },
             milliseconds(30000));
-        EXPECT_TRUE(shown.found) << "row 26 never matched " << pattern << ":\n"
-                                 << shown.screen.dump();
+        cameOrStop(shown, "row 26 matching " + pattern);
         std::smatch key;
         const std::string row = shown.screen.rowText(26);
         return std::regex_search(row, key, std::regex("key ([0-9]+) of 92")) ? std::stoi(key[1])

@@ -7,13 +7,10 @@ import { after, before, test } from "node:test";
 
 import { lessMotion, mostChangesInASecond, openReducingFlashes } from "./support/flashes.mjs";
 import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
+// The page's own rule, from its sources: the release bundles it under a name of its own.
+import { kShortestGapMs } from "../../platform/web/page/flash-limiter.js";
 import { engineLacks, requirePrerequisites, startSession } from "./support/game_page.mjs";
 
-// WebKitGTK's page process, its canvas drawn and read back pass after pass as here, now and then
-// stops on one of WebKit's own assertions in its compositing (seen in one run in ten, with the
-// stack in its compositor thread or in the canvas call); drawn without compositing, as WebKit
-// does where it has no GL, it never did in seventy runs. What the page draws is the same.
-process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
 await requirePrerequisites();
 let session;
 before(async () => { session = await startSession(); });
@@ -201,26 +198,28 @@ test("with reduce flashing on, a new glyph shows at once and a held colour stays
 
 // New text in a new colour is itself a change the eye takes in: a recolouring right after it,
 // even one that comes before the limiter's first batch (a busy page, whose timers run late),
-// waits as long as one after a batch would.
+// waits as long as one after a batch would. The page's clock is held and stepped by the test,
+// so the wait is measured exactly: not a moment sooner, and not later.
 test("with reduce flashing on, a recolouring right after new text waits its turn", async () => {
   const game = await openReducingFlashes(session, undefined, { clockTimes: kWholeGameClockTimes });
-  const gap = await game.page.evaluate(async () => {
+  const shown = await game.page.evaluate(async (gapMs) => {
+    const clock = window.kazootronTestClock;
+    clock.hold();
     const page = window.Module.page;
     const draw = document.getElementById("screen").getContext("2d");
     const pixels = () => draw.getImageData(0, 0, 8 * 3, 16).data.join();
     const word = (colour) => new Uint32Array([72, 73, 33].map((code, column) => column | (code << 11) | (colour << 19)));
     page.drawCells(word(4));  // "HI!" in red, where the row was blank: shown at once
-    const shownAt = performance.now();
     const first = pixels();
     page.drawCells(word(14));  // at once in yellow: held back
-    return new Promise((resolve) => {
-      const look = () => {
-        if (pixels() !== first) resolve(performance.now() - shownAt);
-        else requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    });
-  });
-  assert.ok(gap >= 400, `the recolouring reached the canvas ${Math.round(gap)} ms after the text, under 400 ms`);
+    await clock.step(gapMs - 1);
+    const early = pixels() !== first;
+    await clock.step(1);
+    const onTime = pixels() !== first;
+    clock.release();
+    return { early, onTime };
+  }, kShortestGapMs);
+  assert.deepEqual(shown, { early: false, onTime: true },
+                   `the recolouring reaches the canvas ${kShortestGapMs} ms after the text, not before nor after`);
   await game.page.close();
 });

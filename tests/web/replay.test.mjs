@@ -18,7 +18,7 @@ await requirePrerequisites();
 // Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
 const test = partOf(nodeTest, { firstAlone: true });
 let session;
-before(async () => { session = await startSession(); });
+before(async () => { session = await startSession({ screenshots: true }); });
 after(() => session.close());
 
 const golden = readFileSync(goldenRecordingPath(), "utf8");

@@ -18,7 +18,7 @@ const test = partOf(nodeTest);
 let session;
 let game;
 before(async () => {
-  session = await startSession();
+  session = await startSession({ screenshots: true });
   game = await session.open();
   // The title: its magenta frame runs along the screen's top and sides, where a canvas off
   // whole device pixels would blend with the page.

@@ -21,29 +21,27 @@ const soundOff = (page) => page.evaluateOnNewDocument(() => localStorage.setItem
 test("sound turned on during the title's tune plays the rest of the tune", { skip: engineLacks("audioOutput") },
      async () => {
   const game = await session.open({
+    heldClock: true,
     prepare: async (page) => {
       await soundOff(page);
       await page.evaluateOnNewDocument(watchBufferStartsScript);
     },
   });
+  // The page's clock stands still from the moment the title is drawn, its tune all to come,
+  // until the output runs: the sound is turned on during the tune however long the browser
+  // takes to wake its output. (The key before it has let the page make sound.)
+  await game.holdClockWhen(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
   await game.press("Enter");
-  // The tune lasts 580 ms: the click comes in the frame that shows the title, however busy the
-  // machine is. (The key before it has let the page make sound.)
-  await game.page.evaluate(() => new Promise((clicked) => {
-    const look = () => {
-      if (!window.kazootron.screen().text[2].includes("K A Z O O T R O N")) return requestAnimationFrame(look);
-      document.querySelector("#sound").click();
-      return clicked();
-    };
-    look();
-  }));
-  // What is left of the tune is on its way to the output well before it ends.
+  await game.untilClockHeld("the title");
+  await game.page.evaluate(() => document.querySelector("#sound").click());
+  // What is left of the tune is on its way to the output before it goes on.
   const playing = await game.page.waitForFunction(() => {
     const sound = window.Module.page.sound;
     return sound.context && sound.context.state === "running" && sound.sources.size > 0
       ? { waiting: window.kazootron.waitingForKey } : null;
-  }, { timeout: 5000 });
+  });
   assert.equal((await playing.jsonValue()).waiting, false, "the tune was still playing");
+  await game.releaseClock();
   await game.waitForKeyWait(showsNamePrompt);
   // The rest of the tune from where it stood: the buffer under way at the click from the part
   // still to come (or, inside the output's lead, from its start, still to come), never from a
@@ -121,12 +119,7 @@ const watchOutputCalls = () => {
 
 test("the output runs while keys come and rests when the tab is hidden, the sound is off or the player has gone",
      { skip: engineLacks("audioOutput") }, async () => {
-  const game = await session.open({
-    prepare: async (page) => {
-      await page.evaluateOnNewDocument(fasterClockScript(kIdleClockTimes));
-      await page.evaluateOnNewDocument(watchOutputCalls);
-    },
-  });
+  const game = await session.open({ prepare: (page) => page.evaluateOnNewDocument(watchOutputCalls) });
   const page = game.page;
   const idleMs = kRestAfterIdleMs;
   const calls = (since) => page.evaluate((from) => window.outputCalls.filter((call) => call.at >= from), since);
@@ -136,11 +129,21 @@ test("the output runs while keys come and rests when the tab is hidden, the soun
   const waitForCall = (name, since) => page.waitForFunction(
     (wanted, from) => window.outputCalls.find((call) => call.name === wanted && call.at >= from),
     { timeout: 20000 }, name, since).then((handle) => handle.jsonValue(), async (error) => {
-    throw new Error(`no ${name} from ${since} on: ${error.message.split("\n")[0]}; asked: ${JSON.stringify(await calls(0))}`);
+    const output = await page.evaluate(() => {
+      const sound = window.Module.page.sound;
+      return { state: sound.context.state, outputAt: sound.context.currentTime, lastEnd: sound.lastEndTime,
+               restDueAt: sound.restDueAt, now: performance.now() };
+    });
+    throw new Error(`no ${name} from ${since} on: ${error.message.split("\n")[0]}; asked: ${JSON.stringify(await calls(0))}; ` +
+                    `the output: ${JSON.stringify(output)}`);
   });
   const restDue = () => page.evaluate(() => window.Module.page.sound.restDueAt);
   await game.press("Enter");
   await game.waitForKeyWait(showsNamePrompt);
+  // The page's clock a hundred times as fast only from the name prompt on: the title's tune is
+  // placed on the output at its own pace, not a hundred times as far from its start as the
+  // browser took to show the title, which the output would play out for as long.
+  await page.evaluate(fasterClockScript(kIdleClockTimes).replace(/;\s*$/, ""));
 
   // Keys each half the idle time apart: the output never rests between them, and each key
   // puts the rest off to the idle time after it.

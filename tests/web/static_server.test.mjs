@@ -30,19 +30,20 @@ let url;
 let serverLog = "";
 before(async () => {
   const port = await freePort();
-  server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", kWebDist],
-                 { stdio: ["ignore", "ignore", "pipe"] });
+  // Unbuffered, so that its line saying it serves comes as it starts to: the server is used
+  // once it says it is ready, not tried until it answers.
+  server = spawn("python3", ["-u", "-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", kWebDist],
+                 { stdio: ["ignore", "pipe", "pipe"] });
   server.stderr.on("data", (chunk) => { serverLog += chunk; });
   url = `http://127.0.0.1:${port}/`;
-  for (let attempt = 0; ; ++attempt) {
-    try {
-      await fetch(url);
-      break;
-    } catch (error) {
-      if (attempt > 100) throw error;
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-  }
+  await new Promise((resolve, reject) => {
+    let said = "";
+    server.stdout.on("data", (chunk) => {
+      said += chunk;
+      if (said.includes(`Serving HTTP on 127.0.0.1 port ${port}`)) resolve();
+    });
+    server.on("exit", (status) => reject(new Error(`python3 -m http.server stopped (${status}) before it served: ${said}${serverLog}`)));
+  });
   browser = await launchBrowser();
 });
 after(async () => {

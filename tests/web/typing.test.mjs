@@ -68,15 +68,21 @@ function untilWaiting(game) {
 
 for (const typingCase of kTable.cases) {
   test(`typing: ${typingCase.name} (${typingCase.about})`, async () => {
-    const game = await session.open();
-    await game.press("Enter");
-    await game.page.waitForFunction(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
     const duringTitle = typingCase.steps.filter((step) => step.when === "title");
+    const game = await session.open({ heldClock: duringTitle.length > 0 });
     if (duringTitle.length > 0) {
+      // The page's clock stands still from the moment the title is drawn, so that the keys come
+      // during its tune however long the browser takes to pass them on.
+      await game.holdClockWhen(() => window.kazootron.screen().text[2].includes("K A Z O O T R O N"));
+      await game.press("Enter");
+      await game.untilClockHeld("the title");
       const wasWaiting = await dispatch(game.page, duringTitle.flatMap(eventsOf));
       assert.equal(wasWaiting, false, "the keys came while the title's tune played");
       assert.equal(await game.page.evaluate(() => window.kazootron.keyWaitClockMs), null,
                    "the name had not been asked for yet");
+      await game.releaseClock();
+    } else {
+      await game.press("Enter");
     }
     await game.waitForKeyWait(showsNamePrompt);
     for (const step of typingCase.steps.filter((each) => each.when !== "title")) {

@@ -36,8 +36,24 @@ function scratchFolder(what) {
   return folder;
 }
 
-// An earlier release, laid out as the build lays one out, from the same game but another page:
-// its own version on the page and a mark its script leaves.
+// A WebAssembly custom section (id 0) that names this release: the runtime passes over it, so
+// the game is the same, but its module is other bytes, as an earlier build's would be.
+function customSection(name, text) {
+  const leb = (value) => {
+    const bytes = [];
+    do {
+      bytes.push((value & 0x7f) | (value > 0x7f ? 0x80 : 0));
+      value >>>= 7;
+    } while (value > 0);
+    return Buffer.from(bytes);
+  };
+  const body = Buffer.concat([leb(Buffer.byteLength(name)), Buffer.from(name), Buffer.from(text)]);
+  return Buffer.concat([Buffer.from([0]), leb(body.length), body]);
+}
+
+// An earlier release, laid out as the build lays one out, from the same game but another page
+// and another module: its own version on the page, a mark its script leaves, and a WebAssembly
+// file of its own.
 function anEarlierRelease(version) {
   const inputs = scratchFolder("built");
   for (const [plain, name] of Object.entries(releaseNames(kWebDist))) {
@@ -46,6 +62,8 @@ function anEarlierRelease(version) {
       cpSync(join(kWebDist, name), join(inputs, plain));
     }
   }
+  const module = join(inputs, "kazootron.wasm");
+  writeFileSync(module, Buffer.concat([readFileSync(module), customSection("kazootron-release", version)]));
   const sources = scratchFolder("page");
   cpSync(join(kSource, "platform/web/page"), sources, { recursive: true });
   const entry = join(sources, "kazootron-page.js");
@@ -53,6 +71,8 @@ function anEarlierRelease(version) {
   const release = scratchFolder("earlier");
   execFileSync(process.execPath, [join(kSource, "platform/web/offline/lay_out_release.mjs"), sources, inputs,
                                   release, version]);
+  const theirs = releaseNames(release)["kazootron.wasm"];
+  assert.notEqual(theirs, releaseNames(kWebDist)["kazootron.wasm"], "the earlier release has a module of its own");
   return release;
 }
 

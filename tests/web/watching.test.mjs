@@ -30,9 +30,10 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
      { timeout: 200000 }, async () => {
   const game = await session.open({
     url: `${session.url}?replay=recordings/whole_game.kzr`,
-    // On the page's own clock: the pause must come while the replay is under way at speed 1,
+    // At the page's own pace: the pause must come while the replay is under way at speed 1,
     // and a minute of game leaves the test all the time its clicks take; the rest is played
     // at the replay's own speed of 16.
+    heldClock: true,
     prepare: (page) => serveRecordings(page, { "whole_game.kzr": golden }),
   });
   await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
@@ -55,13 +56,14 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
   await button(game, ",");
   await stateMatching(game, new RegExp(`^Paused, key ${key} of 92`));
 
-  // On to the end, sixteen times as fast.
+  // On to the end, sixteen times as fast: the page's clock held by the test until the line
+  // has said so, which a slow driver's look would otherwise come after the end.
   for (let press = 0; press < 4; ++press) await button(game, "+");
+  await game.page.evaluate(() => window.kazootronTestClock.hold());
   await button(game, " ");
-  // Sixteen times as fast, what is left of the game is over in a few seconds, which a slow
-  // driver's look at the line may come after: the line then stands at the end.
-  await stateMatching(game, /^(Speed 16|End), /);
+  await game.stepClockUntil(() => /^Speed 16, /.test(window.kazootron.watchState), "speed 16 on the line");
   assert.equal(await game.page.evaluate(() => window.Module.page.sound.held), false);
+  await game.releaseClock();
   await game.page.waitForFunction(() => window.kazootron.ended);
   assert.match(await game.page.evaluate(() => window.kazootron.replayEnded), /^End of the recording: 92 keys in 0:59\.$/);
   const finalScreen = goldenScreen("whole_game_final_screen.txt");
@@ -86,6 +88,41 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
   await game.page.waitForFunction(() => window.kazootron.ended);
   assert.deepEqual(differences(first24(await game.screen()), finalScreen), []);
   await button(game, "q");
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
+
+// Up the ladder and down again, one stop a key, each stop read on the watching line: the page's
+// clock is held by the test meanwhile, so the replay stands where it is however long the clicks
+// take, and never reaches its end, where the line would say "End" for any speed.
+test("+ goes up the speeds to 16 and no further, - down to 1/4 and no further", async () => {
+  const game = await session.open({
+    url: `${session.url}?replay=recordings/whole_game.kzr`,
+    heldClock: true,
+    prepare: (page) => serveRecordings(page, { "whole_game.kzr": golden }),
+  });
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
+  await game.page.click("#sound");
+  await game.page.evaluate(() => document.activeElement.blur());
+  await game.holdClockWhen(() => /^Speed 1, /.test(window.kazootron.watchState ?? ""));
+  await game.press("Enter");
+  await game.untilClockHeld("the replay under way at speed 1");
+  // The page's clock moves on only as far as the game takes to show the key's speed.
+  const speedAfter = async (key, expected) => {
+    await button(game, key);
+    const line = JSON.stringify(`Speed ${expected}, `);
+    await game.stepClockUntil(`() => window.kazootron.watchState.startsWith(${line})`,
+                              `speed ${expected} after ${key}`, 200);
+  };
+  for (const speed of ["2", "4", "8", "16"]) await speedAfter("+", speed);
+  // At the top, + leaves it there: the - after it comes down one stop from 16.
+  await button(game, "+");
+  await speedAfter("-", "8");
+  for (const speed of ["4", "2", "1", "1/2", "1/4"]) await speedAfter("-", speed);
+  await button(game, "-");
+  await speedAfter("+", "1/2");
+  assert.equal(await game.page.evaluate(() => window.kazootron.ended), false, "the replay stood where it was");
+  await game.releaseClock();
   assert.deepEqual(game.pageErrors, []);
   await game.page.close();
 });

@@ -25,23 +25,31 @@ export const kChromium = kEngines.chromium.executable;
 // `firefoxPrefs` are set in a Firefox's profile besides the tests' own (in the other engines a
 // page's settings are changed over their protocols instead). `headless: false` opens Chromium's
 // and Firefox's windows on the X display that DISPLAY names (the benchmark's, where they play
-// into a real audio server); WebKit is always on one.
-export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headless = true } = {}) {
+// into a real audio server); WebKit is always on one. `screenshots` is for a session that takes
+// them: WebKit takes none drawn as the other sessions draw it (webdriver.mjs).
+export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headless = true, screenshots = false } = {}) {
   if (engine.name === "webkit") {
     const { launchWebKit } = await import("./webdriver.mjs");
-    return launchWebKit(engine);
+    return launchWebKit(engine, { screenshots });
   }
   const { default: puppeteer } = await import("puppeteer-core");
   const profile = mkdtempSync(join(tmpdir(), `kazootron-${engine.name}-`));
   // Firefox saves the page's downloads here; Chromium is told per page (recordings.mjs).
   const downloads = mkdtempSync(join(tmpdir(), `kazootron-${engine.name}-downloads-`));
   let browser;
+  let soundServer = null;
   if (engine.name === "firefox") {
+    // A sound device of its own (see engines.mjs), unless the environment names a server (the
+    // benchmark's, which it listens to).
+    if (!engine.lacks.audioOutput && !process.env.PULSE_SERVER) {
+      const { startNullSink } = await import("../../../bench/null_sink.mjs");
+      soundServer = await startNullSink();
+    }
     browser = await puppeteer.launch({
       browser: "firefox", executablePath: engine.executable, headless, userDataDir: profile,
       protocolTimeout: kCallTimeoutMs,
       // The frozen clock of some tests is in UTC; Firefox reads the zone from TZ as well.
-      env: { ...process.env, TZ: "UTC" },
+      env: { ...process.env, TZ: "UTC", ...(soundServer?.env ?? {}) },
       extraPrefsFirefox: {
         "browser.download.folderList": 2,
         "browser.download.dir": downloads,
@@ -99,6 +107,7 @@ export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headl
     browser: facade,
     async close() {
       await browser.close();
+      await soundServer?.close();
       rmSync(profile, { recursive: true, force: true });
       rmSync(downloads, { recursive: true, force: true });
     },

@@ -29,8 +29,6 @@ export const kEngines = {
       mediaFeatures: "puppeteer emulates media features only over Chromium's DevTools protocol",
       touchPoints: "WebDriver BiDi taps with touch events, but cannot give Firefox a touch screen " +
                    "(navigator.maxTouchPoints stays 0, no ontouchstart)",
-      audioOutput: "headless Firefox finds no sound device here (its output has no channels), so an " +
-                   "AudioContext never leaves \"suspended\"",
       keyboardLock: "Firefox has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
     },
   },
@@ -62,6 +60,18 @@ export const kEngines = {
   },
 };
 
+// Headless Firefox has a sound device only through a sound server: the tests give each Firefox
+// a PulseAudio server of its own with a null sink (browser.mjs). Without PulseAudio its
+// AudioContext never leaves "suspended", which the install step provides against: there the
+// sound tests skip, and in CI fail.
+const kSoundServer = "/usr/bin/pulseaudio";
+export const kSoundServerPrograms = [kSoundServer, "/usr/bin/pactl"];
+if (!kSoundServerPrograms.every((program) => existsSync(program))) {
+  kEngines.firefox.lacks.audioOutput = "headless Firefox has no sound device without PulseAudio (Debian: " +
+                                       "pulseaudio pulseaudio-utils), so an AudioContext never leaves \"suspended\"";
+  kEngines.firefox.installable = ["audioOutput"];
+}
+
 export function engineNamed(name) {
   const engine = kEngines[name];
   if (!engine) throw new Error(`no browser engine "${name}" (one of ${kEngineNames.join(", ")})`);
@@ -84,6 +94,11 @@ export function missingFor(engine = kEngine) {
 export function engineLacks(feature, engine = kEngine) {
   const reason = engine.lacks[feature];
   if (!reason) return false;
+  // What the install step provides is missing only where it went wrong: in CI that fails.
+  if ((engine.installable ?? []).includes(feature) && process.env.CI === "true") {
+    console.log(`failed in ${engine.name} (CI): ${reason}`);
+    process.exit(1);
+  }
   console.log(`skipped in ${engine.name}: ${reason}`);
   return `${engine.name}: ${reason}`;
 }

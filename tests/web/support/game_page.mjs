@@ -67,15 +67,27 @@ function freezeDateScript(epochMs) {
   })();`;
 }
 
+// KAZOOTRON_PAGE_SLOWDOWN=10 runs every page's scripts ten times as slowly, where the engine
+// can be told to (Chromium, over its DevTools protocol), as a busy machine would: a test that
+// holds the clocks it depends on passes all the same.
+async function slowDownWhereAsked(page) {
+  const rate = Number(process.env.KAZOOTRON_PAGE_SLOWDOWN ?? 1);
+  if (rate === 1 || typeof page.createCDPSession !== "function" || page.kazootronEngine !== "chromium") return;
+  const protocol = await page.createCDPSession();
+  await protocol.send("Emulation.setCPUThrottlingRate", { rate });
+}
+
 export class GamePage {
   // `prepare` sees the new tab before the page loads; `clockTimes` runs the page's clock that
-  // many times as fast (faster_clock.mjs).
-  static async open({ url, browser, frozenUtc, prepare, clockTimes = 1 } = {}) {
+  // many times as fast; `heldClock` gives the page the clock the test holds (faster_clock.mjs)
+  // also at its own pace, for holdClockWhen() and the rest.
+  static async open({ url, browser, frozenUtc, prepare, clockTimes = 1, heldClock = false } = {}) {
     const page = await browser.newPage();
+    await slowDownWhereAsked(page);
+    if (clockTimes !== 1 || heldClock) await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
     // Silent on a faster clock, as a fast replay in the terminal is: its tones would be other
     // pitches, and an output fed four or eight times too fast only keeps the browser busy.
     if (clockTimes !== 1) {
-      await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
       // The setting as the page reads it as it loads, the player's own back once it has.
       await page.evaluateOnNewDocument(() => {
         const key = "kazootron.sound";
@@ -149,6 +161,44 @@ export class GamePage {
     return this.page.keyboard.press(key);
   }
 
+  // The page's clock, as the test holds it (a page opened with heldClock or clockTimes): held
+  // as soon as the check, a function run in the page, is true; then stepped or let go.
+  holdClockWhen(check) {
+    return this.page.evaluate((source) => window.kazootronTestClock.holdWhen(source), String(check));
+  }
+
+  // Until the clock stands still at what holdClockWhen() asked for; says what the page showed
+  // if it never did.
+  async untilClockHeld(what, timeoutMs = kCallTimeoutMs) {
+    try {
+      await this.page.waitForFunction(() => window.kazootronTestClock.held, { timeout: timeoutMs });
+    } catch (error) {
+      throw new Error(`the page's clock was never held at ${what}: ${error.message.split("\n")[0]}; ` +
+                      `${await whatThePageShows(this.page.evaluate)}`);
+    }
+  }
+
+  stepClock(ms) {
+    return this.page.evaluate((by) => window.kazootronTestClock.step(by), ms);
+  }
+
+  // With the clock held, moves it on a millisecond at a time until the check, a function run in
+  // the page, is true: the game reads what reaches it (a watching key) only when its clock
+  // wakes it. Fails, saying what the page showed, if the check is still false after `mostMs`.
+  async stepClockUntil(check, what, mostMs = 1000) {
+    const at = await this.page.evaluate((source, most) => window.kazootronTestClock.stepUntil(source, most),
+                                        String(check), mostMs);
+    if (at === null) {
+      throw new Error(`${what} did not come within ${mostMs} ms of the page's clock; ` +
+                      `${await whatThePageShows(this.page.evaluate)}`);
+    }
+    return at;
+  }
+
+  releaseClock() {
+    return this.page.evaluate(() => window.kazootronTestClock.release());
+  }
+
   async typeLine(text) {
     await this.page.keyboard.type(text);
     await this.page.keyboard.press("Enter");
@@ -160,12 +210,13 @@ export function showsNamePrompt(screen) {
 }
 
 // One static server and one browser, in this file's engine, for a test file, closed after its
-// tests; the server sends `headers` with every file.
-export async function startSession({ headers } = {}) {
+// tests; the server sends `headers` with every file; `screenshots` for a file that takes them
+// (see launchBrowser).
+export async function startSession({ headers, screenshots = false } = {}) {
   const { serveFolder } = await import("./static_server.mjs");
   const { launchBrowser } = await import("./browser.mjs");
   const server = await serveFolder(kWebDist, { headers });
-  const launched = await launchBrowser();
+  const launched = await launchBrowser(undefined, { screenshots });
   return {
     engine: launched.engine,
     url: server.url,

@@ -32,31 +32,46 @@ export async function serveRecordings(page, files) {
   return requested;
 }
 
-// The page's downloads go into a folder; `next` waits for the one file to be whole there.
-// Chromium is told the folder for this page; Firefox and WebKit save into their browser's
-// download folder, set when it started.
+// The page's downloads go into a folder; `next` waits for the one file to be whole there, as
+// the browser says: Chromium when its protocol reports the download completed (it puts an empty
+// file of the final name beside the one it writes), Firefox and WebKit when the file they write
+// under a name of their own has been renamed to the final one. Chromium is told the folder for
+// this page; Firefox and WebKit save into their browser's download folder, set when it started.
 export async function catchDownloads(page) {
   let folder;
+  let completed = null;
   if ((page.kazootronEngine ?? "chromium") === "chromium") {
     folder = mkdtempSync(join(tmpdir(), "kazootron-downloads-"));
     const cdp = await page.createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const names = new Map();
+    completed = [];
+    cdp.on("Browser.downloadWillBegin", ({ guid, suggestedFilename }) => names.set(guid, suggestedFilename));
+    cdp.on("Browser.downloadProgress", ({ guid, state }) => {
+      if (state === "completed") completed.push(names.get(guid));
+    });
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder, eventsEnabled: true });
   } else {
     folder = page.kazootronDownloads;
   }
   const seen = new Set(readdirSync(folder));
-  // A download still being written: Chromium's .crdownload, Firefox's .part, WebKit's .download.
+  // A download still being written: Firefox's .part, WebKit's .download.
   const partial = (name) => /\.(crdownload|part|download|wkdownload)$/.test(name);
+  const finished = () => {
+    if (completed !== null) return completed.filter((name) => !seen.has(name));
+    const names = readdirSync(folder);
+    return names.filter((name) => !seen.has(name) && !partial(name) &&
+                                  !["part", "download", "wkdownload"].some((ending) => names.includes(`${name}.${ending}`)));
+  };
   return {
     folder,
     async next(timeoutMs = 10000) {
       const deadline = Date.now() + timeoutMs;
       for (;;) {
-        const names = readdirSync(folder);
-        const done = names.filter((name) => !seen.has(name) && !partial(name) &&
-                                            !names.includes(`${name}.part`));
+        const done = finished();
         if (done.length > 0) return join(folder, done[0]);
-        if (Date.now() > deadline) throw new Error(`no download in ${folder} within ${timeoutMs} ms`);
+        if (Date.now() > deadline) {
+          throw new Error(`no download completed in ${folder} within ${timeoutMs} ms (there: ${readdirSync(folder).join(", ")})`);
+        }
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
     },

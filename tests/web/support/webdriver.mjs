@@ -92,7 +92,7 @@ export async function startXvfb(executable = "/usr/bin/Xvfb") {
   };
 }
 
-export async function launchWebKit(engine) {
+export async function launchWebKit(engine, { screenshots = false } = {}) {
   const xvfb = await startXvfb(engine.display);
   const home = mkdtempSync(join(tmpdir(), "kazootron-webkit-"));
   // The MiniBrowser saves a download straight into the user's download folder.
@@ -110,7 +110,16 @@ export async function launchWebKit(engine) {
                 // down with it a moment after the page opens its output (the driver then says
                 // "Could not parse script result" and ends the session). OpenAL's own silent
                 // output is a device that is always there.
-                ALSOFT_DRIVERS: "null" };
+                ALSOFT_DRIVERS: "null",
+                // WebKitGTK's page process, its pages drawn through its compositor as on a
+                // display with GL, now and then stops on one of WebKit's own assertions in that
+                // compositing (the driver then says "invalid session id"), the more often the
+                // busier the machine: seen in the canvas's redraws and reads and in window
+                // resizes. Drawn without compositing, as WebKit does where it has no GL, it never
+                // did, and what the page draws is the same; but its WebDriver then takes no
+                // screenshot (it waits for a composited frame that never comes), so a session
+                // that takes them keeps the compositing.
+                ...(screenshots ? {} : { WEBKIT_DISABLE_COMPOSITING_MODE: "1" }) };
   let driver;
   // A test stopped from outside (CTest's timeout, Ctrl-C) takes its browser and display with it:
   // the MiniBrowser ends with its X server.
@@ -137,7 +146,7 @@ export async function launchWebKit(engine) {
     driver = spawn(engine.executable, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
     let driverErrors = "";
     driver.stderr.on("data", (chunk) => { driverErrors += chunk; });
-    browser = new WebDriverBrowser(`http://127.0.0.1:${port}`, downloads);
+    browser = new WebDriverBrowser(`http://127.0.0.1:${port}`, downloads, screenshots);
     try {
       await browser.start(engine.browser, driver, () => driverErrors);
       break;
@@ -182,9 +191,10 @@ class WebDriverError extends Error {
 }
 
 export class WebDriverBrowser {
-  constructor(address, downloads) {
+  constructor(address, downloads, screenshots) {
     this.address = address;
     this.downloads = downloads;
+    this.screenshots = screenshots;
     this.engine = "webkit";
     this.pages = new Map();
     this.current = null;
@@ -565,13 +575,29 @@ export class WebDriverPage {
       throw new Error(`WebKit: W3C WebDriver cannot change the device pixel ratio (asked for ${deviceScaleFactor})`);
     }
     this.lastViewport = { width, height };
+    // A window asked for less than its smallest size (the MiniBrowser's is some 450 pixels
+    // wide) stays at that, as a browser's window on a phone-sized display would.
     for (let attempt = 0; attempt < 3; ++attempt) {
-      const inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+      const inner = await this.settledInnerSize();
       if (inner[0] === width && inner[1] === height) return;
       const outer = await this.run("GET", "/window/rect");
-      await this.run("POST", "/window/rect", { width: outer.width + width - inner[0],
-                                               height: outer.height + height - inner[1] });
+      await this.run("POST", "/window/rect", { width: Math.max(1, Math.round(outer.width + width - inner[0])),
+                                               height: Math.max(1, Math.round(outer.height + height - inner[1])) });
     }
+  }
+
+  // The content area's size once a resize under way has ended: the same in two readings in a
+  // row, a moment apart. (Read while the window is still changing, it is neither size.)
+  async settledInnerSize() {
+    const read = () => this.evaluate(() => [window.innerWidth, window.innerHeight]);
+    let last = await read();
+    for (let reading = 0; reading < 100; ++reading) {
+      await pause(20);
+      const now = await read();
+      if (now[0] === last[0] && now[1] === last[1]) return now;
+      last = now;
+    }
+    throw new Error(`WebKit's window kept changing its size: last ${last.join("x")}`);
   }
 
   // As puppeteer's, at once: the size last set, or null.
@@ -580,6 +606,9 @@ export class WebDriverPage {
   }
 
   async screenshot({ path } = {}) {
+    if (!this.browserOfPage.screenshots) {
+      throw new Error("WebKit drawn without compositing takes no screenshots: launch it with { screenshots: true }");
+    }
     const png = Buffer.from(await this.run("GET", "/screenshot"), "base64");
     if (path) writeFileSync(path, png);
     return png;
