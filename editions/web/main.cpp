@@ -294,6 +294,9 @@ int main() {
     platform::web::WebTerminal& terminal = platform::web::webTerminal();
     PageWatcher watcher(clock);
     edition.session.watchWith(&watcher);
+    if (edition.session.replaying()) {
+        terminal.makeRoomForKeys(session::kWatcherKeys);
+    }
     if (!edition.session.replaying()) {
         platform::RecordingHeader header;
         header.gameVersion = KAZOOTRON_VERSION;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/console/terminal.h"
 #include "platform/keys/key.h"
 #include "platform/keys/typeahead.h"
@@ -16,6 +18,10 @@ class KeyboardTerminal : public Terminal {
         bringInKeys(typeahead_);
         return typeahead_.take();
     }
+
+    // Room for this many keys in place of the PC's 15: for a replay, whose keys come from its
+    // recording, so that the typeahead holds only its watcher's.
+    void makeRoomForKeys(std::size_t keys) { typeahead_ = Typeahead(keys); }
 
   protected:
     // Puts into the typeahead every key typed since the last call (those that do not fit are

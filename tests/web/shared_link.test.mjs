@@ -48,12 +48,14 @@ test("Share on a replay copies the terminal's link, which plays the game to its 
   await game.page.waitForFunction(() => window.kazootron.sharedLink !== null);
   const link = await game.page.evaluate(() => window.kazootron.sharedLink);
   const address = link.slice(0, link.indexOf("#"));
+  // The page's own address: the link plays the game, not the recording replayed here.
+  assert.equal(address, session.url);
   assert.equal(link.slice(link.indexOf("#")), `#game=${terminalCode}`);
   assert.ok(link.length - address.length <= 600, `${link.length - address.length} characters after the address`);
   assert.match((await game.state()).status, /^The link to this game( is copied)?: /);
   await game.page.close();
 
-  const shared = await session.open({ url: `${session.url}#game=${terminalCode}`,
+  const shared = await session.open({ url: link,
                                       prepare: (page) => page.evaluateOnNewDocument(fasterClockScript(16)) });
   await shared.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
   assert.match((await shared.state()).status, /^A shared game: Bob's bean against Harry the Mean Spleen\. /);

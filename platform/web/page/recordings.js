@@ -265,7 +265,11 @@ export function gameCodeInFragment(location) {
 
 // The link that plays `code` on this page.
 export function gameLinkFor(location, code) {
-  return `${location.href.split("#")[0]}#game=${code}`;
+  // The link plays the game itself, not the recording this page may be replaying.
+  const page = new URL(location.href);
+  page.searchParams.delete("replay");
+  page.hash = "";
+  return `${page.href}#game=${code}`;
 }
 
 // Hands the code to the game's reader: the empty text if it can be replayed, else the reader's
