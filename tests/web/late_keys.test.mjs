@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { requirePrerequisites, startSession } from "./support/game_page.mjs";
-import { serveRecordings } from "./support/recordings.mjs";
+import { goldenRecordingPath, serveRecordings } from "./support/recordings.mjs";
+import { readFileSync } from "node:fs";
 
 await requirePrerequisites();
 let session;
@@ -62,6 +63,24 @@ test("q leaves a replay whose every key is late, long before its end", { timeout
   await game.page.waitForFunction(() => window.kazootron.ended, { timeout: 60000 });
   const said = await game.page.evaluate(() => window.kazootron.replayEnded);
   assert.doesNotMatch(said, /1000000 keys/, "the q was obeyed only at the recording's end");
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
+
+test("forty steps typed at once go forty keys on, none lost", { timeout: 120000 }, async () => {
+  const golden = readFileSync(goldenRecordingPath(), "utf8");
+  const game = await session.open({
+    url: `${session.url}?replay=recordings/whole_game.kzr`,
+    prepare: (page) => serveRecordings(page, { "whole_game.kzr": golden }),
+  });
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready, { timeout: 60000 });
+  await game.press("Enter");
+  await game.press(" ");
+  await game.page.waitForFunction(() => /^Paused, key 0 of 92/.test(window.kazootron.watchState ?? ""),
+                                  { timeout: 60000 });
+  for (let press = 0; press < 40; ++press) await game.press(".");
+  await game.page.waitForFunction(() => /^Paused, key 40 of 92/.test(window.kazootron.watchState ?? ""),
+                                  { timeout: 60000 });
   assert.deepEqual(game.pageErrors, []);
   await game.page.close();
 });
