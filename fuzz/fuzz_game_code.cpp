@@ -27,7 +27,7 @@ void require(bool condition, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view word(reinterpret_cast<const char*>(data), size);
-    const std::optional<std::string_view> code = platform::gameCodeIn(word);
+    const std::optional<std::string> code = platform::gameCodeIn(word);
     if (!code) {
         return 0;
     }

@@ -101,7 +101,7 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
 
 std::optional<platform::Recording> loadReplay(const std::string& word, std::string& name,
                                               std::string& message) {
-    const std::optional<std::string_view> code = platform::gameCodeIn(word);
+    const std::optional<std::string> code = platform::gameCodeIn(word);
     if (!code || access(word.c_str(), F_OK) == 0) {
         name = platform::printable(word);
         return loadRecording(word, message);

@@ -57,11 +57,12 @@ Recording parseGameCode(std::string_view code);
 // thrown: a code is typed or pasted by anyone.
 std::optional<Recording> readGameCode(std::string_view code, std::string& fault);
 
-// The code in a link (what follows "game=" in its fragment, up to a '&'; empty if there is
-// none), or the word itself if it is a bare code ("kz" and a digit, and whatever follows, for
-// the reader to judge); nothing if the word is neither (a file's name, say). A word with a '#'
-// is a link.
-std::optional<std::string_view> gameCodeIn(std::string_view word);
+// The code in a link (what follows "game=" in its fragment, up to a '&', each %XX the byte it
+// names as the page reads it; empty if there is none), or the word itself if it is a bare code
+// ("kz" and a digit, and whatever follows, for the reader to judge); nothing if the word is neither
+// (a file's name, say). A word with a '#' is a link. Blanks and line ends around the word are no
+// part of it.
+std::optional<std::string> gameCodeIn(std::string_view word);
 
 // The link to the page at `pageAddress` that plays the code: any fragment the address had is
 // replaced.

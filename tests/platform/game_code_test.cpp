@@ -96,6 +96,14 @@ TEST(GameCode, IsFoundInALinkOrAsABareWord) {
     // A code is a code whatever follows its version, for the reader to judge.
     EXPECT_EQ(platform::gameCodeIn("kz1.AB/CD"), "kz1.AB/CD");
     EXPECT_EQ(platform::gameCodeIn("https://e.org/#game=kz1.AB#CD&x"), "kz1.AB#CD");
+    // As the page reads a link: each %XX the byte it names, a % that names none kept.
+    EXPECT_EQ(platform::gameCodeIn("https://e.org/#game=kz1%2EAB%2d"), "kz1.AB-");
+    EXPECT_EQ(platform::gameCodeIn("#game=kz1.AB%2"), "kz1.AB%2");
+    EXPECT_EQ(platform::gameCodeIn("#game=kz1.AB%zz"), "kz1.AB%zz");
+    // What a paste brings around it is no part of it.
+    EXPECT_EQ(platform::gameCodeIn(" kz1.AB\n"), "kz1.AB");
+    EXPECT_EQ(platform::gameCodeIn("\thttps://e.org/#game=kz1.AB \r\n"), "kz1.AB");
+    EXPECT_EQ(platform::gameCodeIn("  "), std::nullopt);
     EXPECT_EQ(platform::gameCodeIn("games/kz1.kzr/x"), std::nullopt);
     EXPECT_EQ(platform::gameCodeIn("whole_game.kzr"), std::nullopt);
     EXPECT_EQ(platform::gameCodeIn("kz"), std::nullopt);
@@ -205,7 +213,7 @@ std::vector<BadCode> badCodes() {
 class BadGameCode : public testing::TestWithParam<BadCode> {};
 
 TEST_P(BadGameCode, IsRefusedInOneLineAsABadRecordingIs) {
-    const std::optional<std::string_view> code = platform::gameCodeIn(GetParam().word);
+    const std::optional<std::string> code = platform::gameCodeIn(GetParam().word);
     ASSERT_TRUE(code.has_value()) << "not taken for a link or a code";
     std::string fault;
     EXPECT_EQ(platform::readGameCode(*code, fault), std::nullopt) << "taken for a game";
