@@ -31,6 +31,12 @@ std::optional<std::string> pageAddressOf(const Options& options, std::string& pr
                   platform::printable(page) + "' is no web address";
         return std::nullopt;
     }
+    // A blank would end the link wherever it is pasted.
+    if (page.find(' ') != std::string::npos) {
+        problem = "the page's address (" + source + ") holds a blank: '" + page +
+                  "' is no web address (a blank in one is written %20)";
+        return std::nullopt;
+    }
     return page;
 }
 

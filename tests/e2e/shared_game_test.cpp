@@ -194,6 +194,12 @@ TEST_F(SharedGame, APageAddressWithAControlIsRefusedInOneLine) {
                   "character: '" +
                       shown + "' is no web address\n");
     }
+    const ProgramRun blank = share({"--share", kWholeGame.string(), "--page-url", "http://a/ b"});
+    EXPECT_EQ(blank.exitStatus, 2);
+    EXPECT_EQ(blank.standardOutput, "");
+    EXPECT_EQ(blank.standardError,
+              "kazootron: the page's address (--page-url) holds a blank: 'http://a/ b' is no web "
+              "address (a blank in one is written %20)\n");
     setenv("KAZOOTRON_PAGE_URL", "https://e.org/\x1b[2J", 1);
     const ProgramRun fromTheEnvironment = share({"--share", kWholeGame.string()});
     unsetenv("KAZOOTRON_PAGE_URL");
