@@ -79,8 +79,13 @@ TEST_F(Watching, BackFromTheEndAndOutAgain) {
     waitForState("^End, key 92 of 92");
     session_->pressKey("Enter");
     EXPECT_EQ(session_->waitForExit(), 0);
-    // Nothing of the state line is left below the last picture.
-    EXPECT_EQ(session_->capture().rowText(26).find("key"), std::string::npos);
+    // Nothing of the state line is left, wherever the shell's lines have moved it.
+    const CapturedScreen screen = session_->capture();
+    for (int row = 1; row <= 26; ++row) {
+        EXPECT_EQ(screen.rowText(row).find(" of 92, "), std::string::npos)
+            << "row " << row << " kept the state line:\n"
+            << screen.dump();
+    }
 }
 
 // A terminal of 24 or 25 rows has no row below the picture: the state stands over its last row
