@@ -26,19 +26,26 @@ async function stateMatching(game, pattern) {
 
 const button = (game, key) => game.page.click(`#watching button[data-key="${key}"]`);
 
-test("the watching bar pauses, steps, goes back from the end and ends on the last screen",
-     { timeout: 200000 }, async () => {
+// The golden game's replay on a clock the test can hold, ready, with its sound on and the
+// keyboard the game's.
+async function openTheGoldenReplay() {
   const game = await session.open({
     url: `${session.url}?replay=recordings/whole_game.kzr`,
-    // At the page's own pace: the pause must come while the replay is under way at speed 1,
-    // and a minute of game leaves the test all the time its clicks take; the rest is played
-    // at the replay's own speed of 16.
     heldClock: true,
     prepare: (page) => serveRecordings(page, { "whole_game.kzr": golden }),
   });
   await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
   await game.page.click("#sound");
   await game.page.evaluate(() => document.activeElement.blur());
+  return game;
+}
+
+test("the watching bar pauses, steps, goes back from the end and ends on the last screen",
+     { timeout: 200000 }, async () => {
+  // At the page's own pace: the pause must come while the replay is under way at speed 1, and a
+  // minute of game leaves the test all the time its clicks take; the rest is played at the
+  // replay's own speed of 16.
+  const game = await openTheGoldenReplay();
   await game.press("Enter");
   // Under way, at a key of the game rather than on its title.
   await stateMatching(game, /^Speed 1, key [1-9]\d* of 92, \d+:\d\d$/);
@@ -96,14 +103,7 @@ test("the watching bar pauses, steps, goes back from the end and ends on the las
 // clock is held by the test meanwhile, so the replay stands where it is however long the clicks
 // take, and never reaches its end, where the line would say "End" for any speed.
 test("+ goes up the speeds to 16 and no further, - down to 1/4 and no further", async () => {
-  const game = await session.open({
-    url: `${session.url}?replay=recordings/whole_game.kzr`,
-    heldClock: true,
-    prepare: (page) => serveRecordings(page, { "whole_game.kzr": golden }),
-  });
-  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
-  await game.page.click("#sound");
-  await game.page.evaluate(() => document.activeElement.blur());
+  const game = await openTheGoldenReplay();
   await game.holdClockWhen(() => /^Speed 1, /.test(window.kazootron.watchState ?? ""));
   await game.press("Enter");
   await game.untilClockHeld("the replay under way at speed 1");
