@@ -59,7 +59,7 @@ function serveFloorPage() {
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((closed) => server.close(closed)),
+    close: () => new Promise((closed) => { server.close(closed); server.closeAllConnections(); }),
   })));
 }
 

@@ -54,6 +54,8 @@ export async function serveFolder(folder, { headers: everyAnswer = {} } = {}) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // A browser keeps sockets open that carry no request (a preconnect, an idle keep-alive),
+    // which close() alone waits for until the server's own timeouts, a minute or more: they go.
+    close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
   };
 }
