@@ -473,7 +473,7 @@ class WatchedReplay : public platform::Clock,
             }
         }
         if (wanted > 0) {
-            goTo(wanted, here, wantedPaused);
+            goTo(wanted, wantedPaused);
             return;
         }
         if (changed) {
@@ -481,11 +481,11 @@ class WatchedReplay : public platform::Clock,
         }
     }
 
-    void goTo(int key, int here, bool arrivePaused) {
+    void goTo(int key, bool arrivePaused) {
         if (ended_ && key > keys_) {
             return;  // the end is where the replay stands
         }
-        const int position = seeking_ ? keyHere() : here;
+        const int position = keyHere();
         if (!ended_ && key > position) {
             seekForwardTo(key, position, arrivePaused);
             return;

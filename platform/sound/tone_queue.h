@@ -36,8 +36,6 @@ class ToneQueue {
     // The game has waited for the player: the next tone starts when it is asked for.
     void waitedForPlayer() { lastWake_.reset(); }
 
-    Nanoseconds timelineEnd() const { return timelineEnd_; }
-
     // Where the timeline stands: what a replay keeps to take a game up again from there.
     struct Timeline {
         Nanoseconds end = 0;
