@@ -30,6 +30,7 @@
 #include "platform/testing/scripted_terminal.h"
 #include "platform/time/scaled_clock.h"
 #include "session/main_cycle.h"
+#include "support/golden_games.h"
 #include "support/recorded_game.h"
 
 namespace bench {
@@ -108,7 +109,7 @@ class KeyTiming : public platform::Terminal {
 };
 
 void measureReplayPace(FigureTable& table, int speed) {
-    std::ifstream file(std::filesystem::path(KAZOOTRON_GOLDEN_DIR) / "whole_game.kzr");
+    std::ifstream file(testsupport::goldenDirectory() / "whole_game.kzr");
     std::ostringstream text;
     text << file.rdbuf();
     const platform::Recording recording = platform::parseRecording(text.str());

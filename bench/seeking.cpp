@@ -19,12 +19,13 @@
 #include "platform/testing/virtual_time_of_day.h"
 #include "session/session.h"
 #include "session/watching.h"
+#include "support/golden_games.h"
 #include "support/recorded_game.h"
 
 namespace bench {
 namespace {
 
-const std::filesystem::path kGoldenDirectory = KAZOOTRON_GOLDEN_DIR;
+const std::filesystem::path kGoldenDirectory = testsupport::goldenDirectory();
 constexpr int kRounds = 20;
 
 std::string readWholeFile(const std::filesystem::path& path) {

@@ -11,7 +11,7 @@ namespace platform {
 // a UTF-8 character: valid UTF-8 goes through whole), and the marks that turn the direction of the
 // text after them (U+202E would show a name's end backwards), each of their bytes escaped.
 // The page's status line escapes text the same way (platform/web/page/printable.js), both
-// checked against one table of cases (tests/platform/printable_cases.txt).
+// checked against one table of cases (tests/platform/base/printable_cases.txt).
 std::string printable(std::string_view text);
 // The same bytes escaped another way: each byte of a control or a mark as `escape` writes it.
 std::string escapeControls(std::string_view text, std::string (*escape)(unsigned char byte));

@@ -1,5 +1,5 @@
 // The page's status line shows text from outside the game as the terminal edition does: the
-// same table of cases as the terminal's own test (tests/platform/printable_test.cpp), run here
+// same table of cases as the terminal's own test (tests/platform/base/printable_test.cpp), run here
 // on the page's module in node, with no browser.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -8,7 +8,7 @@ import { test } from "node:test";
 
 import { printable } from "../../platform/web/page/printable.js";
 
-const kTable = join(import.meta.dirname, "../platform/printable_cases.txt");
+const kTable = join(import.meta.dirname, "../platform/base/printable_cases.txt");
 
 function sharedCases() {
   const lines = readFileSync(kTable, "utf8").split("\n").filter((line) => line !== "" && !line.startsWith("#"));

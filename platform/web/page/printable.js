@@ -3,7 +3,7 @@
 // shown as its UTF-8 bytes, \xNN each, as the terminal edition shows such text
 // (platform/base/printable.cpp): the C0 controls and DEL, the C1 controls, and the marks that
 // turn the direction of the text after them (U+202E would show a name's end backwards). Both are
-// checked against one table of cases (tests/platform/printable_cases.txt).
+// checked against one table of cases (tests/platform/base/printable_cases.txt).
 
 const kDirectionMarks = new Set([0x061c, 0x200e, 0x200f, 0x202a, 0x202b, 0x202c, 0x202d, 0x202e,
                                  0x2066, 0x2067, 0x2068, 0x2069]);
