@@ -2,15 +2,12 @@
 // (only the release's own files run; WebAssembly compiled as 'wasm-unsafe-eval' allows) and
 // nosniff. The page plays to the colour prompt with its style sheet applied and nothing blocked.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { kHostingHeaders } from "./support/hosting_headers.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession({ headers: kHostingHeaders }); });
-after(() => session.close());
+const session = await sessionForThisFile({ headers: kHostingHeaders });
 
 const kPolicy = kHostingHeaders["Content-Security-Policy"];
 

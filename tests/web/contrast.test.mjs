@@ -1,14 +1,11 @@
 // Every text of the page reads against what is behind it at a contrast of 4.5:1 or more, the
 // disabled button, the link and the file picker's button included.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 test("every text of the page has a contrast of 4.5:1 or more", async () => {
   const game = await session.open();

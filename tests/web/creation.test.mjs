@@ -2,14 +2,11 @@
 // the terminal edition's creation screen for that same time, cell for cell. The answers come as
 // typeahead during the title's tune, through Backspace, and as a paste.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { differences, expectedScreen, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { differences, expectedScreen, sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 const kCases = [
   { name: "typed ahead at ten past three", utc: "2026-03-01T15:10:00.000Z", seconds: 54600,

@@ -2,15 +2,12 @@
 // "reduce flashing" on, the screen model still takes every pass at the game's pace while the
 // canvas changes calmly. A file of its own: a whole game takes a while in every engine.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { mostChangesInASecond, openReducingFlashes } from "./support/flashes.mjs";
-import { kEngine, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { kEngine, sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 // Watches row 12 from the first frame on: when the model or the canvas changes it while the
 // end screen's slogan is there, on the page's clock. The model as each batch of cells comes

@@ -3,18 +3,15 @@
 // (on by default where the browser asks for reduced motion) lets at most 3 colour changes a
 // second reach the canvas, while the screen model takes every pass as the game writes it.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { lessMotion, mostChangesInASecond, openReducingFlashes } from "./support/flashes.mjs";
 import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 // The page's own rule, from its sources: the release bundles it under a name of its own.
 import { kShortestGapMs } from "../../platform/web/page/flash-limiter.js";
-import { engineLacks, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { engineLacks, sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 test("the start screen warns of the flashing until the game starts", async () => {
   const game = await session.open();

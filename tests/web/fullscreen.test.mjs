@@ -3,14 +3,11 @@
 // Escape does in this browser; where the browser lets the page hold the keys, every key the
 // game's but F11, which stays the browser's way back.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { engineLacks, kEngine, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { engineLacks, kEngine, sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 // Keeps the key codes the page asks the browser to hand it.
 function watchKeyboardLock(page) {

@@ -2,14 +2,11 @@
 // lights pixels in its cell, the picture characters of the control codes (• and ♫ among them)
 // and the block elements too, and the blanks 0, 32 and 255 light none.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 test("every code but the blanks lights pixels in its cell", async () => {
   const game = await session.open();

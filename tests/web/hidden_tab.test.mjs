@@ -1,15 +1,12 @@
 // A hidden tab holds the game as Ctrl-Z does in a terminal: its clock stands still, the title's
 // tune stops where it is, and on return the game goes on from there, its tones still on time.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { watchBufferStartsScript, startsFromNowOn } from "./support/buffer_starts.mjs";
-import { kEngine, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { kEngine, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 // How long the tab is hidden, on the page's clock.
 const kHiddenMs = 1500;

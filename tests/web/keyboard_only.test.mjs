@@ -2,19 +2,16 @@
 // game, Tab and Shift+Tab go round the game and every control, Escape comes back, and a key
 // meant for the game is never kept by a control.
 import assert from "node:assert/strict";
-import { after, before, test as nodeTest } from "node:test";
+import { test as nodeTest } from "node:test";
 
 import { engineLacks } from "./support/engines.mjs";
-import { kNamePrompt, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { kNamePrompt, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { catchDownloads } from "./support/recordings.mjs";
 import { partOf } from "./support/parts.mjs";
 
-await requirePrerequisites();
 // Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
 const test = partOf(nodeTest);
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 const kColourPrompt = "What colour is your bean? ";
 const showsColourPrompt = (screen) => screen.text.some((row) => row.includes(kColourPrompt));

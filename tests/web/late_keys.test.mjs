@@ -3,16 +3,13 @@
 // it, q leaves it, long before its end), and the page answers its scripts all the while, since
 // the game gives the page a turn every so often as it catches up.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { sessionForThisFile } from "./support/game_page.mjs";
 import { goldenRecordingPath, serveRecordings } from "./support/recordings.mjs";
 import { readFileSync } from "node:fs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 const kKeys = 1000000;
 const lateKeys = `kazootron-recording 1 game 1.0.0 terminal 80x25\n${"key 61 0 0\n".repeat(kKeys)}`;

@@ -1,14 +1,11 @@
 // QUIT or EXIT as the name ends the game as in the terminal: the last picture stays, a line
 // under the screen says so, and keys do nothing more.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { kNamePrompt, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { kNamePrompt, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 for (const name of ["QUIT", "exit"]) {
   test(`${name} as the name ends the game and leaves its last picture`, async () => {

@@ -3,17 +3,13 @@
 import assert from "node:assert/strict";
 import { basename, dirname } from "node:path";
 import { readFileSync } from "node:fs";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
-import { differences, requirePrerequisites, showsNamePrompt,
-         startSession } from "./support/game_page.mjs";
+import { differences, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { catchDownloads, replayedOnTheTestBackEnd } from "./support/recordings.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 // On a clock eight times as fast, the game and its replay alike.
 test("a game played in the page and downloaded replays to the same screen", async () => {

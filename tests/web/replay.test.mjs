@@ -6,20 +6,17 @@ import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, test as nodeTest } from "node:test";
+import { test as nodeTest } from "node:test";
 
-import { differences, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { differences, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { goldenRecordingPath, goldenScreen, replayedOnTheTestBackEnd,
          serveRecordings } from "./support/recordings.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
 import { partOf } from "./support/parts.mjs";
 
-await requirePrerequisites();
 // Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
 const test = partOf(nodeTest, { firstAlone: true });
-let session;
-before(async () => { session = await startSession({ screenshots: true }); });
-after(() => session.close());
+const session = await sessionForThisFile({ screenshots: true });
 
 const golden = readFileSync(goldenRecordingPath(), "utf8");
 

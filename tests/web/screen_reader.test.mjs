@@ -5,19 +5,16 @@
 // owners' names; axe finds nothing to fault on the page; and the caret shows whether the game
 // has the keyboard.
 import assert from "node:assert/strict";
-import { after, before, test as nodeTest } from "node:test";
+import { test as nodeTest } from "node:test";
 
 import { accessibleName, accessibilityFaults } from "./support/axe.mjs";
-import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { partOf } from "./support/parts.mjs";
 
-await requirePrerequisites();
 // Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
 const test = partOf(nodeTest, { firstAlone: true });
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 // A row as a screen reader should hear it: no blocks or frames, the blanks closed up.
 const words = (row) => row.replace(/[\u2500-\u259f]/g, " ").trim().replace(/\s+/g, " ");

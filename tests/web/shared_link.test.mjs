@@ -9,16 +9,13 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { differences, GamePage, kWebDist, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { differences, GamePage, kWebDist, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
 import { goldenRecordingPath, goldenScreen, serveRecordings } from "./support/recordings.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 const golden = readFileSync(goldenRecordingPath(), "utf8");
 // The terminal edition's code for the golden game.

@@ -6,15 +6,12 @@ import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { goldenRecordingPath } from "./support/recordings.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 // As a browser that blocks site data does: the two storages throw on every use, and IndexedDB
 // refuses to open.

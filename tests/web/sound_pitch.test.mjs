@@ -3,20 +3,16 @@
 // clock) into an offline rendering in place of the device, against the terminal's synthesizer
 // for the same tones. Each note at its pitch, in its place and for its length.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { expectedScreen, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { expectedScreen, sessionForThisFile } from "./support/game_page.mjs";
 // The page's own code, from its sources: the release bundles it under a name of its own.
 import { lengthenedAtStart } from "../../platform/web/page/sound.js";
 
-await requirePrerequisites();
-let session;
 let game;
-before(async () => {
-  session = await startSession();
-  game = await session.open();
+await sessionForThisFile({}, async (started) => {
+  game = await started.open();
 });
-after(() => session.close());
 
 // A sample this far from zero is sound; a quiet stretch shorter than this is within one note
 // (a square wave's edges cross zero in a sample or two).

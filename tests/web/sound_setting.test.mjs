@@ -2,19 +2,16 @@
 // turned on while the tones play is heard at once, and nothing that goes wrong outside the game
 // stops the game.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { watchBufferStartsScript, startsFromNowOn } from "./support/buffer_starts.mjs";
 import { engineLacks } from "./support/engines.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
-import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 // The page's own rule, from its sources: the release bundles it under a name of its own.
 import { kRestAfterIdleMs } from "../../platform/web/page/sound.js";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 const soundOff = (page) => page.evaluateOnNewDocument(() => localStorage.setItem("kazootron.sound", "off"));
 

@@ -1,18 +1,14 @@
 // The start screen, then the title drawn cell by cell in its colours, the same as the terminal
 // edition's; the canvas in the exact text-mode palette with seamless block elements.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { differences, expectedScreen, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { differences, expectedScreen, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
 let game;
-before(async () => {
-  session = await startSession();
-  game = await session.open();
+const session = await sessionForThisFile({}, async (started) => {
+  game = await started.open();
 });
-after(() => session.close());
 
 test("the start screen asks for a key or a click and holds the game back", async () => {
   const screen = await game.screen();

@@ -2,15 +2,12 @@
 // sound, a tap is a key at every key wait, and the phone's keyboard comes up only for the name
 // and the colour.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { engineLacks } from "./support/engines.mjs";
-import { requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 const touchScreen = (page) => page.setViewport({ width: 800, height: 600, hasTouch: true, isMobile: true });
 

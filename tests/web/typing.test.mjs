@@ -5,17 +5,14 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, test as nodeTest } from "node:test";
+import { test as nodeTest } from "node:test";
 
-import { differences, expectedScreen, kNamePrompt, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { differences, expectedScreen, kNamePrompt, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { partOf } from "./support/parts.mjs";
 
-await requirePrerequisites();
 // Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
 const test = partOf(nodeTest);
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 const kTable = JSON.parse(readFileSync(join(import.meta.dirname, "../support/typing_cases.json"), "utf8"));
 

@@ -4,15 +4,12 @@
 // checked screen by screen natively, on the test back end; here the page's side of it.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { differences, requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { differences, sessionForThisFile } from "./support/game_page.mjs";
 import { goldenRecordingPath, goldenScreen, serveRecordings } from "./support/recordings.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 const golden = readFileSync(goldenRecordingPath(), "utf8");
 const first24 = (screen) => ({ text: screen.text.slice(0, 24), foreground: screen.foreground.slice(0, 24),

@@ -3,16 +3,13 @@
 // and the next game's name prompt; then Share, whose link the terminal edition opens.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
-import { requirePrerequisites, startSession } from "./support/game_page.mjs";
+import { sessionForThisFile } from "./support/game_page.mjs";
 import { playAWholeGame } from "./support/whole_game.mjs";
 
-await requirePrerequisites();
-let session;
-before(async () => { session = await startSession(); });
-after(() => session.close());
+const session = await sessionForThisFile();
 
 test("a whole game plays through to the next title's name prompt, and shares as a link that opens", async () => {
   const game = await session.open({ clockTimes: kWholeGameClockTimes });

@@ -4,6 +4,7 @@
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
+import { after, before } from "node:test";
 
 import { kEngine, missingFor } from "./engines.mjs";
 import { fasterClockScript } from "./faster_clock.mjs";
@@ -227,6 +228,22 @@ export async function startSession({ headers, screenshots = false } = {}) {
       await server.close();
     },
   };
+}
+
+// The session the tests of one file share: its browser and its server are started before the
+// file's first test and closed after its last, and the session's fields are there from the first
+// test on; `then` is what the file's tests need done with it first (node runs a file's own
+// before hooks side by side, so it cannot wait for the session in one of its own). The file is
+// skipped where its browser or the built page is missing.
+export async function sessionForThisFile(options = {}, then = async () => {}) {
+  await requirePrerequisites();
+  const session = {};
+  before(async () => {
+    Object.assign(session, await startSession(options));
+    await then(session);
+  });
+  after(() => session.close?.());
+  return session;
 }
 
 // The cells where two screens differ, for a failure message.
