@@ -80,7 +80,7 @@ void createBean(Context& context) {
     console.setColour(kBrightWhite);
     console.moveCursor(20, 5);
     console.printText(state.beanName);
-    console.printLine(kSuperpowerMessages[static_cast<std::size_t>(state.beanPower)]);
+    console.printLine(creationMessage(static_cast<Superpower>(state.beanPower)));
 
     console.waitKey();
 }

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/superpowers.h"
 #include "platform/screen/text_colours.h"
 #include "platform/testing/screen_text.h"
-#include "shows/shows.h"
 #include "support/show_harness.h"
 #include "support/show_outcome.h"
 #include "support/tone_frames.h"
