@@ -74,7 +74,7 @@ void createBean(Context& context) {
 
     // Beans whose names begin with ZORB always have sugarlips; the roll is made all the same.
     if (upperCaseLatin(state.beanName.substr(0, 4)) == "ZORB") {
-        state.beanPower = 0;
+        state.beanPower = static_cast<std::int16_t>(Superpower::sugarlips);
     }
 
     console.setColour(kBrightWhite);

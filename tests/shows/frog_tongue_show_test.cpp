@@ -31,8 +31,8 @@ game::GameState yellowBean() {
 }
 
 TEST(FrogTongueShowTest, TongueGrowsOneCellAPassFromColumnFifteenToFiftyNine) {
-    const auto frames = testsupport::recordToneFrames(
-        battle::playBeanSuperpower<game::Superpower::frogTongue>, yellowBean());
+    const auto frames =
+        testsupport::recordToneFrames(playBeanSuperpower<Superpower::frogTongue>, yellowBean());
     ASSERT_GE(frames.size(), kTonguePasses);
     for (std::size_t pass = 0; pass < kTonguePasses; ++pass) {
         const int tip = 15 + static_cast<int>(pass);
@@ -50,8 +50,8 @@ TEST(FrogTongueShowTest, TongueGrowsOneCellAPassFromColumnFifteenToFiftyNine) {
 }
 
 TEST(FrogTongueShowTest, HarryIsPulledInTenColumnsAJumpInSixJumps) {
-    const auto frames = testsupport::recordToneFrames(
-        battle::playBeanSuperpower<game::Superpower::frogTongue>, yellowBean());
+    const auto frames =
+        testsupport::recordToneFrames(playBeanSuperpower<Superpower::frogTongue>, yellowBean());
     ASSERT_EQ(frames.size(), kTonguePasses + kPullInPasses + 1);
     for (std::size_t pass = 0; pass < kPullInPasses; ++pass) {
         const int anchor = 59 - 10 * static_cast<int>(pass);
@@ -72,8 +72,7 @@ TEST(FrogTongueShowTest, HarryIsPulledInTenColumnsAJumpInSixJumps) {
 }
 
 TEST(FrogTongueShowTest, EndsWithTheFullBeanAloneAndABurp) {
-    const auto run = testsupport::runShow(battle::playBeanSuperpower<game::Superpower::frogTongue>,
-                                          yellowBean());
+    const auto run = testsupport::runShow(playBeanSuperpower<Superpower::frogTongue>, yellowBean());
     const ScreenModel& screen = run.screen;
     SCOPED_TRACE(describe(screen));
     expectFigureAt(screen, kFullBean, 10, kBeanYellow);

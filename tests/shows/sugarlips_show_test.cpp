@@ -23,7 +23,7 @@ void expectLightRedLips(const platform::ScreenModel& screen, const std::string& 
 
 TEST(SugarlipsShowTest, FinalPictureHasFortyThreeHeartsBetweenTheLipsAndHarry) {
     const testsupport::ShowRun run =
-        testsupport::runShow(battle::playBeanSuperpower<game::Superpower::sugarlips>);
+        testsupport::runShow(playBeanSuperpower<Superpower::sugarlips>);
     const platform::ScreenModel& screen = run.screen;
 
     // The hearts at columns 15 and 16 are covered at once by the bean's redrawn second line.
@@ -38,7 +38,7 @@ TEST(SugarlipsShowTest, FinalPictureHasFortyThreeHeartsBetweenTheLipsAndHarry) {
 
 TEST(SugarlipsShowTest, HarryKeepsHisColourButForTwoBlushingCells) {
     const testsupport::ShowRun run =
-        testsupport::runShow(battle::playBeanSuperpower<game::Superpower::sugarlips>);
+        testsupport::runShow(playBeanSuperpower<Superpower::sugarlips>);
     const platform::ScreenModel& screen = run.screen;
 
     for (const game::FigureLine& line : game::spleenFigureLines()) {
@@ -55,8 +55,7 @@ TEST(SugarlipsShowTest, HarryKeepsHisColourButForTwoBlushingCells) {
 }
 
 TEST(SugarlipsShowTest, EachHeartSoundsAsItLandsWithTheLipsStillLightRed) {
-    const auto frames =
-        testsupport::recordToneFrames(battle::playBeanSuperpower<game::Superpower::sugarlips>);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::sugarlips>);
     ASSERT_GE(frames.size(), 45u);
     for (int pass = 0; pass < 45; ++pass) {
         const testsupport::ToneFrame& frame = frames[pass];

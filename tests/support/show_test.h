@@ -15,6 +15,10 @@
 
 namespace shows {
 
+// Each show as the battle plays it once its message has had its key: the flood of its banner,
+// its scene, and what it does to the fight.
+using battle::playBeanSuperpower;
+using game::Superpower;
 using platform::testing::describe;
 using platform::testing::glyphsAt;
 using namespace platform::colours;
