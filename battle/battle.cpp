@@ -4,13 +4,12 @@
 
 #include "battle/end_screens.h"
 #include "battle/outcome_tables.h"
+#include "battle/superpowers.h"
 #include "battle/turn_stops.h"
 #include "game/arena_screen.h"
 #include "game/roll_die.h"
 #include "platform/base/rounding.h"
 #include "platform/screen/text_colours.h"
-#include "shows/mean_power_show.h"
-#include "shows/shows.h"
 
 namespace battle {
 
@@ -59,7 +58,7 @@ void playBeansTurn(game::Context& context) {
     console.tone(roundHalfEven(console.randomFraction() * 1000 + 1000), 1);
     showMessage(console, outcome.message);
     if (outcome.superpower) {
-        // The show changes the hit points and hands the turn on itself.
+        // The superpower's own row says what it does to the hit points and the turn.
         console.waitKey();
         dispatchSuperpower(context);
         return;
@@ -75,7 +74,8 @@ void playHarrysTurn(game::Context& context) {
     showMessage(console, outcome.message);
     if (outcome.superpower) {
         console.waitKey();
-        shows::showMeanPower(context);
+        playMeanPower(context);
+        return;
     }
     applyDamage(context.state, outcome);
     context.state.turnName = context.state.beanName;
@@ -109,14 +109,7 @@ bool waitsWhereATurnBegins(const platform::ScreenModel& screen) {
 }
 
 void dispatchSuperpower(game::Context& context) {
-    using Show = void (*)(game::Context&);
-    static constexpr Show kShowsByPower[10] = {
-        shows::showSugarlips,       shows::showWaternose,  shows::showFlatulence,
-        shows::showThirdEye,        shows::showVampirism,  shows::showLavaBreath,
-        shows::showAttractiveness,  shows::showFrogTongue, shows::showWeirdBirthmark,
-        shows::showSpaceAgeGlasses,
-    };
-    kShowsByPower[static_cast<std::size_t>(context.state.beanPower)](context);
+    playSuperpower(context, superpowerOf(static_cast<game::Superpower>(context.state.beanPower)));
 }
 
 void runBattle(game::Context& context) {

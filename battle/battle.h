@@ -8,7 +8,7 @@ namespace battle {
 // its end screen has been shown.
 void runBattle(game::Context& context);
 
-// Plays the show of the bean's superpower, chosen by beanPower.
+// Plays the bean's superpower, chosen by beanPower.
 void dispatchSuperpower(game::Context& context);
 
 }  // namespace battle

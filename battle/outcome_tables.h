@@ -6,8 +6,8 @@
 
 namespace battle {
 
-// What a roll does on a turn: the message shown, whether a superpower show follows, and then
-// whose hit points it takes and how many.
+// What a roll does on a turn: the message shown, and then either whose hit points it takes and
+// how many, or a superpower, whose own row (battle/superpowers.h) says what it does.
 struct Outcome {
     enum class Effect { none, hurtBean, hurtHarry };
 
@@ -27,12 +27,11 @@ inline constexpr std::array<Outcome, 10> kBeanOutcomes = {{
     {"HIT! You damage Harry for 1 damage. Not too shabby!", Outcome::Effect::hurtHarry, 1},
     {"HIT! You damage Harry for 2 damage.  Woo-hoo!", Outcome::Effect::hurtHarry, 2},
     {"HIT! You damage Harry for 4 damage. YAY!", Outcome::Effect::hurtHarry, 4},
-    // The show itself takes Harry's points and hands the turn on.
     {"S-U-P-E-R-P-O-W-A-!-!-!", Outcome::Effect::none, 0, true},
     {"You pick some daisies."},
 }};
 
-// Harry's turn, by roll. His superpower costs the bean 3 hit points after its show.
+// Harry's turn, by roll.
 inline constexpr std::array<Outcome, 10> kHarryOutcomes = {{
     {"CRITICAL MISS! Harry hits himself for 2 damage.", Outcome::Effect::hurtHarry, 2},
     {"MISS!"},
@@ -42,7 +41,7 @@ inline constexpr std::array<Outcome, 10> kHarryOutcomes = {{
     {"HIT! Harry cracks your spine for 1 damage. ", Outcome::Effect::hurtBean, 1},
     {"HIT! Harry slams your bottom for 2 damage.", Outcome::Effect::hurtBean, 2},
     {"HIT! Harry pokes you in the ribs for 4 damage.", Outcome::Effect::hurtBean, 4},
-    {"E-V-I-L---S-U-P-E-R-P-O-W-A-!-!-!", Outcome::Effect::hurtBean, 3, true},
+    {"E-V-I-L---S-U-P-E-R-P-O-W-A-!-!-!", Outcome::Effect::none, 0, true},
     {"Harry peruses the Watchtower."},
 }};
 

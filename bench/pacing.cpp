@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "battle/end_screens.h"
+#include "battle/superpowers.h"
 #include "bench/statistics.h"
 #include "game/game_state.h"
 #include "game/title_screen.h"
@@ -22,8 +23,6 @@
 #include "platform/posix/system_clock.h"
 #include "platform/sound/tone_sink.h"
 #include "platform/testing/scripted_terminal.h"
-#include "shows/mean_power_show.h"
-#include "shows/shows.h"
 #include "support/known_show_state.h"
 
 namespace bench {
@@ -35,17 +34,17 @@ struct Scene {
 };
 
 constexpr std::array kScenes = {
-    Scene{"sugarlips", shows::showSugarlips},
-    Scene{"waternose", shows::showWaternose},
-    Scene{"flatulence", shows::showFlatulence},
-    Scene{"third eye", shows::showThirdEye},
-    Scene{"vampirism", shows::showVampirism},
-    Scene{"lava breath", shows::showLavaBreath},
-    Scene{"attractiveness", shows::showAttractiveness},
-    Scene{"frog tongue", shows::showFrogTongue},
-    Scene{"weird birthmark", shows::showWeirdBirthmark},
-    Scene{"space-age glasses", shows::showSpaceAgeGlasses},
-    Scene{"mean power", shows::showMeanPower},
+    Scene{"sugarlips", battle::playBeanSuperpower<game::Superpower::sugarlips>},
+    Scene{"waternose", battle::playBeanSuperpower<game::Superpower::waternose>},
+    Scene{"flatulence", battle::playBeanSuperpower<game::Superpower::flatulence>},
+    Scene{"third eye", battle::playBeanSuperpower<game::Superpower::thirdEye>},
+    Scene{"vampirism", battle::playBeanSuperpower<game::Superpower::vampirism>},
+    Scene{"lava breath", battle::playBeanSuperpower<game::Superpower::lavaBreath>},
+    Scene{"attractiveness", battle::playBeanSuperpower<game::Superpower::attractiveness>},
+    Scene{"frog tongue", battle::playBeanSuperpower<game::Superpower::frogTongue>},
+    Scene{"weird birthmark", battle::playBeanSuperpower<game::Superpower::weirdBirthmark>},
+    Scene{"space-age glasses", battle::playBeanSuperpower<game::Superpower::spaceAgeGlasses>},
+    Scene{"mean power", battle::playMeanPower},
     Scene{"victory", battle::showVictory},
     Scene{"defeat", battle::showDefeat},
     Scene{"title tune", game::showTitle},

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/superpowers.h"
 #include "bench/game_on_terminal.h"
 #include "bench/statistics.h"
 #include "bench/whole_game.h"
@@ -19,7 +20,6 @@
 #include "platform/posix/system_clock.h"
 #include "platform/sound/tone_sink.h"
 #include "session/main_cycle.h"
-#include "shows/shows.h"
 
 namespace bench {
 namespace {
@@ -78,7 +78,7 @@ int playCountedShow(int reportDescriptor) {
     context.state.beanHitPoints = 15;
     context.state.harryHitPoints = 17;
     context.state.turnName = "Bob";
-    shows::showSugarlips(context);
+    battle::playBeanSuperpower<game::Superpower::sugarlips>(context);
     console.present();
     terminal.close();
     const std::int64_t presentations = counting.presentations();

@@ -74,13 +74,13 @@ void createBean(Context& context) {
 
     // Beans whose names begin with ZORB always have sugarlips; the roll is made all the same.
     if (upperCaseLatin(state.beanName.substr(0, 4)) == "ZORB") {
-        state.beanPower = 0;
+        state.beanPower = static_cast<std::int16_t>(Superpower::sugarlips);
     }
 
     console.setColour(kBrightWhite);
     console.moveCursor(20, 5);
     console.printText(state.beanName);
-    console.printLine(kSuperpowerMessages[static_cast<std::size_t>(state.beanPower)]);
+    console.printLine(creationMessage(static_cast<Superpower>(state.beanPower)));
 
     console.waitKey();
 }

@@ -9,7 +9,7 @@
 
 namespace game {
 
-// What turnName holds on Harry's turns; the shows hand him the turn with it.
+// What turnName holds on Harry's turns; the battle hands him the turn with it.
 inline constexpr std::string_view kHarrysTurnName = "Spleen";
 
 // The one record through which the stages of a game talk to each other.

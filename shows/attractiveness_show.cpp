@@ -3,7 +3,6 @@
 #include "game/figures.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
@@ -17,9 +16,8 @@ constexpr char kClub = 5;
 constexpr char kSpade = 6;
 }  // namespace
 
-void showAttractiveness(game::Context& context) {
+void animateAttractiveness(game::Context& context) {
     platform::Console& console = context.console;
-    floodBanner(console, "ATTRACTIVENESS! ");
 
     // The bean, smitten, with the hollow second line.
     game::drawBeanFigure(context, game::kBeanHomeColumn, game::BeanSecondLine::hollow);
@@ -56,9 +54,6 @@ void showAttractiveness(game::Context& context) {
     // The tune plays with whatever music state the earlier tunes left, and holds the picture
     // until it has ended.
     console.playTune("MF o4 t120 l8 c. f. ff. p6 c. g. e f.");
-
-    // Harry loses his turn and takes no damage: the bean acts again.
-    context.state.turnName = context.state.beanName;
 }
 
 }  // namespace shows

@@ -5,7 +5,6 @@
 #include "game/figures.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
@@ -33,10 +32,8 @@ std::array<game::FigureLine, 6> harryAfterTheBlast() {
 
 }  // namespace
 
-void showFlatulence(game::Context& context) {
+void animateFlatulence(game::Context& context) {
     platform::Console& console = context.console;
-
-    floodBanner(console, " FLATULENCE! ");
 
     game::drawBeanFigure(context, kBeanColumn, game::BeanSecondLine::hollow);
     game::drawSpleenFigure(context);
@@ -63,9 +60,6 @@ void showFlatulence(game::Context& context) {
     console.setColour(kLightMagenta);
     const auto changedHarry = harryAfterTheBlast();
     game::drawFigureLines(console, changedHarry);
-
-    context.state.harryHitPoints -= 4;
-    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

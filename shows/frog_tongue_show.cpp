@@ -4,7 +4,6 @@
 #include "game/figures.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
@@ -14,8 +13,6 @@ using namespace platform::colours;
 using namespace platform::literals;
 
 namespace {
-constexpr int kHarryLossHitPoints = 6;
-
 // The bean with its mouth wide open: its second to fourth lines hollowed.
 std::array<game::FigureLine, 5> openBeanLines() {
     auto lines = game::beanFigureLines();
@@ -31,9 +28,8 @@ void drawOpenBean(game::Context& context) {
 }
 }  // namespace
 
-void showFrogTongue(game::Context& context) {
+void animateFrogTongue(game::Context& context) {
     platform::Console& console = context.console;
-    floodBanner(console, "FROG TONGUE! ");
 
     game::drawBeanFigure(context);
     game::drawSpleenFigure(context);
@@ -60,9 +56,6 @@ void showFrogTongue(game::Context& context) {
     console.setColour(kBrightWhite);
     printLineAt(console, 10, 23, "<< burp >>");
     console.tone(50, 7);
-
-    context.state.harryHitPoints -= kHarryLossHitPoints;
-    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

@@ -2,7 +2,6 @@
 #include "platform/base/rounding.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
@@ -12,13 +11,8 @@ using namespace platform::colours;
 using namespace platform::literals;
 using platform::roundHalfEven;
 
-namespace {
-constexpr int kHarryLossHitPoints = 5;
-}  // namespace
-
-void showLavaBreath(game::Context& context) {
+void animateLavaBreath(game::Context& context) {
     platform::Console& console = context.console;
-    floodBanner(console, "LAVA BREATH! ");
 
     game::drawBeanFigure(context);
     game::drawSpleenFigure(context);
@@ -63,9 +57,6 @@ void showLavaBreath(game::Context& context) {
         }
         console.tone(roundHalfEven(console.randomFraction() * 1000 + 1000), 0.6);
     }
-
-    context.state.harryHitPoints -= kHarryLossHitPoints;
-    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

@@ -1,12 +1,10 @@
-#include "shows/mean_power_show.h"
-
 #include <string>
 
 #include "game/figures.h"
 #include "platform/base/rounding.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
+#include "shows/shows.h"
 
 namespace shows {
 
@@ -14,11 +12,9 @@ using namespace platform::colours;
 using namespace platform::literals;
 using platform::roundHalfEven;
 
-void showMeanPower(game::Context& context) {
+void animateMeanPower(game::Context& context) {
     platform::Console& console = context.console;
     const std::string spark(1, static_cast<char>(21));  // §
-
-    shows::floodBanner(console, "MEAN  POWER! ");
 
     game::drawBeanFigure(context);
     game::drawSpleenFigure(context);

@@ -2,19 +2,23 @@
 
 #include "game/game_state.h"
 
-// The ten superpower shows, one file each. Every show clears the screen, plays its scene and
-// ends by changing the hit points and handing the turn on through the game state.
+// The scenes of the superpowers, one file each. A scene only animates: it starts on the screen
+// that its banner flood has just cleared and leaves its last picture there. The battle floods
+// the banner before it and changes the hit points and the turn after it.
 namespace shows {
 
-void showSugarlips(game::Context& context);
-void showWaternose(game::Context& context);
-void showFlatulence(game::Context& context);
-void showThirdEye(game::Context& context);
-void showVampirism(game::Context& context);
-void showLavaBreath(game::Context& context);
-void showAttractiveness(game::Context& context);
-void showFrogTongue(game::Context& context);
-void showWeirdBirthmark(game::Context& context);
-void showSpaceAgeGlasses(game::Context& context);
+void animateSugarlips(game::Context& context);
+void animateWaternose(game::Context& context);
+void animateFlatulence(game::Context& context);
+void animateThirdEye(game::Context& context);
+void animateVampirism(game::Context& context);
+void animateLavaBreath(game::Context& context);
+void animateAttractiveness(game::Context& context);
+void animateFrogTongue(game::Context& context);
+void animateWeirdBirthmark(game::Context& context);
+void animateSpaceAgeGlasses(game::Context& context);
+
+// Harry's superpower: a spark whistles across to the bean and leaves a buzzing blast mark.
+void animateMeanPower(game::Context& context);
 
 }  // namespace shows

@@ -5,7 +5,6 @@
 #include "platform/base/rounding.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
@@ -16,8 +15,6 @@ using namespace platform::literals;
 using platform::roundHalfEven;
 
 namespace {
-constexpr int kHarryLossHitPoints = 6;
-
 // The antenna-like line on top of the glasses; it flickers, so it is drawn on its own.
 void drawGlassesTop(platform::Console& console) {
     printLineAt(console, 8, 12, "i▄i"_cp437);
@@ -34,9 +31,8 @@ void drawBeanWithGlasses(game::Context& context) {
 }
 }  // namespace
 
-void showSpaceAgeGlasses(game::Context& context) {
+void animateSpaceAgeGlasses(game::Context& context) {
     platform::Console& console = context.console;
-    floodBanner(console, "SPACE-AGE  GLASSES! ");
 
     drawBeanWithGlasses(context);
     game::drawSpleenFigure(context);
@@ -59,9 +55,6 @@ void showSpaceAgeGlasses(game::Context& context) {
         z = z + 1;
         console.tone(roundHalfEven(j - j / 2.0), 0.8);
     }
-
-    context.state.harryHitPoints -= kHarryLossHitPoints;
-    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

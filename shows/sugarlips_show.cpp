@@ -5,7 +5,6 @@
 #include "platform/base/rounding.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
@@ -27,11 +26,9 @@ void drawLips(platform::Console& console) {
 
 }  // namespace
 
-void showSugarlips(game::Context& context) {
+void animateSugarlips(game::Context& context) {
     platform::Console& console = context.console;
     const std::string heart(1, static_cast<char>(3));
-
-    floodBanner(console, "SUGARLIPS! ");
 
     game::drawBeanFigure(context);
     game::drawSpleenFigure(context);
@@ -66,9 +63,6 @@ void showSugarlips(game::Context& context) {
     for (std::int16_t counter = 4000; counter >= 1500; counter -= 100) {
         console.tone(counter, 0.3);
     }
-
-    context.state.harryHitPoints -= 3;
-    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

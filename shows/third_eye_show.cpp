@@ -5,7 +5,6 @@
 #include "platform/base/rounding.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
@@ -32,10 +31,8 @@ std::array<game::FigureLine, 7> blockOverHarry() {
 
 }  // namespace
 
-void showThirdEye(game::Context& context) {
+void animateThirdEye(game::Context& context) {
     platform::Console& console = context.console;
-
-    floodBanner(console, "THIRD EYE! ");
 
     // The star flies from the eye to Harry, a column a frame, its colour climbing one step
     // every three columns. Each frame starts from a clear screen, so there is only ever one
@@ -63,9 +60,6 @@ void showThirdEye(game::Context& context) {
         game::drawFigureLines(console, block);
         console.tone(counter + 100, 2);
     }
-
-    context.state.turnName = game::kHarrysTurnName;
-    context.state.harryHitPoints -= 4;
 }
 
 }  // namespace shows

@@ -5,7 +5,6 @@
 #include "platform/base/rounding.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
@@ -36,10 +35,8 @@ void drawFangs(platform::Console& console, std::int16_t counter) {
 
 }  // namespace
 
-void showVampirism(game::Context& context) {
+void animateVampirism(game::Context& context) {
     platform::Console& console = context.console;
-
-    floodBanner(console, "VAMPIRISM! ");
 
     game::drawBeanFigure(context);
     game::drawSpleenFigure(context);
@@ -66,10 +63,6 @@ void showVampirism(game::Context& context) {
     console.printLine(fang);
 
     console.playTune("mf o2 t200 l8 c c c c c c e- d d c c o1 b o2  c");
-
-    context.state.harryHitPoints -= 3;
-    context.state.beanHitPoints += 3;
-    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

@@ -4,7 +4,6 @@
 #include "platform/base/rounding.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/shows.h"
 
 namespace shows {
@@ -20,11 +19,9 @@ constexpr int kNoseColumn = 13;
 
 }  // namespace
 
-void showWaternose(game::Context& context) {
+void animateWaternose(game::Context& context) {
     platform::Console& console = context.console;
     const std::string drop = "▀"_cp437;
-
-    floodBanner(console, "WATERNOSE! ");
 
     game::drawBeanFigure(context);
     game::drawSpleenFigure(context);
@@ -55,9 +52,6 @@ void showWaternose(game::Context& context) {
     console.setColour(kLightBlue, kBlack);
     const auto spleenLines = game::spleenFigureLines();
     game::drawFigureLines(console, spleenLines);
-
-    context.state.harryHitPoints -= 3;
-    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

@@ -1,7 +1,6 @@
 #include "game/figures.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/text_colours.h"
-#include "shows/banner_flood.h"
 #include "shows/print_at.h"
 #include "shows/shows.h"
 
@@ -11,8 +10,6 @@ using namespace platform::colours;
 using namespace platform::literals;
 
 namespace {
-constexpr int kHarryLossHitPoints = 6;
-
 // Harry in his arena place, in whatever colour the flash has reached.
 void drawSpleenInColour(platform::Console& console, int colour) {
     console.setColour(colour);
@@ -20,9 +17,8 @@ void drawSpleenInColour(platform::Console& console, int colour) {
 }
 }  // namespace
 
-void showWeirdBirthmark(game::Context& context) {
+void animateWeirdBirthmark(game::Context& context) {
     platform::Console& console = context.console;
-    floodBanner(console, " WEIRD  BIRTHMARK! ");
 
     game::drawBeanFigure(context);
     game::drawSpleenFigure(context);
@@ -51,9 +47,6 @@ void showWeirdBirthmark(game::Context& context) {
     for (int i = 100; i >= 50; i -= 10) {
         console.tone(i, 1);
     }
-
-    context.state.harryHitPoints -= kHarryLossHitPoints;
-    context.state.turnName = game::kHarrysTurnName;
 }
 
 }  // namespace shows

@@ -71,7 +71,6 @@ class Console {
     // How many scrolls of the text area the display has held since the start.
     int scrollHolds() const { return scrollHolds_; }
     RandomGenerator& generator() { return generator_; }
-    const MusicState& musicState() const { return musicState_; }
     Clock& clock() { return clock_; }
 
   private:

@@ -13,13 +13,13 @@
 #include "platform/keys/key.h"
 #include "platform/recording/range_coder.h"
 #include "platform/time/clock.h"
+#include "platform/time/time_of_day.h"
 
 namespace platform::game_code_model {
 
 inline constexpr std::string_view kCodePrefix = "kz";
 inline constexpr std::string_view kBase64Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-inline constexpr std::int64_t kHundredthsPerDay = 24LL * 3600 * 100;
 inline constexpr std::size_t kLongestGameVersion = 32;
 
 enum EventKind { kTimeKind = 0, kKeyKind = 1, kEndKind = 2 };

@@ -59,12 +59,6 @@ std::string_view digitsOfCode(std::string_view code) {
     return rest.substr(dot + 1);
 }
 
-TimeOfDay timeOfDayOf(std::int64_t hundredths) {
-    return TimeOfDay{static_cast<int>(hundredths / 360000),
-                     static_cast<int>(hundredths / 6000 % 60),
-                     static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
-}
-
 std::int64_t numberAsSigned(std::uint64_t number) {
     return (number & 1) != 0 ? -static_cast<std::int64_t>(number / 2) - 1
                              : static_cast<std::int64_t>(number / 2);
@@ -178,7 +172,7 @@ std::string recordingTextOfCode(std::string_view code) {
             const std::int64_t now = timeMissedBy(context.foretoldTime(), miss);
             context.recordKind(kTimeKind);
             context.timeRead(now, miss);
-            text += timeOfDayLine(timeOfDayOf(now));
+            text += timeOfDayLine(timeOfDayFromHundredths(now));
             continue;
         }
         RecordedKey key;

@@ -18,10 +18,6 @@ namespace {
 
 using namespace game_code_model;
 
-std::int64_t hundredthsOf(const TimeOfDay& time) {
-    return ((time.hours * 60LL + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
-}
-
 // A difference either way as a number from 0: 0, -1, 1, -2, 2...
 std::uint64_t signedAsNumber(std::int64_t value) {
     return value >= 0 ? static_cast<std::uint64_t>(value) * 2
@@ -111,7 +107,7 @@ std::string gameCodeOf(const Recording& recording) {
     for (const RecordedEvent& event : recording.events) {
         if (const auto* time = std::get_if<TimeOfDay>(&event.what)) {
             kind(kTimeKind);
-            const std::int64_t now = hundredthsOf(*time);
+            const std::int64_t now = hundredthsSinceMidnight(*time);
             const std::uint64_t miss = missOf(now, context.foretoldTime());
             encodeSmall(encoder, models->timeMiss[context.missContext()], miss);
             if (miss >= kLargeMiss) {

@@ -15,6 +15,7 @@
 
 #include "platform/posix/signals_blocked.h"
 #include "platform/posix/terminal_ending_signals.h"
+#include "platform/sdl/silence_notices.h"
 #include "platform/sound/synthesizer.h"
 
 namespace platform {
@@ -36,24 +37,6 @@ constexpr Nanoseconds kQuietBeforeRest = 250'000'000;
 constexpr Nanoseconds kAnswerDeadline = kNanosecondsPerSecond;
 // Tones and stops kept for a device that is opening; a scene's worth. Older ones are long over.
 constexpr std::size_t kMostWaiting = 512;
-
-// What the player is told once the game has ended without sound: that it played silent, and
-// what to do to hear it. SDL's own words, which name the driver and what failed, come last,
-// for whoever looks into it.
-constexpr const char* kDidNotAnswer =
-    "the sound device did not answer within a second, so the game played silent. To hear it, "
-    "check that the sound system is running, then play again.";
-constexpr const char* kWentAway =
-    "the sound device went away during the game, so the game played on silent. To hear it, "
-    "check the device and the sound system, then play again.";
-
-std::string noDeviceNotice(const std::string& sdlSays) {
-    return std::string(
-               "no sound device could be opened, so the game played silent. To hear it, "
-               "play where the machine has sound (not over SSH or in a container) or "
-               "choose a driver with SDL_AUDIODRIVER.") +
-           (sdlSays.empty() ? "" : " SDL said: " + sdlSays);
-}
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 

@@ -40,13 +40,7 @@ void ToneQueue::tone(int frequencyHz, double ticks) {
         sink_.stopAt(now);
         return;
     }
-    if (clock_.now() < timelineEnd_) {
-        if (beforeWait_) {
-            beforeWait_();
-        }
-        clock_.sleepUntil(timelineEnd_);
-        lastWake_ = timelineEnd_;
-    }
+    waitUntilDrained();
     queue(frequencyHz, durationSubTicks);
 }
 

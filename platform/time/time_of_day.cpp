@@ -14,14 +14,22 @@ TimeOfDay timeOfDayAt(double realSecondsSinceMidnight) {
     const double tickSeconds = ticks / kClockTicksPerSecond;
     // Adding a hair before truncating keeps a tick that lands on a hundredth from reading one
     // hundredth early through floating-point error.
-    auto totalHundredths = static_cast<std::int64_t>(std::floor(tickSeconds * 100.0 + 1e-6));
-    totalHundredths %= 24LL * 60 * 60 * 100;
+    const auto totalHundredths = static_cast<std::int64_t>(std::floor(tickSeconds * 100.0 + 1e-6));
+    return timeOfDayFromHundredths(totalHundredths % kHundredthsPerDay);
+}
+
+std::int64_t hundredthsSinceMidnight(const TimeOfDay& reading) {
+    return ((reading.hours * 60LL + reading.minutes) * 60 + reading.seconds) * 100 +
+           reading.hundredths;
+}
+
+TimeOfDay timeOfDayFromHundredths(std::int64_t hundredths) {
+    const std::int64_t totalSeconds = hundredths / 100;
     TimeOfDay reading;
-    reading.hundredths = static_cast<int>(totalHundredths % 100);
-    const std::int64_t totalSeconds = totalHundredths / 100;
-    reading.seconds = static_cast<int>(totalSeconds % 60);
-    reading.minutes = static_cast<int>((totalSeconds / 60) % 60);
     reading.hours = static_cast<int>(totalSeconds / 3600);
+    reading.minutes = static_cast<int>(totalSeconds / 60 % 60);
+    reading.seconds = static_cast<int>(totalSeconds % 60);
+    reading.hundredths = static_cast<int>(hundredths % 100);
     return reading;
 }
 

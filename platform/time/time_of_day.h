@@ -18,6 +18,12 @@ struct TimeOfDay {
 };
 
 inline constexpr double kClockTicksPerSecond = 1193180.0 / 65536.0;
+inline constexpr std::int64_t kHundredthsPerDay = 24LL * 60 * 60 * 100;
+
+// A reading as hundredths of a second since midnight, the one number a game code keeps of it,
+// and back: a number from 0 to a day's hundredths less one gives the reading it came from.
+std::int64_t hundredthsSinceMidnight(const TimeOfDay& reading);
+TimeOfDay timeOfDayFromHundredths(std::int64_t hundredths);
 
 // The reading the PC clock gives at this real moment: the moment is cut down to the last whole
 // clock tick, and that tick's time is read to the hundredth.

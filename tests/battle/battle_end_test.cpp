@@ -6,12 +6,12 @@
 
 #include "battle/battle.h"
 #include "battle/end_screens.h"
+#include "battle/superpowers.h"
 #include "game/arena_screen.h"
 #include "platform/base/program_end.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/test_back_end.h"
 #include "session/main_cycle.h"
-#include "shows/mean_power_show.h"
 #include "support/battle_player.h"
 #include "support/show_harness.h"
 
@@ -131,7 +131,7 @@ TEST(BattleTurnOrderTest, AttractivenessGivesTheBeanTwoTurnsInARow) {
 }
 
 TEST(MeanPowerTest, SparkTrailBlastAndTones) {
-    const testsupport::ShowRun run = testsupport::runShow(shows::showMeanPower);
+    const testsupport::ShowRun run = testsupport::runShow(battle::playMeanPower);
     const ScreenModel& screen = run.screen;
     for (int column = 18; column <= 55; ++column) {
         EXPECT_EQ(screen.cell(11, column).code, 21) << "spark at column " << column;
@@ -159,7 +159,9 @@ TEST(MeanPowerTest, SparkTrailBlastAndTones) {
     }
     EXPECT_EQ(total, 38 * 22 + 72 * 11);
     EXPECT_EQ(run.draws, 1000u);
-    EXPECT_EQ(run.after, run.before) << "the battle, not the show, takes the bean's points";
+    game::GameState expected = run.before;
+    expected.beanHitPoints = static_cast<std::int16_t>(expected.beanHitPoints - 3);
+    EXPECT_EQ(run.after, expected) << "the mean power costs the bean 3 hit points, and no more";
 }
 
 TEST(MeanPowerTest, BeanLosesThreeAfterTheShowAndGetsTheTurn) {

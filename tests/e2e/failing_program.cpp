@@ -15,17 +15,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/superpowers.h"
 #include "editions/terminal/terminal_edition.h"
 #include "game/title_screen.h"
-#include "shows/mean_power_show.h"
-#include "shows/shows.h"
 #include "support/known_show_state.h"
 
 int main(int argc, char** argv) {
     const std::string action = argc > 1 ? argv[1] : "";
     const std::map<std::string, void (*)(game::Context&)> shows = {
-        {"sugarlips", shows::showSugarlips},  {"waternose", shows::showWaternose},
-        {"vampirism", shows::showVampirism},  {"meanpower", shows::showMeanPower},
+        {"sugarlips", battle::playBeanSuperpower<game::Superpower::sugarlips>},
+        {"waternose", battle::playBeanSuperpower<game::Superpower::waternose>},
+        {"vampirism", battle::playBeanSuperpower<game::Superpower::vampirism>},
+        {"meanpower", battle::playMeanPower},
         {"flood", testsupport::floodAndStay},
     };
     if (const std::optional<std::string> refusal = editions::terminalRefusal()) {

@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "battle/superpowers.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/palette.h"
 #include "platform/testing/test_back_end.h"
-#include "shows/mean_power_show.h"
-#include "shows/shows.h"
 #include "support/game_player.h"
 #include "support/known_show_state.h"
 #include "support/terminal_test.h"
@@ -84,22 +83,25 @@ TEST_P(ShowOnTerminal, EndsOnTheModelsPictureCellForCell) {
                               << result.screen.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shows, ShowOnTerminal,
-                         ::testing::Values(ShowCase{"sugarlips", shows::showSugarlips},
-                                           ShowCase{"waternose", shows::showWaternose},
-                                           ShowCase{"vampirism", shows::showVampirism},
-                                           ShowCase{"meanpower", shows::showMeanPower},
-                                           ShowCase{"flood", testsupport::floodAndStay}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shows, ShowOnTerminal,
+    ::testing::Values(
+        ShowCase{"sugarlips", battle::playBeanSuperpower<game::Superpower::sugarlips>},
+        ShowCase{"waternose", battle::playBeanSuperpower<game::Superpower::waternose>},
+        ShowCase{"vampirism", battle::playBeanSuperpower<game::Superpower::vampirism>},
+        ShowCase{"meanpower", battle::playMeanPower}, ShowCase{"flood", testsupport::floodAndStay}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A terminal of 24 rows shows the text area whole: its last row, bottom right cell included,
 // is written without scrolling the picture, and floods scroll it as in a taller terminal.
-INSTANTIATE_TEST_SUITE_P(ShowsIn80x24, ShowOnTerminal,
-                         ::testing::Values(ShowCase{"sugarlips", shows::showSugarlips, 24},
-                                           ShowCase{"waternose", shows::showWaternose, 24},
-                                           ShowCase{"vampirism", shows::showVampirism, 24},
-                                           ShowCase{"meanpower", shows::showMeanPower, 24},
-                                           ShowCase{"flood", testsupport::floodAndStay, 24}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ShowsIn80x24, ShowOnTerminal,
+    ::testing::Values(
+        ShowCase{"sugarlips", battle::playBeanSuperpower<game::Superpower::sugarlips>, 24},
+        ShowCase{"waternose", battle::playBeanSuperpower<game::Superpower::waternose>, 24},
+        ShowCase{"vampirism", battle::playBeanSuperpower<game::Superpower::vampirism>, 24},
+        ShowCase{"meanpower", battle::playMeanPower, 24},
+        ShowCase{"flood", testsupport::floodAndStay, 24}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -15,7 +15,7 @@ set(probe_cycle_probe.cpp
     "#include \"session/main_cycle.h\"\nvoid probe(game::Context& c) { session::mainCycle(c); }\n")
 set(probe_curses_probe.cpp "#include <curses.h>\nint probe() { return LINES; }\n")
 set(probe_allowed_probe.cpp
-    "#include \"shows/shows.h\"\nvoid probe(game::Context& c) { shows::showSugarlips(c); }\n")
+    "#include \"shows/shows.h\"\nvoid probe(game::Context& c) { shows::animateSugarlips(c); }\n")
 set(compiler_battle_probe.cpp "shows may not include battle/battle.h")
 set(compiler_cycle_probe.cpp "shows may not include session/main_cycle.h")
 set(compiler_curses_probe.cpp "game may not include <curses.h>")

@@ -124,7 +124,7 @@ std::string message(const KeyWait& wait) {
 }
 
 std::string superpowerName(int power) {
-    const std::string_view message = game::kSuperpowerMessages[static_cast<std::size_t>(power)];
+    const std::string_view message = game::creationMessage(static_cast<game::Superpower>(power));
     return std::string(message.substr(5, message.size() - 6));
 }
 

@@ -17,7 +17,7 @@ struct PictureText {
 };
 
 TEST(AttractivenessShowTest, PictureShowsSmittenBeanFlowerStarsSuitsAndBlushingHarry) {
-    const auto run = testsupport::runShow(showAttractiveness);
+    const auto run = testsupport::runShow(playBeanSuperpower<Superpower::attractiveness>);
     const auto& screen = run.screen;
     SCOPED_TRACE(describe(screen));
 
@@ -46,7 +46,7 @@ TEST(AttractivenessShowTest, PictureShowsSmittenBeanFlowerStarsSuitsAndBlushingH
 }
 
 TEST(AttractivenessShowTest, TunePlaysItsNineItemsAndTheShowEndsWithIt) {
-    const auto run = testsupport::runShow(showAttractiveness);
+    const auto run = testsupport::runShow(playBeanSuperpower<Superpower::attractiveness>);
     // Each note sounds for 7/8 of its length and rests for 1/8, both rounded down; the pause
     // of length 6 is silent throughout. No tone sounds besides the tune.
     const std::vector<std::pair<int, int>> expected = {
@@ -74,7 +74,7 @@ TEST(AttractivenessShowTest, TuneKeepsTheArticulationThatEarlierTunesLeft) {
     platform::testing::TestBackEnd backEnd;
     backEnd.console.playTune("MS");
     game::Context context{backEnd.console, testsupport::typicalStateBeforeShow()};
-    showAttractiveness(context);
+    playBeanSuperpower<Superpower::attractiveness>(context);
     const auto& tones = backEnd.toneLog.tones();
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones.front().frequencyHz, 1047);
@@ -85,7 +85,8 @@ TEST(AttractivenessShowTest, LeavesHarryUnhurtAndGivesTheBeanAnotherTurn) {
     for (auto before : testsupport::startingStatesForLoss(0)) {
         // Whoever the turn named before, it now names the bean.
         before.turnName = "Spleen";
-        const auto run = testsupport::runShow(showAttractiveness, before);
+        const auto run =
+            testsupport::runShow(playBeanSuperpower<Superpower::attractiveness>, before);
         const auto expected = testsupport::expectedStateAfter(before, 0, before.beanName);
         EXPECT_EQ(run.after, expected) << "from " << testsupport::describeState(before) << "\ngot  "
                                        << testsupport::describeState(run.after);

@@ -31,7 +31,8 @@ void expectStretches(const platform::ScreenModel& screen, const std::vector<Stre
 }
 
 TEST(FlatulenceShowTest, TheSignLeavesThirteenArrowsAndEndsAgainstHarry) {
-    const testsupport::ShowRun run = testsupport::runShow(showFlatulence);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::flatulence>);
     expectStretches(run.screen, {
                                     {12, 30, "▀█████▀", kBeanGreen},
                                     {12, 37, std::string(13, '>'), kGrey},
@@ -45,7 +46,8 @@ TEST(FlatulenceShowTest, TheSignLeavesThirteenArrowsAndEndsAgainstHarry) {
 }
 
 TEST(FlatulenceShowTest, BeanStandsTwentyColumnsNearerWithItsHollowLine) {
-    const testsupport::ShowRun run = testsupport::runShow(showFlatulence);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::flatulence>);
     expectStretches(run.screen, {
                                     {9, 30, "▄█▀█▀█▄", kBeanGreen},
                                     {10, 30, "█ ▀▀▀ █", kBeanGreen},
@@ -58,7 +60,8 @@ TEST(FlatulenceShowTest, BeanStandsTwentyColumnsNearerWithItsHollowLine) {
 }
 
 TEST(FlatulenceShowTest, HarryLosesHisBrowAndIsReshaped) {
-    const testsupport::ShowRun run = testsupport::runShow(showFlatulence);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::flatulence>);
     expectStretches(run.screen, {
                                     // Still in the cells, but black on black.
                                     {7, 60, "▀█▀ ▀█▀", 0},
@@ -72,7 +75,7 @@ TEST(FlatulenceShowTest, HarryLosesHisBrowAndIsReshaped) {
 }
 
 TEST(FlatulenceShowTest, EveryRumbleSoundsBeforeItsStepIsDrawn) {
-    const auto frames = testsupport::recordToneFrames(showFlatulence);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::flatulence>);
     ASSERT_EQ(frames.size(), 70u);
     for (int step = 0; step < 70; ++step) {
         const int counter = 37 + step % 14;

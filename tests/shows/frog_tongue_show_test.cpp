@@ -31,7 +31,8 @@ game::GameState yellowBean() {
 }
 
 TEST(FrogTongueShowTest, TongueGrowsOneCellAPassFromColumnFifteenToFiftyNine) {
-    const auto frames = testsupport::recordToneFrames(showFrogTongue, yellowBean());
+    const auto frames =
+        testsupport::recordToneFrames(playBeanSuperpower<Superpower::frogTongue>, yellowBean());
     ASSERT_GE(frames.size(), kTonguePasses);
     for (std::size_t pass = 0; pass < kTonguePasses; ++pass) {
         const int tip = 15 + static_cast<int>(pass);
@@ -49,7 +50,8 @@ TEST(FrogTongueShowTest, TongueGrowsOneCellAPassFromColumnFifteenToFiftyNine) {
 }
 
 TEST(FrogTongueShowTest, HarryIsPulledInTenColumnsAJumpInSixJumps) {
-    const auto frames = testsupport::recordToneFrames(showFrogTongue, yellowBean());
+    const auto frames =
+        testsupport::recordToneFrames(playBeanSuperpower<Superpower::frogTongue>, yellowBean());
     ASSERT_EQ(frames.size(), kTonguePasses + kPullInPasses + 1);
     for (std::size_t pass = 0; pass < kPullInPasses; ++pass) {
         const int anchor = 59 - 10 * static_cast<int>(pass);
@@ -70,7 +72,7 @@ TEST(FrogTongueShowTest, HarryIsPulledInTenColumnsAJumpInSixJumps) {
 }
 
 TEST(FrogTongueShowTest, EndsWithTheFullBeanAloneAndABurp) {
-    const auto run = testsupport::runShow(showFrogTongue, yellowBean());
+    const auto run = testsupport::runShow(playBeanSuperpower<Superpower::frogTongue>, yellowBean());
     const ScreenModel& screen = run.screen;
     SCOPED_TRACE(describe(screen));
     expectFigureAt(screen, kFullBean, 10, kBeanYellow);

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "battle/end_screens.h"
+#include "battle/superpowers.h"
 #include "game/game_state.h"
 #include "platform/console/console.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/virtual_clock.h"
 #include "platform/testing/virtual_time_of_day.h"
-#include "shows/mean_power_show.h"
-#include "shows/shows.h"
 #include "support/known_show_state.h"
 
 namespace {
@@ -135,22 +134,21 @@ TEST_P(LateWakeUp, InTheMiddleOfASceneLeavesTheRestOfItOnItsTimeline) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, LateWakeUp,
-                         ::testing::Values(Scene{"Sugarlips", shows::showSugarlips},
-                                           Scene{"Waternose", shows::showWaternose},
-                                           Scene{"Flatulence", shows::showFlatulence},
-                                           Scene{"ThirdEye", shows::showThirdEye},
-                                           Scene{"Vampirism", shows::showVampirism},
-                                           Scene{"LavaBreath", shows::showLavaBreath},
-                                           Scene{"Attractiveness", shows::showAttractiveness},
-                                           Scene{"FrogTongue", shows::showFrogTongue},
-                                           Scene{"WeirdBirthmark", shows::showWeirdBirthmark},
-                                           Scene{"SpaceAgeGlasses", shows::showSpaceAgeGlasses},
-                                           Scene{"MeanPower", shows::showMeanPower},
-                                           Scene{"Victory", battle::showVictory},
-                                           Scene{"Defeat", battle::showDefeat}),
-                         [](const ::testing::TestParamInfo<Scene>& testInfo) {
-                             return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LateWakeUp,
+    ::testing::Values(
+        Scene{"Sugarlips", battle::playBeanSuperpower<game::Superpower::sugarlips>},
+        Scene{"Waternose", battle::playBeanSuperpower<game::Superpower::waternose>},
+        Scene{"Flatulence", battle::playBeanSuperpower<game::Superpower::flatulence>},
+        Scene{"ThirdEye", battle::playBeanSuperpower<game::Superpower::thirdEye>},
+        Scene{"Vampirism", battle::playBeanSuperpower<game::Superpower::vampirism>},
+        Scene{"LavaBreath", battle::playBeanSuperpower<game::Superpower::lavaBreath>},
+        Scene{"Attractiveness", battle::playBeanSuperpower<game::Superpower::attractiveness>},
+        Scene{"FrogTongue", battle::playBeanSuperpower<game::Superpower::frogTongue>},
+        Scene{"WeirdBirthmark", battle::playBeanSuperpower<game::Superpower::weirdBirthmark>},
+        Scene{"SpaceAgeGlasses", battle::playBeanSuperpower<game::Superpower::spaceAgeGlasses>},
+        Scene{"MeanPower", battle::playMeanPower}, Scene{"Victory", battle::showVictory},
+        Scene{"Defeat", battle::showDefeat}),
+    [](const ::testing::TestParamInfo<Scene>& testInfo) { return testInfo.param.name; });
 
 }  // namespace

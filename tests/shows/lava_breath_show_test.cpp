@@ -12,7 +12,7 @@ constexpr std::size_t kStreamPasses = 64;
 constexpr std::size_t kFlamePasses = 80;
 
 TEST(LavaBreathShowTest, DripLandsFiveTimesOnRowElevenElevenOnTwelveFiveOnThirteen) {
-    const auto frames = testsupport::recordToneFrames(showLavaBreath);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::lavaBreath>);
     ASSERT_EQ(frames.size(), kDripPasses + kStreamPasses + kFlamePasses);
     std::map<int, int> landingsByRow;
     for (std::size_t pass = 0; pass < kDripPasses; ++pass) {
@@ -27,7 +27,7 @@ TEST(LavaBreathShowTest, DripLandsFiveTimesOnRowElevenElevenOnTwelveFiveOnThirte
 }
 
 TEST(LavaBreathShowTest, StreamFrontMovesOneColumnAPassAndStopsAtColumnSeventyEight) {
-    const auto frames = testsupport::recordToneFrames(showLavaBreath);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::lavaBreath>);
     ASSERT_EQ(frames.size(), kDripPasses + kStreamPasses + kFlamePasses);
     for (std::size_t pass = 0; pass < kStreamPasses; ++pass) {
         const auto& frame = frames[kDripPasses + pass];
@@ -40,7 +40,7 @@ TEST(LavaBreathShowTest, StreamFrontMovesOneColumnAPassAndStopsAtColumnSeventyEi
 }
 
 TEST(LavaBreathShowTest, FinalPictureHoldsDripStreamAndFlamesOverHarry) {
-    const auto run = testsupport::runShow(showLavaBreath);
+    const auto run = testsupport::runShow(playBeanSuperpower<Superpower::lavaBreath>);
     const auto& screen = run.screen;
     SCOPED_TRACE(describe(screen));
 
@@ -85,7 +85,7 @@ TEST(LavaBreathShowTest, FinalPictureHoldsDripStreamAndFlamesOverHarry) {
 }
 
 TEST(LavaBreathShowTest, SoundsAndDrawsAsScripted) {
-    const auto run = testsupport::runShow(showLavaBreath);
+    const auto run = testsupport::runShow(playBeanSuperpower<Superpower::lavaBreath>);
     ASSERT_EQ(run.tones.size(), kDripPasses + kStreamPasses + kFlamePasses);
     for (std::size_t index = 0; index < run.tones.size(); ++index) {
         const bool flame = index >= kDripPasses + kStreamPasses;

@@ -13,7 +13,8 @@ constexpr std::size_t kTonesPerPass = kWarblePasses + 2;
 constexpr char kZs[] = "Z z Z z Z z Z z Z";
 
 TEST(SpaceAgeGlassesShowTest, EachPassWarblesThenPutsOneMoreLineOfZsDown) {
-    const auto frames = testsupport::recordToneFrames(showSpaceAgeGlasses);
+    const auto frames =
+        testsupport::recordToneFrames(playBeanSuperpower<Superpower::spaceAgeGlasses>);
     ASSERT_EQ(frames.size(), kOuterPasses * kTonesPerPass);
     std::set<int> warbleColours;
     for (std::size_t pass = 0; pass < kOuterPasses; ++pass) {
@@ -47,7 +48,7 @@ TEST(SpaceAgeGlassesShowTest, EachPassWarblesThenPutsOneMoreLineOfZsDown) {
 }
 
 TEST(SpaceAgeGlassesShowTest, ZsCoverHarryOnRowsOneToFourteenBesideTheBeanInGlasses) {
-    const auto run = testsupport::runShow(showSpaceAgeGlasses);
+    const auto run = testsupport::runShow(playBeanSuperpower<Superpower::spaceAgeGlasses>);
     const auto& screen = run.screen;
     SCOPED_TRACE(describe(screen));
     for (int row = 1; row <= 14; ++row) {

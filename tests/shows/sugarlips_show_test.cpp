@@ -22,7 +22,8 @@ void expectLightRedLips(const platform::ScreenModel& screen, const std::string& 
 }
 
 TEST(SugarlipsShowTest, FinalPictureHasFortyThreeHeartsBetweenTheLipsAndHarry) {
-    const testsupport::ShowRun run = testsupport::runShow(showSugarlips);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::sugarlips>);
     const platform::ScreenModel& screen = run.screen;
 
     // The hearts at columns 15 and 16 are covered at once by the bean's redrawn second line.
@@ -36,7 +37,8 @@ TEST(SugarlipsShowTest, FinalPictureHasFortyThreeHeartsBetweenTheLipsAndHarry) {
 }
 
 TEST(SugarlipsShowTest, HarryKeepsHisColourButForTwoBlushingCells) {
-    const testsupport::ShowRun run = testsupport::runShow(showSugarlips);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::sugarlips>);
     const platform::ScreenModel& screen = run.screen;
 
     for (const game::FigureLine& line : game::spleenFigureLines()) {
@@ -53,7 +55,7 @@ TEST(SugarlipsShowTest, HarryKeepsHisColourButForTwoBlushingCells) {
 }
 
 TEST(SugarlipsShowTest, EachHeartSoundsAsItLandsWithTheLipsStillLightRed) {
-    const auto frames = testsupport::recordToneFrames(showSugarlips);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::sugarlips>);
     ASSERT_GE(frames.size(), 45u);
     for (int pass = 0; pass < 45; ++pass) {
         const testsupport::ToneFrame& frame = frames[pass];

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/superpowers.h"
 #include "platform/console/console.h"
 #include "platform/testing/screen_text.h"
-#include "shows/shows.h"
 #include "support/show_harness.h"
 #include "support/show_outcome.h"
 
@@ -47,37 +47,39 @@ std::ostream& operator<<(std::ostream& out, const ShowScript& script) {
 
 const std::vector<ShowScript> kScripts = {
     // 45 hearts of 0.2 ticks (4 sub-ticks), then 26 up and 26 down of 0.3 (7 sub-ticks).
-    {"Sugarlips", showSugarlips, "SUGARLIPS! ", 7, 119, 1000, 97, 1460, 1500, 45 * 4 + 52 * 7, 3, 0,
-     false, 10, 1, 12, 0},
+    {"Sugarlips", battle::playBeanSuperpower<game::Superpower::sugarlips>, "SUGARLIPS! ", 7, 119,
+     1000, 97, 1460, 1500, 45 * 4 + 52 * 7, 3, 0, false, 10, 1, 12, 0},
     // 41 drip tones of 0.5 ticks (11 sub-ticks), 58 stream tones of a tick (22).
-    {"Waternose", showWaternose, "WATERNOSE! ", 7, 119, 1000, 99, 100, 700, 41 * 11 + 58 * 22, 3, 0,
-     false, 14, 1, 9, 0},
+    {"Waternose", battle::playBeanSuperpower<game::Superpower::waternose>, "WATERNOSE! ", 7, 119,
+     1000, 99, 100, 700, 41 * 11 + 58 * 22, 3, 0, false, 14, 1, 9, 0},
     // Five passes of 14 rumbles of 0.4 ticks (9 sub-ticks).
-    {"Flatulence", showFlatulence, " FLATULENCE! ", 6, 143, 1000, 70, 37, 50, 70 * 9, 4, 0, false,
-     14, 1, 13, 0},
+    {"Flatulence", battle::playBeanSuperpower<game::Superpower::flatulence>, " FLATULENCE! ", 6,
+     143, 1000, 70, 37, 50, 70 * 9, 4, 0, false, 14, 1, 13, 0},
     // 48 chirps of ten 0.1-tick tones (2 sub-ticks), then 16 fade tones of 2 ticks (44).
-    {"ThirdEye", showThirdEye, "THIRD EYE! ", 7, 119, 1000, 496, 37, 100, 480 * 2 + 16 * 44, 4, 0,
-     false, 14, 1, 0, 0},
+    {"ThirdEye", battle::playBeanSuperpower<game::Superpower::thirdEye>, "THIRD EYE! ", 7, 119,
+     1000, 496, 37, 100, 480 * 2 + 16 * 44, 4, 0, false, 14, 1, 0, 0},
     // 431 glide tones of 0.1 ticks, then the tune's 13 eighth notes at tempo 200, each 52
     // sub-ticks of sound and 7 of silence; the log ends on the last note's silence.
-    {"Vampirism", showVampirism, "VAMPIRISM! ", 7, 119, 1000, 431 + 26, 37, 0, 431 * 2 + 13 * 59, 3,
-     3, false, 12, 1, 4, 0},
+    {"Vampirism", battle::playBeanSuperpower<game::Superpower::vampirism>, "VAMPIRISM! ", 7, 119,
+     1000, 431 + 26, 37, 0, 431 * 2 + 13 * 59, 3, 3, false, 12, 1, 4, 0},
     // 21 drip and 64 stream tones of 0.4 ticks (9 sub-ticks), then 80 flame passes of 22 draws
     // and a 0.6-tick tone (13) each, at a drawn pitch.
-    {"LavaBreath", showLavaBreath, "LAVA BREATH! ", 6, 143, 1000 + 80 * 22, 21 + 64 + 80, 50,
-     kChance, 85 * 9 + 80 * 13, 5, 0, false, 12, 1, 14, 0},
+    {"LavaBreath", battle::playBeanSuperpower<game::Superpower::lavaBreath>, "LAVA BREATH! ", 6,
+     143, 1000 + 80 * 22, 21 + 64 + 80, 50, kChance, 85 * 9 + 80 * 13, 5, 0, false, 12, 1, 14, 0},
     // The tune's nine items as notes and rests, each note a sounding part and a silent one.
-    {"Attractiveness", showAttractiveness, "ATTRACTIVENESS! ", 5, 176, 1000, 17, 1047, 0, 1225, 0,
-     0, true, 11, 1, 12, 0},
+    {"Attractiveness", battle::playBeanSuperpower<game::Superpower::attractiveness>,
+     "ATTRACTIVENESS! ", 5, 176, 1000, 17, 1047, 0, 1225, 0, 0, true, 11, 1, 12, 0},
     // 45 tongue tones of 0.4 ticks, six pull-in jumps of 2 ticks (44), and the burp (154).
-    {"FrogTongue", showFrogTongue, "FROG TONGUE! ", 6, 143, 1000, 45 + 6 + 1, 150, 50,
-     45 * 9 + 6 * 44 + 154, 6, 0, false, 11, 1, 15, 0},
+    {"FrogTongue", battle::playBeanSuperpower<game::Superpower::frogTongue>, "FROG TONGUE! ", 6,
+     143, 1000, 45 + 6 + 1, 150, 50, 45 * 9 + 6 * 44 + 154, 6, 0, false, 11, 1, 15, 0},
     // 16 blinks of two tones, 31 flashes of two, then six falling tones.
-    {"WeirdBirthmark", showWeirdBirthmark, " WEIRD  BIRTHMARK! ", 4, 226, 1000, 2 * 16 + 2 * 31 + 6,
-     150, 50, 32 * 22 + 31 * (9 + 22) + 6 * 22, 6, 0, false, 14, 1, 8, 0},
+    {"WeirdBirthmark", battle::playBeanSuperpower<game::Superpower::weirdBirthmark>,
+     " WEIRD  BIRTHMARK! ", 4, 226, 1000, 2 * 16 + 2 * 31 + 6, 150, 50,
+     32 * 22 + 31 * (9 + 22) + 6 * 22, 6, 0, false, 14, 1, 8, 0},
     // 14 passes of a 30-draw warble and two more tones each.
-    {"SpaceAgeGlasses", showSpaceAgeGlasses, "SPACE-AGE  GLASSES! ", 4, 226, 1000 + 14 * 30,
-     14 * 32, 37, 678, 1246, 6, 0, false, 9, 1, 12, 0},
+    {"SpaceAgeGlasses", battle::playBeanSuperpower<game::Superpower::spaceAgeGlasses>,
+     "SPACE-AGE  GLASSES! ", 4, 226, 1000 + 14 * 30, 14 * 32, 37, 678, 1246, 6, 0, false, 9, 1, 12,
+     0},
 };
 
 class SuperpowerShowScriptTest : public ::testing::TestWithParam<ShowScript> {};

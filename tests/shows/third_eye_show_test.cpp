@@ -29,7 +29,7 @@ TEST(ThirdEyeShowTest, TheStarClimbsOneColourEveryThreeColumns) {
         {15, 1},  {16, 1},  {17, 2},  {19, 2},  {20, 3},  {38, 9},  {40, 9},
         {41, 10}, {56, 15}, {58, 15}, {59, 16}, {60, 16}, {61, -1}, {62, -1},
     };
-    const auto frames = testsupport::recordToneFrames(showThirdEye);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::thirdEye>);
     ASSERT_EQ(static_cast<int>(frames.size()), kStarFrames * kChirpTones + kFadeTones);
 
     for (const StarCase& star : cases) {
@@ -53,7 +53,7 @@ TEST(ThirdEyeShowTest, TheStarClimbsOneColourEveryThreeColumns) {
 }
 
 TEST(ThirdEyeShowTest, EveryFrameChirpsTenRisingTones) {
-    const auto frames = testsupport::recordToneFrames(showThirdEye);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::thirdEye>);
     ASSERT_EQ(static_cast<int>(frames.size()), kStarFrames * kChirpTones + kFadeTones);
     for (int index = 0; index < kStarFrames * kChirpTones; ++index) {
         EXPECT_EQ(frames[index].tone.frequencyHz, 37 + 370 * (index % kChirpTones))
@@ -63,7 +63,7 @@ TEST(ThirdEyeShowTest, EveryFrameChirpsTenRisingTones) {
 }
 
 TEST(ThirdEyeShowTest, TheBlockFadesFromBrightWhiteToBlackOneStepATone) {
-    const auto frames = testsupport::recordToneFrames(showThirdEye);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::thirdEye>);
     ASSERT_EQ(static_cast<int>(frames.size()), kStarFrames * kChirpTones + kFadeTones);
     for (int pass = 0; pass < kFadeTones; ++pass) {
         const testsupport::ToneFrame& frame = frames[kStarFrames * kChirpTones + pass];
@@ -86,7 +86,7 @@ TEST(ThirdEyeShowTest, TheBlockFadesFromBrightWhiteToBlackOneStepATone) {
 }
 
 TEST(ThirdEyeShowTest, OnlyTheBeanAndItsEyeAreLeftToSee) {
-    const testsupport::ShowRun run = testsupport::runShow(showThirdEye);
+    const testsupport::ShowRun run = testsupport::runShow(playBeanSuperpower<Superpower::thirdEye>);
     const platform::ScreenModel& screen = run.screen;
 
     // Cells the bean or the eye may hold; all others must be blank or black on black.

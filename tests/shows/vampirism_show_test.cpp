@@ -13,7 +13,8 @@ constexpr int kBlinkingLightGrey = blinking(kWhite);
 constexpr int kGlideTones = 431;
 
 TEST(VampirismShowTest, TheGlideLeavesABlinkingTrailOfEveryLinesFirstCell) {
-    const testsupport::ShowRun run = testsupport::runShow(showVampirism);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::vampirism>);
     struct Trail {
         int row;
         std::uint8_t code;
@@ -39,7 +40,8 @@ TEST(VampirismShowTest, TheGlideLeavesABlinkingTrailOfEveryLinesFirstCell) {
 }
 
 TEST(VampirismShowTest, TheBeanStopsBrightWhiteWithSteadyRedFangsOverHarry) {
-    const testsupport::ShowRun run = testsupport::runShow(showVampirism);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::vampirism>);
     const platform::ScreenModel& screen = run.screen;
     const auto bean = game::beanFigureLines(53);
     for (const game::FigureLine& line : bean) {
@@ -65,7 +67,7 @@ TEST(VampirismShowTest, TheBeanStopsBrightWhiteWithSteadyRedFangsOverHarry) {
 }
 
 TEST(VampirismShowTest, EachColumnOfTheGlideLastsAsManyFramesAsRoundToIt) {
-    const auto frames = testsupport::recordToneFrames(showVampirism);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::vampirism>);
     ASSERT_GE(static_cast<int>(frames.size()), kGlideTones);
 
     std::map<int, int> framesAtColumn;
@@ -93,7 +95,8 @@ TEST(VampirismShowTest, EachColumnOfTheGlideLastsAsManyFramesAsRoundToIt) {
 }
 
 TEST(VampirismShowTest, TheBuzzRisesFromThirtySevenToEightyHertz) {
-    const testsupport::ShowRun run = testsupport::runShow(showVampirism);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::vampirism>);
     ASSERT_GE(static_cast<int>(run.tones.size()), kGlideTones);
     struct BuzzCase {
         int counter;
@@ -110,7 +113,8 @@ TEST(VampirismShowTest, TheBuzzRisesFromThirtySevenToEightyHertz) {
 }
 
 TEST(VampirismShowTest, TheTuneFollowsTheGlideNoteForNote) {
-    const testsupport::ShowRun run = testsupport::runShow(showVampirism);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::vampirism>);
     // Octave 2 C, E flat and D, then the B of octave 1; each eighth at tempo 200 lasts 60
     // sub-ticks: 52 of sound, 7 of silence.
     const std::vector<int> notesHz = {262, 262, 262, 262, 262, 262, 311,

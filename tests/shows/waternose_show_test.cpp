@@ -16,7 +16,8 @@ bool isWater(const platform::Cell& cell) {
 }
 
 TEST(WaternoseShowTest, TheDripAndTheStreamStayOnTheScreen) {
-    const testsupport::ShowRun run = testsupport::runShow(showWaternose);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::waternose>);
     const platform::ScreenModel& screen = run.screen;
 
     // Down the middle of the bean, rows 10 to 14, replacing its cells in column 13.
@@ -36,7 +37,8 @@ TEST(WaternoseShowTest, TheDripAndTheStreamStayOnTheScreen) {
 }
 
 TEST(WaternoseShowTest, HarryEndsWhollyLightBlueOnBlack) {
-    const testsupport::ShowRun run = testsupport::runShow(showWaternose);
+    const testsupport::ShowRun run =
+        testsupport::runShow(playBeanSuperpower<Superpower::waternose>);
     for (const game::FigureLine& line : game::spleenFigureLines()) {
         for (int offset = 0; offset < static_cast<int>(line.text.size()); ++offset) {
             const platform::Cell& cell = run.screen.cell(line.row, line.column + offset);
@@ -48,7 +50,7 @@ TEST(WaternoseShowTest, HarryEndsWhollyLightBlueOnBlack) {
 }
 
 TEST(WaternoseShowTest, TheDripDwellsOnEachRowForTheStepsThatRoundToIt) {
-    const auto frames = testsupport::recordToneFrames(showWaternose);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::waternose>);
     ASSERT_EQ(static_cast<int>(frames.size()), kDripTones + kStreamTones);
 
     // Each drip tone follows the drop's drawing, whose printLine leaves the cursor one row down.
@@ -64,7 +66,7 @@ TEST(WaternoseShowTest, TheDripDwellsOnEachRowForTheStepsThatRoundToIt) {
 }
 
 TEST(WaternoseShowTest, TheStreamAdvancesAColumnWithEveryTone) {
-    const auto frames = testsupport::recordToneFrames(showWaternose);
+    const auto frames = testsupport::recordToneFrames(playBeanSuperpower<Superpower::waternose>);
     ASSERT_EQ(static_cast<int>(frames.size()), kDripTones + kStreamTones);
     for (int pass = 0; pass < kStreamTones; ++pass) {
         const testsupport::ToneFrame& frame = frames[kDripTones + pass];

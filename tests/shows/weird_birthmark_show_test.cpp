@@ -22,7 +22,8 @@ struct Beat {
 };
 
 TEST(WeirdBirthmarkShowTest, BirthmarkBlinksThenHarryFlashesThenFades) {
-    const auto frames = testsupport::recordToneFrames(showWeirdBirthmark);
+    const auto frames =
+        testsupport::recordToneFrames(playBeanSuperpower<Superpower::weirdBirthmark>);
     ASSERT_EQ(frames.size(), kToneCount);
     const std::vector<Beat> beats = {
         // The birthmark loop counts from 0: its first pair is exactly 150 and 300 Hz.
@@ -64,7 +65,7 @@ TEST(WeirdBirthmarkShowTest, BirthmarkBlinksThenHarryFlashesThenFades) {
 }
 
 TEST(WeirdBirthmarkShowTest, LeavesHarryGreyAndTheBirthmarkBrightWhite) {
-    const auto run = testsupport::runShow(showWeirdBirthmark);
+    const auto run = testsupport::runShow(playBeanSuperpower<Superpower::weirdBirthmark>);
     const auto& screen = run.screen;
     SCOPED_TRACE(describe(screen));
     testsupport::expectFigureAt(screen, testsupport::spleenFigureTexts(), 59, kGrey);

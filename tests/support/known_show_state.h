@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/superpowers.h"
 #include "game/game_state.h"
 #include "platform/base/rounding.h"
 #include "platform/console/console.h"
@@ -26,7 +27,7 @@ inline void floodAndStay(game::Context& context) {
     for (int counter = 1; counter <= 1000; ++counter) {
         context.console.setColour(
             platform::roundHalfEven(context.console.randomFraction() * 10 + 5));
-        context.console.printText("MEAN  POWER! ");
+        context.console.printText(battle::kMeanPower.banner);
     }
 }
 

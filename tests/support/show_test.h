@@ -6,15 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/superpowers.h"
 #include "platform/screen/text_colours.h"
 #include "platform/testing/screen_text.h"
-#include "shows/shows.h"
 #include "support/show_harness.h"
 #include "support/show_outcome.h"
 #include "support/tone_frames.h"
 
 namespace shows {
 
+// Each show as the battle plays it once its message has had its key: the flood of its banner,
+// its scene, and what it does to the fight.
+using battle::playBeanSuperpower;
+using game::Superpower;
 using platform::testing::describe;
 using platform::testing::glyphsAt;
 using namespace platform::colours;

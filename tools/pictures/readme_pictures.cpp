@@ -1,11 +1,11 @@
 #include "tools/pictures/readme_pictures.h"
 
+#include "battle/superpowers.h"
 #include "game/arena_screen.h"
 #include "game/bean_creation.h"
 #include "game/game_state.h"
 #include "game/title_screen.h"
 #include "platform/testing/test_back_end.h"
-#include "shows/shows.h"
 #include "support/known_show_state.h"
 
 namespace pictures {
@@ -61,8 +61,8 @@ std::vector<Picture> readmePictures() {
         {"title.svg", titleScreen()},
         {"creation.svg", creationScreen()},
         {"arena.svg", arenaScreen()},
-        {"sugarlips.svg", lastPictureOf(shows::showSugarlips)},
-        {"vampirism.svg", lastPictureOf(shows::showVampirism)},
+        {"sugarlips.svg", lastPictureOf(battle::playBeanSuperpower<game::Superpower::sugarlips>)},
+        {"vampirism.svg", lastPictureOf(battle::playBeanSuperpower<game::Superpower::vampirism>)},
     };
 }
 
