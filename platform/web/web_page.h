@@ -1,7 +1,7 @@
 #pragma once
 
 // The calls from the game's side of the web edition into the page script
-// (platform/web/page/kazootron-page.js and its modules), which own the canvas, the keyboard,
+// (editions/web/page/kazootron-page.js and its modules), which own the canvas, the keyboard,
 // the page's clock and WebAudio. Only the web back ends include this.
 
 #include <cstddef>
