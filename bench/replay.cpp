@@ -24,11 +24,11 @@
 #include "platform/base/program_end.h"
 #include "platform/console/console.h"
 #include "platform/posix/system_clock.h"
-#include "platform/recording/game_replayer.h"
-#include "platform/recording/recording_format.h"
 #include "platform/sound/tone_sink.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/time/scaled_clock.h"
+#include "recording/game_replayer.h"
+#include "recording/recording_format.h"
 #include "session/main_cycle.h"
 #include "support/recorded_game.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "platform/base/program_line.h"
-#include "platform/recording/game_code.h"
-#include "platform/recording/recording_format.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/palette.h"
 #include "platform/screen/screen_model.h"
 #include "platform/web/page_keyboard.h"
+#include "recording/game_code.h"
+#include "recording/recording_format.h"
 
 // Every call below goes to the page object that kazootron.js sets up as Module.page.
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "platform/keys/key.h"
-#include "platform/recording/range_coder.h"
 #include "platform/time/clock.h"
+#include "recording/range_coder.h"
 
 namespace platform::game_code_model {
 
