@@ -17,10 +17,6 @@ kazootron_layer(platform/keys USES platform/screen)
 kazootron_layer(platform/sound USES platform/time platform/base)
 kazootron_layer(platform/console USES platform/keys platform/sound platform/chance)
 
-# The recording of a game, on the core: its file's format and the game code of a shared link,
-# the recorder and the replayer.
-kazootron_layer(recording USES platform/console)
-
 # The back ends, each named by what it runs on, beside the core: the POSIX clock and signals, the
 # terminal through ncursesw, the sound through SDL2, the browser page, and the test back end
 # (a virtual clock, scripted keys, an in-memory screen, a tone log).
@@ -28,8 +24,12 @@ kazootron_layer(platform/posix USES platform/time FOR terminal)
 kazootron_layer(platform/ncurses USES platform/console platform/posix OUTSIDE ncursesw
                 FOR terminal)
 kazootron_layer(platform/sdl USES platform/sound platform/posix OUTSIDE sdl2 FOR terminal)
-kazootron_layer(platform/web USES platform/console recording OUTSIDE emscripten FOR web)
+kazootron_layer(platform/web USES platform/console OUTSIDE emscripten FOR web)
 kazootron_layer(platform/testing USES platform/console FOR tests)
+
+# The recording of a game, on the core: its file's format and the game code of a shared link,
+# the recorder and the replayer.
+kazootron_layer(recording USES platform/console)
 
 # The game, on the core alone: the stages and figures, the superpower shows on them, the battle
 # that runs the shows, and the session both editions play, record or replay a game in.
