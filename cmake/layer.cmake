@@ -2,7 +2,7 @@
 #                 [PROGRAM <source>])
 #
 # Makes the target of one layer of cmake/layers.cmake: a library of every .cpp in <folder>
-# (kazootron_<folder's last name>), linked to the layers it USES. It compiles against a view of
+# (kazootron_<folder>, each / an _: kazootron_platform_web, kazootron_editions_web), linked to the layers it USES. It compiles against a view of
 # the source tree that holds its own folder and the folders of the layers below it; in place of
 # every other layer's headers, and of the headers of each outside library it does not name in
 # OUTSIDE, the view holds a stand-in that stops the compiler with the rule. So an include up a
@@ -26,8 +26,7 @@ function(kazootron_layer folder)
     return()
   endif()
 
-  get_filename_component(name ${folder} NAME)
-  set(target kazootron_${name})
+  kazootron_layer_target(${folder} target)
   set(view ${PROJECT_BINARY_DIR}/layers/${folder})
   set_property(GLOBAL PROPERTY KAZOOTRON_LAYER_VIEW_${folder} ${view})
 
@@ -37,8 +36,8 @@ function(kazootron_layer folder)
   endif()
   set(links)
   foreach(used ${ARG_USES})
-    get_filename_component(used_name ${used} NAME)
-    list(APPEND links kazootron_${used_name})
+    kazootron_layer_target(${used} used_target)
+    list(APPEND links ${used_target})
   endforeach()
   set(outside_links)
   foreach(library ${ARG_OUTSIDE})

@@ -16,6 +16,12 @@ set(KAZOOTRON_OUTSIDE_emscripten_HEADERS emscripten.h emscripten/emscripten.h
     emscripten/html5.h)
 set(KAZOOTRON_OUTSIDE_LIBRARIES ncursesw sdl2 emscripten)
 
+# The target a layer is built as: its whole folder, so that platform/web and editions/web are two.
+function(kazootron_layer_target folder result)
+  string(REPLACE "/" "_" name ${folder})
+  set(${result} kazootron_${name} PARENT_SCOPE)
+endfunction()
+
 function(kazootron_read_layer folder)
   cmake_parse_arguments(ARG "" "FOR;PROGRAM" "USES;OUTSIDE" ${ARGN})
   # What the layer sees: itself and, through each layer it uses, everything below.

@@ -31,7 +31,7 @@ math(EXPR last "${count} - 1")
 
 # The compile command of one of the layer's own files, with that file's name as a placeholder.
 function(layer_command layer result)
-  get_filename_component(name ${layer} NAME)
+  string(REPLACE "/" "_" name ${layer})
   foreach(index RANGE ${last})
     string(JSON command GET "${commands}" ${index} command)
     if(command MATCHES " -o [^ ]*CMakeFiles/kazootron_${name}\\.dir/")
