@@ -1,8 +1,10 @@
 # The table of layers, bottom up: each layer is a folder and one target, and it uses only the
-# layers it names, and those below them. The build makes the targets from this table
-# (cmake/layer.cmake), the compiler sees only what each layer may include, and the layer check
-# (cmake/check_layers.cmake) reads the same table to name the rule a stray include breaks. The
-# README's picture of the layers is printed from it (scripts/layer-picture.sh).
+# layers it names, and those below them; each edge is one that an include of the layer needs.
+# The build makes the targets from this table (cmake/layer.cmake) and judges each compile on the
+# headers the compiler opened (cmake/judge_opened_headers.cmake), and the layer check
+# (cmake/check_layers.cmake) reads the same table to name the rule a stray include breaks or
+# the edge no include needs. The README's picture of the layers is printed from it by
+# cmake/layer_picture.cmake (cmake -P cmake/layer_picture.cmake), which a test keeps the same.
 
 # What the tests and the benchmark measure sound with.
 kazootron_layer(measurement FOR tests)
