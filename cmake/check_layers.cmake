@@ -54,6 +54,13 @@ foreach(layer ${layers})
   get_property(sees GLOBAL PROPERTY KAZOOTRON_LAYER_SEES_${layer})
   get_property(outside GLOBAL PROPERTY KAZOOTRON_LAYER_OUTSIDE_${layer})
   set(needed "")  # the layers and libraries the layer's includes name
+  file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/${layer}/*)
+  foreach(folder ${folders})
+    if(IS_DIRECTORY ${SOURCE_ROOT}/${folder} AND IS_SYMLINK ${SOURCE_ROOT}/${folder})
+      string(APPEND faults "${folder} is a link: a layer holds its own folders (through a link, "
+             "a header named in one layer is opened in another)\n")
+    endif()
+  endforeach()
   foreach(source ${sources})
     if(IS_SYMLINK ${SOURCE_ROOT}/${source})
       string(APPEND faults "${source} is a link: a layer holds its own files (through a link, "
@@ -123,5 +130,6 @@ foreach(layer ${layers})
   endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "An include goes against the table of layers (cmake/layers.cmake):\n${faults}")
+  message(FATAL_ERROR
+          "An include goes against the table of layers (cmake/layers.cmake):\n${faults}")
 endif()

@@ -1,6 +1,7 @@
 # Reading the table of layers (cmake/layers.cmake), as the build does and as the layer check, the
-# judge of each compile's headers and the README's picture do: for each line kazootron_read_layer(<folder> [USES <layer>...]
-# [OUTSIDE <library>...] [FOR terminal|web|tests] [PROGRAM <source>]) keeps, in global
+# judge of each compile's headers and the README's picture do: for each line
+# kazootron_read_layer(<folder> [USES <layer>...] [OUTSIDE <library>...]
+# [FOR terminal|web|tests] [PROGRAM <source>]) keeps, in global
 # properties, the layers in the table's order (KAZOOTRON_LAYERS) and for each what it uses, what
 # it sees (itself and everything below it), the outside libraries it may include, and FOR and
 # PROGRAM. Usable in a build and in a script alike.

@@ -18,6 +18,7 @@ set(relative "#include \"../battle/battle.h\"\n${calls_battle}")
 set(macro "#define BATTLE_HEADER \"../battle/battle.h\"\n#include BATTLE_HEADER\n${calls_battle}")
 set(absolute "#include \"${SOURCE_ROOT}/battle/battle.h\"\n${calls_battle}")
 set(through_link "#include \"battle_link.h\"\n${calls_battle}")
+set(through_linked_folder "#include \"battle_folder/battle.h\"\n${calls_battle}")
 set(comment_inside "#include /* why */ \"../battle/battle.h\"\n${calls_battle}")
 set(split_line "#inc\\\nlude \"../battle/battle.h\"\n${calls_battle}")
 set(digraph "%:include \"../battle/battle.h\"\n${calls_battle}")
@@ -43,6 +44,10 @@ macro(probe name)
 endmacro()
 set(battle_rule "shows may not include battle (in the table of layers shows uses game)")
 set(named_plainly "names its header from the source root")
+set(with_include "a layer's file names a header with #include")
+set(session_rule "game may not include session (in the table of layers game uses platform/console)")
+string(CONCAT unneeded_edge "the table says shows uses platform/chance, but no include of shows "
+       "names a header of platform/chance: an edge no include needs")
 probe(angle COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp angle
       COMPILER_SAYS "shows may not include battle/battle.h" CHECK_SAYS "${battle_rule}")
 probe(from_root COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp from_root
@@ -56,6 +61,9 @@ probe(absolute COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp ab
 probe(through_link COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp through_link
       LINK shows/battle_link.h ${SOURCE_ROOT}/battle/battle.h
       COMPILER_SAYS "${battle_rule}" CHECK_SAYS "shows/battle_link.h is a link")
+probe(through_linked_folder COMPILE shows shows/probe.cpp CHECK shows
+      FILE shows/probe.cpp through_linked_folder LINK shows/battle_folder ${SOURCE_ROOT}/battle
+      COMPILER_SAYS "${battle_rule}" CHECK_SAYS "shows/battle_folder is a link")
 probe(comment_inside COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp comment_inside
       COMPILER_SAYS "${battle_rule}" CHECK_SAYS "${named_plainly}")
 probe(split_line COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp split_line
@@ -63,11 +71,11 @@ probe(split_line COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp 
 probe(digraph COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp digraph
       COMPILER_SAYS "${battle_rule}" CHECK_SAYS "${named_plainly}")
 probe(imported COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp imported
-      COMPILER_SAYS "shows may not include battle/battle.h" CHECK_SAYS "a layer's file names a header with #include")
+      COMPILER_SAYS "shows may not include battle/battle.h" CHECK_SAYS "${with_include}")
 probe(upward_header COMPILE session session/probe.cpp CHECK game
       FILE game/upward_probe.h upward_header FILE session/probe.cpp includes_upward_header
-      COMPILER_SAYS "game/upward_probe.h opened session/main_cycle.h: game may not include session"
-      CHECK_SAYS "game/upward_probe.h includes \"session/main_cycle.h\": game may not include session")
+      COMPILER_SAYS "game/upward_probe.h opened session/main_cycle.h: ${session_rule}"
+      CHECK_SAYS "game/upward_probe.h includes \"session/main_cycle.h\": ${session_rule}")
 probe(curses COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp curses
       COMPILER_SAYS "game may not include <curses.h>" CHECK_SAYS "game may not include ncursesw")
 probe(sound_by_path COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp sound_by_path
@@ -76,7 +84,7 @@ probe(allowed COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp all
       COMPILER_SAYS "" CHECK_SAYS "")
 probe(unneeded_edge COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp allowed
       TABLE "kazootron_layer(shows USES game)" "kazootron_layer(shows USES game platform/chance)"
-      COMPILER_SAYS "" CHECK_SAYS "the table says shows uses platform/chance, but no include of shows names a header of platform/chance")
+      COMPILER_SAYS "" CHECK_SAYS "${unneeded_edge}")
 
 file(READ ${BUILD}/compile_commands.json commands)
 string(JSON count LENGTH "${commands}")
