@@ -22,16 +22,16 @@ export default [
     },
   },
   {
-    files: ["platform/web/page/**/*.js"],
+    files: ["editions/web/page/**/*.js"],
     // The release's table of file names, which the build defines as it bundles the page.
     languageOptions: { sourceType: "module", globals: { ...globals.browser, KAZOOTRON_RELEASE_NAMES: "readonly" } },
   },
   {
-    files: ["platform/web/offline/service-worker.js.in"],
+    files: ["editions/web/offline/service-worker.js.in"],
     processor: workerTemplate,
   },
   {
-    files: ["platform/web/offline/service-worker.js.in/*.js"],
+    files: ["editions/web/offline/service-worker.js.in/*.js"],
     languageOptions: { sourceType: "script", globals: globals.serviceworker },
   },
   {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "bench/statistics.h"
-#include "platform/recording/game_code.h"
-#include "platform/recording/recording_format.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
 #include "platform/testing/virtual_time_of_day.h"
+#include "recording/game_code.h"
+#include "recording/recording_format.h"
 #include "session/session.h"
 #include "session/watching.h"
 #include "support/golden_games.h"

@@ -39,7 +39,8 @@ void measureSoundLatency(FigureTable& table) {
     setenv("SDL_DISKAUDIOFILE", kDiskFile, 1);
     platform::SystemClock clock;
     std::string whyNot;
-    std::unique_ptr<platform::SdlToneSink> sink = platform::SdlToneSink::open(clock, whyNot);
+    std::unique_ptr<platform::SdlToneSink> sink =
+        platform::SdlToneSink::open(clock, "KAZOOTRON", whyNot);
     if (!sink || !sink->waitUntilAnswered(std::chrono::seconds(5))) {
         table.add({"no SDL disk device: " + (sink ? sink->silenceNotice() : whyNot), "-",
                    "<= 45 ms", false});

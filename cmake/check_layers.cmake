@@ -1,8 +1,16 @@
-# Refuses, with the rule it breaks, an include that goes against the table of layers
-# (cmake/layers.cmake): a show that includes the battle, the game that includes the session or a
-# back end, curses outside the ncurses back end. Every form is read: "..." from the source root
-# or beside the file, and <...>.
-# Run as: cmake -DSOURCE_ROOT=<the project's root> -P cmake/check_layers.cmake
+# Reads every include of every layer and refuses, with the rule it breaks, one that goes against
+# the table of layers (cmake/layers.cmake): a show that includes the battle, the game that
+# includes the session or a back end, curses outside the ncurses back end. It reads each
+# directive as the compiler would see it (the lines a backslash splits joined, the comments on
+# its line left out, #include, #include_next, #import, %:include) and takes only a header named
+# plainly: "..." from the source root or beside the file, or <...>. A header named through a
+# macro, with "..", or by an absolute path is refused, and so is a layer's file that is a link:
+# for those the text does not say which layer's header is opened. (The build judges too what
+# the compiler did open, whatever the spelling: cmake/judge_opened_headers.cmake.)
+# It refuses as well an edge of the table that no include needs: a layer that USES another, or
+# an outside library, without including any of its headers.
+# Run as: cmake -DSOURCE_ROOT=<the project's root> [-DONLY=<layer>] -P cmake/check_layers.cmake
+# (ONLY: the one layer's files and edges, in a tree that may hold no other layer.)
 cmake_minimum_required(VERSION 3.18)
 if(NOT SOURCE_ROOT)
   message(FATAL_ERROR "check_layers: SOURCE_ROOT is not set")
@@ -13,80 +21,115 @@ macro(kazootron_layer)
   kazootron_read_layer(${ARGV})
 endmacro()
 include(${SOURCE_ROOT}/cmake/layers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/layer_rules.cmake)
 get_property(layers GLOBAL PROPERTY KAZOOTRON_LAYERS)
-foreach(layer ${layers})
-  get_property(SEES_${layer} GLOBAL PROPERTY KAZOOTRON_LAYER_SEES_${layer})
-  get_property(USES_${layer} GLOBAL PROPERTY KAZOOTRON_LAYER_USES_${layer})
-  get_property(OUTSIDE_${layer} GLOBAL PROPERTY KAZOOTRON_LAYER_OUTSIDE_${layer})
-endforeach()
+if(ONLY)
+  set(layers ${ONLY})
+endif()
 
-# The layer a path in the source tree belongs to, or "" for one outside the layers.
-function(layer_of path result)
-  set(found "")
-  foreach(layer ${layers})
-    if(path MATCHES "^${layer}/")
-      set(found ${layer})
+# The include directives of a source's text, each as "<directive> <what follows it>", comments
+# on the directive's line left out.
+function(include_directives text result)
+  string(REGEX REPLACE "\\\\\r?\n" "" text "${text}")
+  string(REGEX MATCHALL "(^|\n)[^\n]*(include|import)[^\n]*" lines "${text}")
+  set(directives "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " line "${line}")
+    if(line MATCHES "^\n?[ \t]*(#|%:)[ \t]*(include_next|include|import)([^A-Za-z0-9_].*)?$")
+      set(rest "${CMAKE_MATCH_3}")
+      string(STRIP "${rest}" rest)
+      list(APPEND directives "${CMAKE_MATCH_2} ${rest}")
     endif()
   endforeach()
-  set(${result} ${found} PARENT_SCOPE)
-endfunction()
-
-# The outside library whose header `header` is, or "".
-function(library_of header result)
-  set(found "")
-  foreach(library ${KAZOOTRON_OUTSIDE_LIBRARIES})
-    foreach(known ${KAZOOTRON_OUTSIDE_${library}_HEADERS})
-      get_filename_component(known_folder ${known} DIRECTORY)
-      if(header STREQUAL known OR (known_folder AND header MATCHES "^${known_folder}/"))
-        set(found ${library})
-      endif()
-    endforeach()
-  endforeach()
-  set(${result} ${found} PARENT_SCOPE)
+  set(${result} "${directives}" PARENT_SCOPE)
 endfunction()
 
 set(faults "")
 foreach(layer ${layers})
-  file(GLOB_RECURSE sources RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/${layer}/*.h
-       ${SOURCE_ROOT}/${layer}/*.cpp)
-  string(JOIN ", " uses_text ${USES_${layer}})
-  if(NOT uses_text)
-    set(uses_text "no other layer")
+  file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${SOURCE_ROOT}
+       ${SOURCE_ROOT}/${layer}/*.h ${SOURCE_ROOT}/${layer}/*.cpp)
+  if(NOT sources AND NOT ONLY)
+    string(APPEND faults "the table names ${layer}, which holds no .h or .cpp file\n")
   endif()
+  get_property(sees GLOBAL PROPERTY KAZOOTRON_LAYER_SEES_${layer})
+  get_property(outside GLOBAL PROPERTY KAZOOTRON_LAYER_OUTSIDE_${layer})
+  set(needed "")  # the layers and libraries the layer's includes name
+  file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/${layer}/*)
+  foreach(folder ${folders})
+    if(IS_DIRECTORY ${SOURCE_ROOT}/${folder} AND IS_SYMLINK ${SOURCE_ROOT}/${folder})
+      string(APPEND faults "${folder} is a link: a layer holds its own folders (through a link, "
+             "a header named in one layer is opened in another)\n")
+    endif()
+  endforeach()
   foreach(source ${sources})
+    if(IS_SYMLINK ${SOURCE_ROOT}/${source})
+      string(APPEND faults "${source} is a link: a layer holds its own files (through a link, "
+             "a header named in one layer is opened in another)\n")
+      continue()
+    endif()
     get_filename_component(source_folder ${source} DIRECTORY)
-    file(STRINGS ${SOURCE_ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include")
-    foreach(line ${lines})
-      if(NOT line MATCHES "#[ \t]*include[ \t]*([\"<]([^\">]+)[\">])")
+    file(READ ${SOURCE_ROOT}/${source} text)
+    include_directives("${text}" directives)
+    foreach(directive ${directives})
+      string(REGEX MATCH "^([a-z_]+) (.*)$" parts "${directive}")
+      set(kind ${CMAKE_MATCH_1})
+      set(written ${CMAKE_MATCH_2})
+      if(NOT kind STREQUAL "include")
+        string(APPEND faults "${source} has #${kind} ${written}: a layer's file names a header "
+               "with #include\n")
         continue()
       endif()
-      set(written ${CMAKE_MATCH_1})
+      if(NOT written MATCHES "^([\"<])([^\">]+)[\">][ \t]*(//.*)?$")
+        string(APPEND faults "${source} includes ${written}: a computed include (a macro) names "
+               "no header the layer check can judge; name it as \"folder/header.h\"\n")
+        continue()
+      endif()
       set(included ${CMAKE_MATCH_2})
+      string(REGEX REPLACE "[ \t]*//.*$" "" written "${written}")
+      if(included MATCHES "^/" OR included MATCHES "(^|/)\\.\\.(/|$)")
+        string(APPEND faults "${source} includes ${written}: a layer's include names its header "
+               "from the source root (\"folder/header.h\"), never by an absolute path or with ..\n")
+        continue()
+      endif()
       # A header beside the file is named from the source root too.
-      if(EXISTS ${SOURCE_ROOT}/${source_folder}/${included} AND NOT included MATCHES "^/")
-        file(RELATIVE_PATH path ${SOURCE_ROOT} ${SOURCE_ROOT}/${source_folder}/${included})
+      if(EXISTS ${SOURCE_ROOT}/${source_folder}/${included})
+        set(path ${source_folder}/${included})
       else()
         set(path ${included})
       endif()
-      layer_of(${path} included_layer)
-      library_of(${included} library)
+      kazootron_layer_of(${path} included_layer)
+      kazootron_library_of(${included} library)
       if(included_layer)
-        if(NOT included_layer IN_LIST SEES_${layer})
-          string(APPEND faults "${source} includes ${written}: ${layer} may not include "
-                 "${included_layer} (in the table of layers ${layer} uses ${uses_text})\n")
+        if(NOT included_layer IN_LIST sees)
+          kazootron_broken_rule(${layer} ${included_layer} rule)
+          string(APPEND faults "${source} includes ${written}: ${rule}\n")
+        elseif(NOT included_layer STREQUAL layer)
+          list(APPEND needed ${included_layer})
         endif()
       elseif(library)
-        if(NOT library IN_LIST OUTSIDE_${layer})
-          string(APPEND faults "${source} includes ${written}: ${layer} may not include "
-                 "${library} (in the table of layers ${layer} does not use ${library})\n")
+        if(NOT library IN_LIST outside)
+          kazootron_broken_rule(${layer} ${library} rule)
+          string(APPEND faults "${source} includes ${written}: ${rule}\n")
+        else()
+          list(APPEND needed ${library})
         endif()
-      elseif(EXISTS ${SOURCE_ROOT}/${path} AND NOT path MATCHES "^/")
+      elseif(EXISTS ${SOURCE_ROOT}/${path})
         string(APPEND faults "${source} includes ${written}: ${layer} may not include what "
                "is in no layer\n")
       endif()
     endforeach()
   endforeach()
+  # Every edge of the table is one an include needs.
+  get_property(uses GLOBAL PROPERTY KAZOOTRON_LAYER_USES_${layer})
+  foreach(used ${uses} ${outside})
+    if(NOT used IN_LIST needed)
+      string(APPEND faults "the table says ${layer} uses ${used}, but no include of ${layer} "
+             "names a header of ${used}: an edge no include needs (take it out of the table, "
+             "naming instead the layers ${layer} does include)\n")
+    endif()
+  endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "An include goes against the table of layers (cmake/layers.cmake):\n${faults}")
+  message(FATAL_ERROR
+          "An include goes against the table of layers (cmake/layers.cmake):\n${faults}")
 endif()

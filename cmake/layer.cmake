@@ -2,11 +2,14 @@
 #                 [PROGRAM <source>])
 #
 # Makes the target of one layer of cmake/layers.cmake: a library of every .cpp in <folder>
-# (kazootron_<folder's last name>), linked to the layers it USES. It compiles against a view of
-# the source tree that holds its own folder and the folders of the layers below it; in place of
-# every other layer's headers, and of the headers of each outside library it does not name in
-# OUTSIDE, the view holds a stand-in that stops the compiler with the rule. So an include up a
-# layer or across to a back end, with quotes or angle brackets, does not compile.
+# (kazootron_<folder>, each / an _: kazootron_platform_web, kazootron_editions_web), linked to
+# the layers it USES. It compiles against a view of the source tree that holds its own folder
+# and the folders of the layers below it; in place of every other layer's headers, and of the
+# headers of each outside library it does not name in OUTSIDE, the view holds a stand-in that
+# stops the compiler with the rule. So an include of such a header by the name the source root
+# or the library gives it, with quotes or angle brackets, does not compile. Every compile of the
+# layer's files goes through cmake/compile_in_layer.sh besides, which judges the headers the
+# compiler did open, whatever the include's spelling, and fails the compile with the rule.
 #
 # FOR: built only in the terminal edition's build (terminal and tests, the tests only with
 # BUILD_TESTING) or only in the web edition's (web). PROGRAM: that source is the edition's
@@ -26,8 +29,7 @@ function(kazootron_layer folder)
     return()
   endif()
 
-  get_filename_component(name ${folder} NAME)
-  set(target kazootron_${name})
+  kazootron_layer_target(${folder} target)
   set(view ${PROJECT_BINARY_DIR}/layers/${folder})
   set_property(GLOBAL PROPERTY KAZOOTRON_LAYER_VIEW_${folder} ${view})
 
@@ -37,16 +39,20 @@ function(kazootron_layer folder)
   endif()
   set(links)
   foreach(used ${ARG_USES})
-    get_filename_component(used_name ${used} NAME)
-    list(APPEND links kazootron_${used_name})
+    kazootron_layer_target(${used} used_target)
+    list(APPEND links ${used_target})
   endforeach()
   set(outside_links)
   foreach(library ${ARG_OUTSIDE})
     list(APPEND outside_links ${KAZOOTRON_OUTSIDE_${library}_LINK})
   endforeach()
 
+  # Each compile of the layer's files is judged on the headers the compiler opened.
+  set(launcher sh ${PROJECT_SOURCE_DIR}/cmake/compile_in_layer.sh ${CMAKE_COMMAND}
+      ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${folder} ${CMAKE_CXX_COMPILER_LAUNCHER})
   if(sources)
     add_library(${target} STATIC ${sources})
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     target_include_directories(${target} PRIVATE ${view})
     target_compile_options(${target} PRIVATE ${KAZOOTRON_WARNINGS})
     target_link_libraries(${target} PUBLIC ${links} PRIVATE ${outside_links})
@@ -57,6 +63,7 @@ function(kazootron_layer folder)
   endif()
   if(ARG_PROGRAM)
     add_executable(kazootron ${PROJECT_SOURCE_DIR}/${folder}/${ARG_PROGRAM})
+    set_target_properties(kazootron PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     target_include_directories(kazootron PRIVATE ${view})
     target_compile_options(kazootron PRIVATE ${KAZOOTRON_WARNINGS})
     target_link_libraries(kazootron PRIVATE ${program_links} ${outside_links})

@@ -1,6 +1,7 @@
-# Reading the table of layers (cmake/layers.cmake), as the build does and as the layer check and
-# the README's picture do: for each line kazootron_read_layer(<folder> [USES <layer>...]
-# [OUTSIDE <library>...] [FOR terminal|web|tests] [PROGRAM <source>]) keeps, in global
+# Reading the table of layers (cmake/layers.cmake), as the build does and as the layer check, the
+# judge of each compile's headers and the README's picture do: for each line
+# kazootron_read_layer(<folder> [USES <layer>...] [OUTSIDE <library>...]
+# [FOR terminal|web|tests] [PROGRAM <source>]) keeps, in global
 # properties, the layers in the table's order (KAZOOTRON_LAYERS) and for each what it uses, what
 # it sees (itself and everything below it), the outside libraries it may include, and FOR and
 # PROGRAM. Usable in a build and in a script alike.
@@ -15,6 +16,12 @@ set(KAZOOTRON_OUTSIDE_emscripten_LINK "")
 set(KAZOOTRON_OUTSIDE_emscripten_HEADERS emscripten.h emscripten/emscripten.h
     emscripten/html5.h)
 set(KAZOOTRON_OUTSIDE_LIBRARIES ncursesw sdl2 emscripten)
+
+# The target a layer is built as: its whole folder, so that platform/web and editions/web are two.
+function(kazootron_layer_target folder result)
+  string(REPLACE "/" "_" name ${folder})
+  set(${result} kazootron_${name} PARENT_SCOPE)
+endfunction()
 
 function(kazootron_read_layer folder)
   cmake_parse_arguments(ARG "" "FOR;PROGRAM" "USES;OUTSIDE" ${ARGN})

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/base/printable.h"
-#include "platform/recording/game_code.h"
+#include "recording/game_code.h"
 
 namespace {
 

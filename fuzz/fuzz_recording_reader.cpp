@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/base/program_end.h"
 #include "platform/base/program_line.h"
-#include "platform/recording/game_replayer.h"
-#include "platform/recording/recording_format.h"
+#include "recording/game_replayer.h"
+#include "recording/recording_format.h"
 
 namespace session {
 

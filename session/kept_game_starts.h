@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/recording/game_replayer.h"
 #include "platform/time/clock.h"
+#include "recording/game_replayer.h"
 
 namespace session {
 

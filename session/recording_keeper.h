@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording/game_recorder.h"
+#include "recording/game_recorder.h"
 
 namespace session {
 

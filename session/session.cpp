@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "platform/base/program_end.h"
-#include "platform/recording/game_recorder.h"
-#include "platform/recording/game_replayer.h"
 #include "platform/time/scaled_clock.h"
+#include "recording/game_recorder.h"
+#include "recording/game_replayer.h"
 #include "session/main_cycle.h"
 #include "session/watched_replay.h"
 

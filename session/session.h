@@ -11,10 +11,10 @@
 
 #include "platform/console/console.h"
 #include "platform/console/terminal.h"
-#include "platform/recording/recording_format.h"
 #include "platform/sound/tone_sink.h"
 #include "platform/time/clock.h"
 #include "platform/time/time_of_day.h"
+#include "recording/recording_format.h"
 #include "session/ending.h"
 #include "session/notices.h"
 #include "session/recording_keeper.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 
 namespace session {
 

@@ -8,8 +8,8 @@
 
 #include "battle/turn_stops.h"
 #include "platform/base/program_end.h"
-#include "platform/recording/game_replayer.h"
 #include "platform/screen/text_colours.h"
+#include "recording/game_replayer.h"
 #include "session/game_starts.h"
 #include "session/kept_game_starts.h"
 #include "session/replay_stops.h"

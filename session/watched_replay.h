@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 #include "session/ending.h"
 #include "session/session.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/base/printable.h"
 #include "platform/posix/write_all.h"
-#include "platform/recording/game_code.h"
+#include "recording/game_code.h"
 
 namespace editions {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 #include "session/recording_keeper.h"
 
 namespace editions {

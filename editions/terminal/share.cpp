@@ -10,7 +10,7 @@
 #include "editions/terminal/recording_file.h"
 #include "platform/base/printable.h"
 #include "platform/base/program_line.h"
-#include "platform/recording/game_code.h"
+#include "recording/game_code.h"
 
 namespace editions {
 namespace {

@@ -148,7 +148,7 @@ session::Ending playInTerminal(const Options& options, session::Session& session
     std::unique_ptr<platform::SdlToneSink> device;
     if (!options.mute && session.playsSound()) {
         std::string whyNot;
-        device = platform::SdlToneSink::open(clock, whyNot);
+        device = platform::SdlToneSink::open(clock, "KAZOOTRON", whyNot);
         if (!device) {
             notices.add(platform::programLine(whyNot));
         }

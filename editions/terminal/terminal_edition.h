@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editions/terminal/command_line.h"
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 #include "session/ending.h"
 #include "session/session.h"
 

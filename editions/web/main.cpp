@@ -13,14 +13,14 @@
 
 #include "platform/base/printable.h"
 #include "platform/keys/typeahead.h"
-#include "platform/recording/game_code.h"
-#include "platform/recording/recording_format.h"
 #include "platform/screen/screen_model.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_keyboard.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_terminal.h"
 #include "platform/web/web_tone_sink.h"
+#include "recording/game_code.h"
+#include "recording/recording_format.h"
 #include "session/session.h"
 #include "session/shared_game.h"
 #include "session/watching.h"
@@ -179,7 +179,7 @@ extern "C" {
 // The page's tables: the code page 437 glyphs and the palette, as the terminal has them, the
 // layout of a changed cell, and the largest recording the reader takes.
 EMSCRIPTEN_KEEPALIVE void kazootronSendTables() {
-    platform::web::sendTables();
+    platform::web::sendTables({platform::kLargestRecordingBytes, platform::kLongestGameCode});
 }
 
 // The page's one-shot timer after a tone: renders what is left once the timeline goes quiet.

@@ -43,7 +43,8 @@ void discardLog(void*, int, SDL_LogPriority, const char*) {}
 }  // namespace
 
 struct SdlToneSink::Shared {
-    explicit Shared(Clock& sharedClock) : clock(sharedClock) {}
+    Shared(Clock& sharedClock, std::string_view sharedAppName)
+        : clock(sharedClock), appName(sharedAppName) {}
 
     enum class State { opening, open, closing, closed, silent };
 
@@ -77,6 +78,7 @@ struct SdlToneSink::Shared {
     }
 
     Clock& clock;
+    const std::string appName;
     std::optional<Synthesizer> synthesizer;
     Nanoseconds latency = 0;
     SDL_AudioDeviceID id = 0;
@@ -148,7 +150,7 @@ struct SdlToneSink::Shared {
         // SDL must not write on the terminal the game is drawn on, nor take over its signals.
         SDL_LogSetOutputFunction(discardLog, nullptr);
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KAZOOTRON");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, appName.c_str());
         const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         std::unique_lock lock(mutex);
         if (!started) {
@@ -252,8 +254,9 @@ struct SdlToneSink::Shared {
     }
 };
 
-std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string& whyNot) {
-    auto shared = std::make_shared<Shared>(clock);
+std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string_view appName,
+                                               std::string& whyNot) {
+    auto shared = std::make_shared<Shared>(clock, appName);
     shared->busySince = clock.now();
     shared->lastToneEnd = clock.now();
     try {

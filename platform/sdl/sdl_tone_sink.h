@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/sound/tone_sink.h"
 #include "platform/time/clock.h"
@@ -32,8 +33,9 @@ class SdlToneSink : public ToneSink {
     // and returns at once; whether it opened is known later (deviceLost, silenceNotice).
     // Null, with the line to tell the player in `whyNot`, only if the sink cannot even start.
     // `clock` must be the tone queue's clock and outlive the sink; it is read from the sound
-    // threads.
-    static std::unique_ptr<SdlToneSink> open(Clock& clock, std::string& whyNot);
+    // threads. `appName` is what the sound server shows the player the sound comes from.
+    static std::unique_ptr<SdlToneSink> open(Clock& clock, std::string_view appName,
+                                             std::string& whyNot);
     ~SdlToneSink() override;
     SdlToneSink(const SdlToneSink&) = delete;
     SdlToneSink& operator=(const SdlToneSink&) = delete;

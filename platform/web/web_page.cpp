@@ -6,8 +6,6 @@
 #include <string>
 
 #include "platform/base/program_line.h"
-#include "platform/recording/game_code.h"
-#include "platform/recording/recording_format.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/palette.h"
 #include "platform/screen/screen_model.h"
@@ -111,7 +109,7 @@ std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
            packed(kCellLayout.background, background);
 }
 
-void sendTables() {
+void sendTables(const PageReadLimits& limits) {
     std::array<std::uint32_t, 256> glyphs{};
     for (int code = 0; code < 256; ++code) {
         glyphs[code] = unicodeForCp437(static_cast<std::uint8_t>(code));
@@ -130,8 +128,9 @@ void sendTables() {
                                            ScreenModel::kTextAreaRows};
     const std::array<int, 2> keyOutcomes = {PageKeyboard::kQueued, PageKeyboard::kFull};
     kazootron_send_tables(screenSize.data(), glyphs.data(), palette.data(), cellLayout.data(),
-                          keyOutcomes.data(), static_cast<double>(kLargestRecordingBytes),
-                          static_cast<double>(kLongestGameCode), std::string(kProgramName).c_str());
+                          keyOutcomes.data(), static_cast<double>(limits.largestRecordingBytes),
+                          static_cast<double>(limits.longestGameCode),
+                          std::string(kProgramName).c_str());
 }
 
 void drawCells(const std::uint32_t* cells, std::size_t count) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The calls from the game's side of the web edition into the page script
-// (platform/web/page/kazootron-page.js and its modules), which own the canvas, the keyboard,
+// (editions/web/page/kazootron-page.js and its modules), which own the canvas, the keyboard,
 // the page's clock and WebAudio. Only the web back ends include this.
 
 #include <cstddef>
@@ -30,12 +30,18 @@ inline constexpr CellLayout kCellLayout{{0, 11}, {11, 8}, {19, 5}, {24, 4}};
 std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
                        std::uint8_t background);
 
-// Hands the page what it must know as the game does: the screen's size and the rows that
+// The largest recording file and the longest game code the edition's reader takes, which the
+// page refuses before even reading a larger one.
+struct PageReadLimits {
+    std::size_t largestRecordingBytes;
+    std::size_t longestGameCode;
+};
+
+// Hands the page what it must know as the program does: the screen's size and the rows that
 // scroll, the code page 437 table and the palette, so that it draws and reports the screen with
 // the same ones as the terminal; the layout of a packed cell; the bits of what became of a key
-// handed over; and the size of the largest recording the reader takes, so that the page does
-// not even read a larger file.
-void sendTables();
+// handed over; and what the edition reads at most.
+void sendTables(const PageReadLimits& limits);
 void drawCells(const std::uint32_t* cells, std::size_t count);
 // Moves rows 1-24 up on the canvas as they stand; the rows brought in are drawn afterwards.
 void scrollTextArea(int rows);

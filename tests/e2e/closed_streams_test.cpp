@@ -14,7 +14,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 #include "support/game_screens.h"
 #include "support/golden_games.h"
 #include "support/terminal_test.h"

@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 #include "support/game_screens.h"
 #include "support/golden_games.h"
 #include "support/process_watch.h"

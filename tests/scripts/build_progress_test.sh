@@ -20,8 +20,8 @@ MakeUpToDate)
     builds=false
     output='[  0%] Re-checking globbed directories...
 [  0%] Built target kazootron_layers
-Consolidate compiler generated dependencies of target kazootron_base
-[ 12%] Built target kazootron_base
+Consolidate compiler generated dependencies of target kazootron_platform_base
+[ 12%] Built target kazootron_platform_base
 [100%] Built target kazootron'
     ;;
 NinjaCompiles)
@@ -32,7 +32,7 @@ NinjaCompiles)
     ;;
 MakeLinksOnly)
     builds=true
-    output='[ 12%] Built target kazootron_base
+    output='[ 12%] Built target kazootron_platform_base
 [ 99%] Linking CXX executable kazootron
 [100%] Built target kazootron'
     ;;

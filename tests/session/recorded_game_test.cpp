@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/recording/game_replayer.h"
-#include "platform/recording/recording_format.h"
 #include "platform/testing/screen_text.h"
+#include "recording/game_replayer.h"
+#include "recording/recording_format.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording/recording_format.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
 #include "platform/testing/virtual_time_of_day.h"
+#include "recording/recording_format.h"
 #include "support/recorded_game.h"
 
 namespace {

@@ -19,12 +19,12 @@
 #include <variant>
 #include <vector>
 
-#include "platform/recording/recording_format.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
 #include "platform/testing/virtual_time_of_day.h"
+#include "recording/recording_format.h"
 #include "session/session.h"
 #include "session/watching.h"
 #include "support/case_names.h"

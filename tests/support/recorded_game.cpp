@@ -6,12 +6,12 @@
 #include "game/game_state.h"
 #include "platform/base/program_end.h"
 #include "platform/console/console.h"
-#include "platform/recording/game_replayer.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
 #include "platform/testing/virtual_time_of_day.h"
+#include "recording/game_replayer.h"
 #include "session/main_cycle.h"
 
 namespace testsupport {

@@ -11,11 +11,11 @@
 
 #include "game/game_state.h"
 #include "platform/console/terminal.h"
-#include "platform/recording/game_recorder.h"
-#include "platform/recording/recording_format.h"
 #include "platform/screen/screen_model.h"
 #include "platform/testing/tone_log.h"
 #include "platform/time/clock.h"
+#include "recording/game_recorder.h"
+#include "recording/recording_format.h"
 #include "support/screen_digest.h"
 
 namespace testsupport {

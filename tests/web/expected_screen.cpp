@@ -27,12 +27,12 @@
 #include "game/bean_creation.h"
 #include "game/title_screen.h"
 #include "platform/console/console.h"
-#include "platform/recording/recording_format.h"
 #include "platform/screen/cp437.h"
 #include "platform/sound/synthesizer.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
+#include "recording/recording_format.h"
 #include "session/session.h"
 #include "support/typing_cases.h"
 

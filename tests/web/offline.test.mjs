@@ -50,8 +50,8 @@ function copyOfThePage() {
 // Seals the folder's files again as the build does, into its service worker.
 function seal(folder) {
   const names = readdirSync(folder).filter((name) => name !== "service-worker.js");
-  execFileSync(process.execPath, [join(kSource, "platform/web/offline/seal_release.mjs"),
-                                  join(kSource, "platform/web/offline/service-worker.js.in"), folder, ...names]);
+  execFileSync(process.execPath, [join(kSource, "editions/web/offline/seal_release.mjs"),
+                                  join(kSource, "editions/web/offline/service-worker.js.in"), folder, ...names]);
   return readFileSync(join(folder, "service-worker.js"), "utf8");
 }
 

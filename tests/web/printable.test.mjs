@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
-import { printable } from "../../platform/web/page/printable.js";
+import { printable } from "../../editions/web/page/printable.js";
 
 const kTable = join(import.meta.dirname, "../platform/base/printable_cases.txt");
 

@@ -65,11 +65,11 @@ function anEarlierRelease(version) {
   const module = join(inputs, "kazootron.wasm");
   writeFileSync(module, Buffer.concat([readFileSync(module), customSection("kazootron-release", version)]));
   const sources = scratchFolder("page");
-  cpSync(join(kSource, "platform/web/page"), sources, { recursive: true });
+  cpSync(join(kSource, "editions/web/page"), sources, { recursive: true });
   const entry = join(sources, "kazootron-page.js");
   writeFileSync(entry, `${readFileSync(entry, "utf8")}\nwindow.kazootronEarlierRelease = ${JSON.stringify(version)};\n`);
   const release = scratchFolder("earlier");
-  execFileSync(process.execPath, [join(kSource, "platform/web/offline/lay_out_release.mjs"), sources, inputs,
+  execFileSync(process.execPath, [join(kSource, "editions/web/offline/lay_out_release.mjs"), sources, inputs,
                                   release, version]);
   const theirs = releaseNames(release)["kazootron.wasm"];
   assert.notEqual(theirs, releaseNames(kWebDist)["kazootron.wasm"], "the earlier release has a module of its own");

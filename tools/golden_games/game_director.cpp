@@ -8,11 +8,11 @@
 #include "platform/base/program_end.h"
 #include "platform/base/rounding.h"
 #include "platform/console/console.h"
-#include "platform/recording/game_recorder.h"
 #include "platform/testing/screen_text.h"
 #include "platform/testing/scripted_terminal.h"
 #include "platform/testing/tone_log.h"
 #include "platform/testing/virtual_clock.h"
+#include "recording/game_recorder.h"
 #include "session/main_cycle.h"
 
 namespace golden {

@@ -54,7 +54,7 @@ TEST_F(SdlToneSinkTest, DummyDeviceOpensTakesTonesAndClosesTwice) {
     useDriver("dummy");
     for (int opening = 1; opening <= 2; ++opening) {
         std::string whyNot;
-        auto sink = SdlToneSink::open(clock_, whyNot);
+        auto sink = SdlToneSink::open(clock_, "KAZOOTRON tests", whyNot);
         ASSERT_NE(sink, nullptr) << whyNot;
         ASSERT_TRUE(sink->waitUntilAnswered(std::chrono::seconds(5))) << sink->silenceNotice();
         EXPECT_FALSE(sink->deviceLost());
@@ -76,7 +76,7 @@ TEST_F(SdlToneSinkTest, DummyDeviceOpensTakesTonesAndClosesTwice) {
 TEST_F(SdlToneSinkTest, UnknownDriverReportsWhyAndLeavesTheGameSilent) {
     useDriver("no-such-sound-driver");
     std::string whyNot;
-    const auto sink = SdlToneSink::open(clock_, whyNot);
+    const auto sink = SdlToneSink::open(clock_, "KAZOOTRON tests", whyNot);
     ASSERT_NE(sink, nullptr) << whyNot;
     EXPECT_FALSE(sink->waitUntilAnswered(std::chrono::seconds(5)));
     EXPECT_TRUE(sink->deviceLost());
@@ -101,7 +101,7 @@ TEST_F(SdlToneSinkTest, ADeviceThatDoesNotAnswerIsGivenUpAfterASecondOfTheClock)
     useDriver("disk");
     setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
     std::string whyNot;
-    auto sink = SdlToneSink::open(clock_, whyNot);
+    auto sink = SdlToneSink::open(clock_, "KAZOOTRON tests", whyNot);
     ASSERT_NE(sink, nullptr) << whyNot;
     // Every call returns while the device hangs; the tones wait for it.
     sink->play({440, clock_.now(), 22});

@@ -1,7 +1,7 @@
 // The replay's own pieces: keys handed over at their recorded moments on the game's clock,
 // the end of the recording, the line left below the last picture, and the faster clock.
 
-#include "platform/recording/game_replayer.h"
+#include "recording/game_replayer.h"
 
 #include <gtest/gtest.h>
 

@@ -102,13 +102,13 @@ set_target_properties(kazootron PROPERTIES SUFFIX ".js"
 set(WEB_BUILT "${CMAKE_BINARY_DIR}/web-built")
 find_program(KAZOOTRON_WASM_OPT wasm-opt REQUIRED)
 file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/platform/web/page/*.html ${PROJECT_SOURCE_DIR}/platform/web/page/*.js
-     ${PROJECT_SOURCE_DIR}/platform/web/page/*.css ${PROJECT_SOURCE_DIR}/platform/web/page/*.webmanifest)
+     ${PROJECT_SOURCE_DIR}/editions/web/page/*.html ${PROJECT_SOURCE_DIR}/editions/web/page/*.js
+     ${PROJECT_SOURCE_DIR}/editions/web/page/*.css ${PROJECT_SOURCE_DIR}/editions/web/page/*.webmanifest)
 add_custom_command(OUTPUT ${WEB_BUILT}/cp437-8x16.font
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
-                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/editions/web/font/pcf_to_glyphs.mjs
                            ${KAZOOTRON_FONT} ${WEB_BUILT}/cp437-8x16.font
-                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/pcf_to_glyphs.mjs ${KAZOOTRON_FONT})
+                   DEPENDS ${PROJECT_SOURCE_DIR}/editions/web/font/pcf_to_glyphs.mjs ${KAZOOTRON_FONT})
 add_custom_command(OUTPUT ${WEB_BUILT}/FONT-LICENSE.txt
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BUILT}
                    COMMAND ${CMAKE_COMMAND} -E copy ${KAZOOTRON_FONT_LICENSE} ${WEB_BUILT}/FONT-LICENSE.txt
@@ -127,9 +127,9 @@ add_custom_command(OUTPUT ${WEB_BUILT}/kazootron.js ${WEB_BUILT}/kazootron.wasm
 # The favicon and the installed page's icons, drawn from the font's ☻.
 set(WEB_ICONS ${WEB_BUILT}/favicon.svg ${WEB_BUILT}/icon-192.png ${WEB_BUILT}/icon-512.png)
 add_custom_command(OUTPUT ${WEB_ICONS}
-                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/font/glyph_icons.mjs
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/editions/web/font/glyph_icons.mjs
                            ${WEB_BUILT}/cp437-8x16.font ${WEB_BUILT}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/font/glyph_icons.mjs
+                   DEPENDS ${PROJECT_SOURCE_DIR}/editions/web/font/glyph_icons.mjs
                            ${WEB_BUILT}/cp437-8x16.font)
 set(WEB_BUILT_FILES ${WEB_BUILT}/cp437-8x16.font ${WEB_BUILT}/FONT-LICENSE.txt ${WEB_BUILT}/kazootron.js
     ${WEB_BUILT}/kazootron.wasm ${WEB_ICONS})
@@ -137,12 +137,12 @@ set(WEB_BUILT_FILES ${WEB_BUILT}/cp437-8x16.font ${WEB_BUILT}/FONT-LICENSE.txt $
 # stands for it. The minifier, esbuild, is the node package the lock file names.
 set(WEB_RELEASE_STAMP "${CMAKE_BINARY_DIR}/web-release.stamp")
 add_custom_command(OUTPUT ${WEB_RELEASE_STAMP}
-                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/platform/web/offline/lay_out_release.mjs
-                           ${PROJECT_SOURCE_DIR}/platform/web/page ${WEB_BUILT} ${KAZOOTRON_WEB_DIST}
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/editions/web/offline/lay_out_release.mjs
+                           ${PROJECT_SOURCE_DIR}/editions/web/page ${WEB_BUILT} ${KAZOOTRON_WEB_DIST}
                            ${PROJECT_VERSION}
                    COMMAND ${CMAKE_COMMAND} -E touch ${WEB_RELEASE_STAMP}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/offline/lay_out_release.mjs
-                           ${PROJECT_SOURCE_DIR}/platform/web/offline/seal_release.mjs
-                           ${PROJECT_SOURCE_DIR}/platform/web/offline/service-worker.js.in
+                   DEPENDS ${PROJECT_SOURCE_DIR}/editions/web/offline/lay_out_release.mjs
+                           ${PROJECT_SOURCE_DIR}/editions/web/offline/seal_release.mjs
+                           ${PROJECT_SOURCE_DIR}/editions/web/offline/service-worker.js.in
                            ${WEB_PAGE_SOURCES} ${WEB_BUILT_FILES})
 add_custom_target(web_dist ALL DEPENDS ${WEB_RELEASE_STAMP})

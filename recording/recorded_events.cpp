@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 
 namespace platform {
 

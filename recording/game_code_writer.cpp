@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/recording/game_code.h"
-#include "platform/recording/game_code_model.h"
+#include "recording/game_code.h"
+#include "recording/game_code_model.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/base/program_line.h"
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 
 namespace platform {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/console/terminal.h"
-#include "platform/recording/recording_format.h"
 #include "platform/time/clock.h"
 #include "platform/time/time_of_day.h"
+#include "recording/recording_format.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The recording's text: what a written recording looks like, that it reads back as it was
 // written, and every way a text that is not a good recording is refused, with its line.
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 
 #include <gtest/gtest.h>
 

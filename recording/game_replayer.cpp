@@ -1,4 +1,4 @@
-#include "platform/recording/game_replayer.h"
+#include "recording/game_replayer.h"
 
 #include <variant>
 

@@ -2,7 +2,7 @@
 // in a link short enough to send, and every code that is not a whole game of this version is
 // refused in one line, as a bad recording is, whatever it holds.
 
-#include "platform/recording/game_code.h"
+#include "recording/game_code.h"
 
 #include <gtest/gtest.h>
 

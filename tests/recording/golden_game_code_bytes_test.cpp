@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/recording/game_code.h"
+#include "recording/game_code.h"
 #include "support/case_names.h"
 #include "support/golden_games.h"
 

@@ -1,4 +1,4 @@
-#include "platform/recording/range_coder.h"
+#include "recording/range_coder.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,7 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/recording/game_code.h"
-#include "platform/recording/game_code_model.h"
+#include "recording/game_code.h"
+#include "recording/game_code_model.h"
 
 namespace platform {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "platform/keys/key.h"
-#include "platform/recording/range_coder.h"
 #include "platform/time/clock.h"
 #include "platform/time/time_of_day.h"
+#include "recording/range_coder.h"
 
 namespace platform::game_code_model {
 

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "platform/console/terminal.h"
-#include "platform/recording/recording_format.h"
 #include "platform/time/clock.h"
 #include "platform/time/time_of_day.h"
+#include "recording/recording_format.h"
 
 namespace platform {
 

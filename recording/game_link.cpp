@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording/game_code.h"
-#include "platform/recording/game_code_model.h"
+#include "recording/game_code.h"
+#include "recording/game_code_model.h"
 
 namespace platform {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 
 namespace platform {
 

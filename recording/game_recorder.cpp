@@ -1,4 +1,4 @@
-#include "platform/recording/game_recorder.h"
+#include "recording/game_recorder.h"
 
 namespace platform {
 

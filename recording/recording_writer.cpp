@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/recording/recording_format.h"
+#include "recording/recording_format.h"
 
 namespace platform {
 namespace {
