@@ -101,6 +101,7 @@ std::string recordingTextOfCode(std::string_view code) {
     RecordingHeader header;
     records.header(header);
     std::string text = headerLine(header);
+    RecordedEvent event;
     for (;;) {
         if (decoder.ranPastTheEnd()) {
             refuseAsDamaged();
@@ -110,11 +111,10 @@ std::string recordingTextOfCode(std::string_view code) {
                 "the game link unfolds to more than 1 MiB of records, where a whole game's "
                 "take a few kB: it holds no game");
         }
-        const std::optional<RecordedEvent> event = records.event(std::nullopt);
-        if (!event) {
+        if (!records.event(&event)) {
             break;
         }
-        text += recordLine(*event);
+        text += recordLine(event);
     }
     if (decoder.ranPastTheEnd() || checkOf(text) != check) {
         refuseAsDamaged();

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -97,22 +96,27 @@ class RecordCoder {
         header.terminalRows = static_cast<int>(rows);
     }
 
-    // The next record, by its kind, then its fields; none is the end of the records.
-    std::optional<RecordedEvent> event(const std::optional<RecordedEvent>& given) {
-        const int kind = codeKind(!given                                           ? kEndKind
-                                  : std::holds_alternative<TimeOfDay>(given->what) ? kTimeKind
-                                                                                   : kKeyKind);
+    // The next record, by its kind, then its fields: `record` written (none: the end of the
+    // records), or one read into it (the reader always gives one); whether there was one.
+    bool event(RecordedEvent* record) {
+        const int kind = codeKind(!record                                           ? kEndKind
+                                  : std::holds_alternative<TimeOfDay>(record->what) ? kTimeKind
+                                                                                    : kKeyKind);
         if (kind == kEndKind) {
-            return std::nullopt;
+            return false;
         }
         if (kind == kTimeKind) {
-            TimeOfDay time = given ? std::get<TimeOfDay>(given->what) : TimeOfDay{};
-            codeTimeOfDay(time);
-            return RecordedEvent{time};
+            if (!std::holds_alternative<TimeOfDay>(record->what)) {
+                record->what = TimeOfDay{};
+            }
+            codeTimeOfDay(std::get<TimeOfDay>(record->what));
+        } else {
+            if (!std::holds_alternative<RecordedKey>(record->what)) {
+                record->what = RecordedKey{};
+            }
+            codeKey(std::get<RecordedKey>(record->what));
         }
-        RecordedKey key = given ? std::get<RecordedKey>(given->what) : RecordedKey{};
-        codeKey(key);
-        return RecordedEvent{key};
+        return true;
     }
 
   private:

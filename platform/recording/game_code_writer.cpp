@@ -47,10 +47,10 @@ std::string gameCodeOf(const Recording& recording) {
     RecordCoder records(encoder);
     RecordingHeader header = recording.header;
     records.header(header);
-    for (const RecordedEvent& event : recording.events) {
-        records.event(event);
+    for (RecordedEvent event : recording.events) {
+        records.event(&event);
     }
-    records.event(std::nullopt);
+    records.event(nullptr);
     const std::uint32_t check = checkOf(recordingText(recording));
     std::string bytes;
     for (int shift = 24; shift >= 0; shift -= 8) {
