@@ -58,11 +58,14 @@ Recording parseGameCode(std::string_view code);
 std::optional<Recording> readGameCode(std::string_view code, std::string& fault);
 
 // The code in a link (what follows "game=" in its fragment, up to a '&', each %XX the byte it
-// names as the page reads it; empty if there is none), or the word itself if it is a bare code
+// names; empty if there is none), or the word itself if it is a bare code
 // ("kz" and a digit, and whatever follows, for the reader to judge); nothing if the word is neither
 // (a file's name, say). A word with a '#' is a link. Blanks and line ends around the word are no
 // part of it.
 std::optional<std::string> gameCodeIn(std::string_view word);
+// The code that a link to the page plays, read as gameCodeIn reads it; nothing if the link has no
+// fragment, or no "game=" field in it: a page at that address plays a new game.
+std::optional<std::string> gameCodeInLink(std::string_view link);
 
 // The link to the page at `pageAddress` that plays the code: any fragment the address had is
 // replaced.

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the writer and the reader of a game code share, so that both sides learn alike: the
-// code's digits and prefix, the contexts the coder learns in, and what both know at each
-// record. Only the two sides include it.
+// code's digits and prefix, the contexts the coder learns in, what both know at each record,
+// and the numbers both map alike. Only the two sides, and the records they code, include it.
 
 #include <algorithm>
 #include <array>
@@ -29,6 +29,20 @@ inline constexpr int kUsualColumns = 80;
 inline constexpr int kUsualRows = 25;
 inline constexpr std::uint64_t kLargeMiss = (1 << kSmallBits) - 1;
 inline constexpr std::int64_t kNanosecondsPerHundredth = 10'000'000;
+
+// What the reader says of a code that no writer made.
+inline constexpr std::string_view kCutShort =
+    "the game link is cut short or damaged: it holds no whole game";
+
+// A difference either way as a number from 0, and back: 0, -1, 1, -2, 2...
+inline std::uint64_t numberOfDifference(std::int64_t difference) {
+    return difference >= 0 ? static_cast<std::uint64_t>(difference) * 2
+                           : static_cast<std::uint64_t>(-(difference + 1)) * 2 + 1;
+}
+inline std::int64_t differenceOfNumber(std::uint64_t number) {
+    return (number & 1) != 0 ? -static_cast<std::int64_t>(number / 2) - 1
+                             : static_cast<std::int64_t>(number / 2);
+}
 
 // The check that a code carries of the recording's text, so that a damaged code is refused.
 inline std::uint32_t checkOf(std::string_view text) {

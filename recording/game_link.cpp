@@ -1,4 +1,5 @@
-// A game code in a link to the page, and found again in a link or on its own.
+// A game code in a link to the page, and found again in a link or on its own: the one reading
+// of a link, for the terminal and the page alike.
 
 #include <algorithm>
 #include <optional>
@@ -14,6 +15,9 @@ using game_code_model::kCodePrefix;
 
 namespace {
 
+// The field of a link's fragment that holds the game's code.
+constexpr std::string_view kGameField = "game=";
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -27,7 +31,7 @@ int hexValue(char c) {
     return -1;
 }
 
-// A link's field as the page reads it: each %XX is the byte it names; a % that names none stays,
+// A link's field as a browser escapes it: each %XX is the byte it names; a % that names none stays,
 // for the reader to refuse.
 std::string percentDecoded(std::string_view field) {
     std::string decoded;
@@ -45,28 +49,35 @@ std::string percentDecoded(std::string_view field) {
 
 }  // namespace
 
+std::optional<std::string> gameCodeInLink(std::string_view link) {
+    const std::size_t hash = link.find('#');
+    if (hash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // The fragment's fields, split at '&' only: a second '#' stays in the code, which the reader
+    // then refuses as no code's character.
+    std::string_view fragment = link.substr(hash + 1);
+    for (;;) {
+        const std::size_t next = fragment.find('&');
+        const std::string_view field = fragment.substr(0, next);
+        if (field.starts_with(kGameField)) {
+            return percentDecoded(field.substr(kGameField.size()));
+        }
+        if (next == std::string_view::npos) {
+            return std::nullopt;
+        }
+        fragment.remove_prefix(next + 1);
+    }
+}
+
 std::optional<std::string> gameCodeIn(std::string_view word) {
     // A pasted link or code often brings the blank or the line end after it.
     constexpr std::string_view kBlanks = " \t\r\n";
     word.remove_prefix(std::min(word.find_first_not_of(kBlanks), word.size()));
     word.remove_suffix(word.size() - (word.find_last_not_of(kBlanks) + 1));
-    const std::size_t hash = word.find('#');
-    if (hash != std::string_view::npos) {
-        // The fragment's fields, split at '&' only: a second '#' stays in the code, which the
-        // reader then refuses as no code's character.
-        std::string_view fragment = word.substr(hash + 1);
-        constexpr std::string_view kField = "game=";
-        for (;;) {
-            const std::size_t next = fragment.find('&');
-            const std::string_view field = fragment.substr(0, next);
-            if (field.starts_with(kField)) {
-                return percentDecoded(field.substr(kField.size()));
-            }
-            if (next == std::string_view::npos) {
-                return std::string();
-            }
-            fragment.remove_prefix(next + 1);
-        }
+    if (word.find('#') != std::string_view::npos) {
+        // A link without a game's field holds no game, which the reader says.
+        return gameCodeInLink(word).value_or("");
     }
     if (word.size() > kCodePrefix.size() && word.starts_with(kCodePrefix) &&
         word[kCodePrefix.size()] >= '0' && word[kCodePrefix.size()] <= '9') {
@@ -76,7 +87,8 @@ std::optional<std::string> gameCodeIn(std::string_view word) {
 }
 
 std::string gameLink(std::string_view pageAddress, std::string_view code) {
-    return std::string(pageAddress.substr(0, pageAddress.find('#'))) + "#game=" + std::string(code);
+    return std::string(pageAddress.substr(0, pageAddress.find('#'))) + "#" +
+           std::string(kGameField) + std::string(code);
 }
 
 }  // namespace platform

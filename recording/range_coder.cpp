@@ -1,8 +1,5 @@
 #include "recording/range_coder.h"
 
-#include <algorithm>
-#include <bit>
-
 namespace platform {
 namespace {
 
@@ -11,7 +8,7 @@ constexpr int kModelBits = 11;
 
 }  // namespace
 
-void RangeEncoder::encode(BitModel& model, bool bit) {
+bool RangeEncoder::code(BitModel& model, bool bit) {
     const std::uint32_t bound = (range_ >> kModelBits) * model.zeroChance;
     if (bit) {
         low_ += bound;
@@ -24,6 +21,7 @@ void RangeEncoder::encode(BitModel& model, bool bit) {
         range_ <<= 8;
         shiftLow();
     }
+    return bit;
 }
 
 void RangeEncoder::shiftLow() {
@@ -65,7 +63,7 @@ std::uint8_t RangeDecoder::nextByte() {
     return at < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at]) : 0;
 }
 
-bool RangeDecoder::decode(BitModel& model) {
+bool RangeDecoder::code(BitModel& model, bool /*unknown*/) {
     const std::uint32_t bound = (range_ >> kModelBits) * model.zeroChance;
     bool bit;
     if (code_ < bound) {
@@ -82,53 +80,6 @@ bool RangeDecoder::decode(BitModel& model) {
         code_ = code_ << 8 | nextByte();
     }
     return bit;
-}
-
-void NumberModel::encode(RangeEncoder& encoder, std::uint64_t value) {
-    const int length = 64 - std::countl_zero(value);
-    std::size_t node = 1;
-    for (int bit = kLengthBits - 1; bit >= 0; --bit) {
-        const bool digit = (length >> bit & 1) != 0;
-        encoder.encode(length_[node], digit);
-        node = node * 2 + (digit ? 1 : 0);
-    }
-    for (int place = length - 2; place >= 0; --place) {
-        encoder.encode(digits_[length][place], (value >> place & 1) != 0);
-    }
-}
-
-std::uint64_t NumberModel::decode(RangeDecoder& decoder) {
-    std::size_t node = 1;
-    for (int bit = 0; bit < kLengthBits; ++bit) {
-        node = node * 2 + (decoder.decode(length_[node]) ? 1 : 0);
-    }
-    // A damaged code can name a length no number has; it is read as the longest.
-    const int length = std::min(static_cast<int>(node - (1u << kLengthBits)), 64);
-    if (length == 0) {
-        return 0;
-    }
-    std::uint64_t value = 1;
-    for (int place = length - 2; place >= 0; --place) {
-        value = value << 1 | (decoder.decode(digits_[length][place]) ? 1 : 0);
-    }
-    return value;
-}
-
-void ByteModel::encode(RangeEncoder& encoder, std::uint8_t value) {
-    std::size_t node = 1;
-    for (int bit = 7; bit >= 0; --bit) {
-        const bool digit = (value >> bit & 1) != 0;
-        encoder.encode(tree_[node], digit);
-        node = node * 2 + (digit ? 1 : 0);
-    }
-}
-
-std::uint8_t ByteModel::decode(RangeDecoder& decoder) {
-    std::size_t node = 1;
-    while (node < 256) {
-        node = node * 2 + (decoder.decode(tree_[node]) ? 1 : 0);
-    }
-    return static_cast<std::uint8_t>(node - 256);
 }
 
 }  // namespace platform

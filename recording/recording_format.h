@@ -159,6 +159,8 @@ inline constexpr std::string_view kTooLargeForARecording =
 std::string headerLine(const RecordingHeader& header);
 std::string timeOfDayLine(const TimeOfDay& reading);
 std::string keyLine(const RecordedKey& key);
+// A record's line, whichever it is.
+std::string recordLine(const RecordedEvent& event);
 
 // The longest time since the start of a game that a recording may give a key: a week. A game
 // takes minutes, and one left waiting for a key over a long weekend still fits, while a week of

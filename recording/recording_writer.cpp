@@ -1,4 +1,5 @@
 #include <string>
+#include <variant>
 
 #include "recording/recording_format.h"
 
@@ -37,6 +38,11 @@ std::string timeOfDayLine(const TimeOfDay& reading) {
 std::string keyLine(const RecordedKey& key) {
     return "key " + hexOf(key.key) + " " + std::to_string(key.sinceStart / kNanosecondsPerSubTick) +
            " " + std::to_string(key.sinceStart) + "\n";
+}
+
+std::string recordLine(const RecordedEvent& event) {
+    const auto* time = std::get_if<TimeOfDay>(&event.what);
+    return time ? timeOfDayLine(*time) : keyLine(std::get<RecordedKey>(event.what));
 }
 
 }  // namespace platform

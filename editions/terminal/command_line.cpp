@@ -164,6 +164,32 @@ std::optional<int> replaySpeedFrom(std::string_view text) {
     return speed;
 }
 
+// The option of a file, and where the file it names is kept.
+const char* fileOptionName(int option) {
+    return option == kRecord ? "--record" : option == kReplay ? "--replay" : "--share";
+}
+std::string& fileOf(Options& options, int option) {
+    return option == kRecord   ? options.recordPath
+           : option == kReplay ? options.replayPath
+                               : options.sharePath;
+}
+
+// What is wrong with the options given together, if anything.
+std::optional<std::string> apartFromTheRest(const Options& options, bool speedGiven) {
+    if (!options.recordPath.empty() && !options.replayPath.empty()) {
+        return "--record and --replay cannot be used together: record a game, then replay it";
+    }
+    if (!options.sharePath.empty() &&
+        (!options.recordPath.empty() || !options.replayPath.empty())) {
+        return "--share prints a recorded game's link: give it alone, without --record or "
+               "--replay";
+    }
+    if (speedGiven && options.replayPath.empty()) {
+        return "--speed is the pace of a replay: give it with --replay FILE";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[]) {
@@ -198,21 +224,15 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
                 break;
             case kRecord:
             case kReplay:
+            case kShare:
                 // An empty word names no file: taken as none, it would quietly play a game
                 // unrecorded, or a game where a replay was asked for.
                 if (*optarg == '\0') {
-                    platform::sayProblem(std::string(found == kRecord ? "--record" : "--replay") +
+                    platform::sayProblem(std::string(fileOptionName(found)) +
                                          " needs a file name, and '' names none");
                     return ExitStatus{2};
                 }
-                (found == kRecord ? options.recordPath : options.replayPath) = optarg;
-                break;
-            case kShare:
-                if (*optarg == '\0') {
-                    platform::sayProblem("--share needs a file name, and '' names none");
-                    return ExitStatus{2};
-                }
-                options.sharePath = optarg;
+                fileOf(options, found) = optarg;
                 break;
             case kPageUrl:
                 options.pageAddress = optarg;
@@ -235,18 +255,8 @@ std::variant<Options, ExitStatus> parseCommandLine(int argc, char* const argv[])
     if (optind < count) {
         return misuse("extra operand " + quoted(arguments[optind]));
     }
-    if (!options.recordPath.empty() && !options.replayPath.empty()) {
-        return misuse(
-            "--record and --replay cannot be used together: record a game, then replay it");
-    }
-    if (!options.sharePath.empty() &&
-        (!options.recordPath.empty() || !options.replayPath.empty())) {
-        return misuse(
-            "--share prints a recorded game's link: give it alone, without --record "
-            "or --replay");
-    }
-    if (speedGiven && options.replayPath.empty()) {
-        return misuse("--speed is the pace of a replay: give it with --replay FILE");
+    if (const std::optional<std::string> complaint = apartFromTheRest(options, speedGiven)) {
+        return misuse(*complaint);
     }
     return options;
 }

@@ -40,7 +40,7 @@ struct WebEdition {
     }};
     session::RecordingInMemory recordingSoFar;
     std::string loadMessage;
-    std::string code;                           // the last game code asked for
+    std::string link;                           // the last game link asked for
     std::string codeProblem;                    // why there was none, if there was a game
     std::string beanName;                       // the bean of the recording loaded to replay
     std::optional<platform::Recording> loaded;  // a copy of it, for its code
@@ -232,13 +232,20 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronLoadRecording(const char* name, const 
         recordingName);
 }
 
-// Reads a game's code, from a link's #game=, for main to replay, as kazootronLoadRecording
-// reads a file: the empty text if it can be replayed, else the one line on what is wrong,
-// naming "the game link".
-EMSCRIPTEN_KEEPALIVE const char* kazootronLoadGameCode(const char* code) {
+// Whether the page's address is a link to a game: one that opens on that game, refused or not,
+// rather than on a new one.
+EMSCRIPTEN_KEEPALIVE int kazootronLinksAGame(const char* address) {
+    return platform::gameCodeInLink(address).has_value() ? 1 : 0;
+}
+
+// Reads the game's code in the page's address (its #game=) for main to replay, as
+// kazootronLoadRecording reads a file: the empty text if it can be replayed, else the one line
+// on what is wrong, naming "the game link".
+EMSCRIPTEN_KEEPALIVE const char* kazootronLoadGameLink(const char* address) {
     edition.loadMessage.clear();
-    return replayLoaded(platform::readGameCode(code, edition.loadMessage),
-                        std::string(platform::kGameCodeName));
+    return replayLoaded(
+        platform::readGameCode(platform::gameCodeInLink(address).value_or(""), edition.loadMessage),
+        std::string(platform::kGameCodeName));
 }
 
 // The name of the bean in the recording loaded to replay (printable ASCII only), or "".
@@ -246,13 +253,14 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronReplayedBeanName() {
     return edition.beanName.c_str();
 }
 
-// The code of the game to share: the recording being replayed, else the game played so far;
-// "" if there is none yet, or if it cannot be shared (kazootronGameCodeProblem says why).
-EMSCRIPTEN_KEEPALIVE const char* kazootronGameCode() {
-    edition.code.clear();
+// The link to the page at `pageAddress` that plays the game to share: the recording being
+// replayed, else the game played so far; "" if there is none yet, or if it cannot be shared
+// (kazootronGameCodeProblem says why).
+EMSCRIPTEN_KEEPALIVE const char* kazootronGameLink(const char* pageAddress) {
+    edition.link.clear();
     edition.codeProblem = edition.tooLongToShare;
     if (!edition.codeProblem.empty()) {
-        return edition.code.c_str();
+        return edition.link.c_str();
     }
     const std::string name = edition.loaded ? edition.loadedName : "the game played";
     std::optional<platform::Recording> played;
@@ -263,13 +271,14 @@ EMSCRIPTEN_KEEPALIVE const char* kazootronGameCode() {
                                            : played       ? &*played
                                                           : nullptr;
     if (recording) {
-        edition.code =
-            platform::gameCodeToShare(*recording, name, edition.codeProblem).value_or("");
+        if (const auto code = platform::gameCodeToShare(*recording, name, edition.codeProblem)) {
+            edition.link = platform::gameLink(pageAddress, *code);
+        }
     }
-    return edition.code.c_str();
+    return edition.link.c_str();
 }
 
-// Why the last kazootronGameCode gave no code: the one line to show, or "".
+// Why the last kazootronGameLink gave no link: the one line to show, or "".
 EMSCRIPTEN_KEEPALIVE const char* kazootronGameCodeProblem() {
     return edition.codeProblem.c_str();
 }

@@ -24,11 +24,12 @@ set(WEB_NEVER_WAITS
   "platform::gameCodeToShare*"
   "platform::parseRecording*" "platform::readRecording*" "platform::recordingText*"
   "platform::gameCodeToShare*" "platform::tooLongToShareLine*" "platform::recordingRefusalLine*"
-  "platform::refuseAsTooLarge*" "platform::gameCodeIn*" "platform::readGameCode*"
+  "platform::refuseAsTooLarge*" "platform::gameCodeIn*" "platform::gameLink*"
+  "platform::readGameCode*"
   "platform::recordingTextOfCode*" "platform::(anonymous namespace)::refuse*"
   "platform::(anonymous namespace)::characterLength*" "platform::printable*"
-  "platform::headerLine*" "platform::keyLine*" "platform::timeOfDayLine*"
-  "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*"
+  "platform::headerLine*" "platform::keyLine*" "platform::timeOfDayLine*" "platform::recordLine*"
+  "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*" "platform::RangeDecoder::*"
   "platform::RecordedEvents::*" "platform::game_code_model::*"
   "session::watchCommandOf*" "session::recordingStoppedLine*" "session::faultEnding*"
   "platform::GameReplayer::endSummary*" "platform::numberInListForm*"
@@ -63,9 +64,9 @@ set(WEB_NEVER_WAITS
   "std::__2::unique_ptr*" "std::__2::__unique_if*" "__dynamic_cast"
   "__cxxabiv1::*"
   # What the page calls while the game waits for it: keys, tables, recordings, sound, codes.
-  "kazootronPressNamedKey" "kazootronTypeText" "kazootronTypeCharacter" "kazootronLoadGameCode"
-  "kazootronLoadRecording" "kazootronGameCode" "kazootronGameCodeProblem" "kazootronRenderTonesOffline"
-  "kazootronRenderToneOffline" "kazootronRecordingText" "kazootronSendTables"
+  "kazootronPressNamedKey" "kazootronTypeText" "kazootronTypeCharacter" "kazootronLinksAGame"
+  "kazootronLoadGameLink" "kazootronLoadRecording" "kazootronGameLink" "kazootronGameCodeProblem"
+  "kazootronRenderTonesOffline" "kazootronRenderToneOffline" "kazootronRecordingText" "kazootronSendTables"
   "kazootronReplayedBeanName" "kazootronFlushSound")
 list(JOIN WEB_NEVER_WAITS "\n" WEB_NEVER_WAITS_LINES)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt CONTENT "${WEB_NEVER_WAITS_LINES}\n")
@@ -92,7 +93,7 @@ target_link_options(kazootron PRIVATE
   # glue for either.
   -sSUPPORT_LONGJMP=0
   -sWASM_BIGINT
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLoadGameCode\",\"_kazootronGameCode\",\"_kazootronGameCodeProblem\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLinksAGame\",\"_kazootronLoadGameLink\",\"_kazootronGameLink\",\"_kazootronGameCodeProblem\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
 set_target_properties(kazootron PROPERTIES SUFFIX ".js"
                       LINK_DEPENDS ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt)

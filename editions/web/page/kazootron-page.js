@@ -11,7 +11,7 @@ import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { setUpPageOptions, showToggle } from "./page-options.js";
 import { printable } from "./printable.js";
-import { downloadRecording, gameCodeInFragment, keepPickedRecording, loadGameCode, programLine,
+import { downloadRecording, keepPickedRecording, linksAGame, loadGameLink, programLine,
          recordingToReplay, setProgramName } from "./recordings.js";
 import { createShareButton } from "./share-button.js";
 import { kSampleRateHz, PageSound } from "./sound.js";
@@ -319,9 +319,11 @@ function watchState(line, paused, ended, key, keys, summary) {
     setStatus(`Replaying ${view.replaying}.`);
   }
 }
-// A link to another game opened in this tab plays that one.
+// A link to another game opened in this tab plays that one, as the game reads links.
 window.addEventListener("hashchange", () => {
-  if (gameCodeInFragment(window.location) !== null) window.location.reload();
+  runtimeLoaded.then(() => {
+    if (linksAGame(window.Module, window.location.href)) window.location.reload();
+  });
 });
 // A picked file is replayed by a fresh page, since a game may be running in this one; a picker
 // put away without a file gives the keyboard back. Where the browser keeps nothing for the
@@ -470,9 +472,8 @@ Promise.all([fontLoaded, largestRecording, replaySource])
     const recording = found?.name !== undefined ? found : null;
     let startText = kStartText;
     let status = "";
-    const code = recording ? null : gameCodeInFragment(window.location);
-    if (code !== null) {
-      const message = loadGameCode(window.Module, code, view.longestGameCode);
+    if (!recording && linksAGame(window.Module, window.location.href)) {
+      const message = loadGameLink(window.Module, window.location.href);
       if (message) {
         view.replayRefused = message;
         status = `${sentence(message)} ${kStartText} a new game.`;

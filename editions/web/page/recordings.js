@@ -244,52 +244,46 @@ export function downloadRecording(text, now = new Date()) {
 }
 
 // A game shared as a link: its code stands in the address's fragment (#game=…), which the
-// browser never sends to a server. The game's own reader (in the WebAssembly) reads and checks
-// the code; nothing in it is run, or shown but as plain text.
+// browser never sends to a server. The game itself (in the WebAssembly) reads the link, checks
+// its code and makes the link to share, as the terminal's --share and --replay do; nothing here
+// looks inside one, and nothing in it is run, or shown but as plain text.
 
-// The code as it was written in the link: a browser may give the fragment with some characters
-// escaped (%3C for <), which no code holds, and the reader names the character as written.
-export function gameCodeInFragment(location) {
-  const fragment = location.hash.startsWith("#") ? location.hash.slice(1) : "";
-  for (const field of fragment.split("&")) {
-    if (!field.startsWith("game=")) continue;
-    const code = field.slice("game=".length);
-    try {
-      return decodeURIComponent(code);
-    } catch {
-      return code;
-    }
-  }
-  return null;
-}
-
-// The link that plays `code` on this page.
-export function gameLinkFor(location, code) {
-  // The link plays the game itself, not the recording this page may be replaying.
-  const page = new URL(location.href);
-  page.searchParams.delete("replay");
-  page.hash = "";
-  return `${page.href}#game=${code}`;
-}
-
-// Hands the code to the game's reader: the empty text if it can be replayed, else the reader's
-// one line on what is wrong. A code far past the longest the reader takes (`longest`) is cut to
-// just past it, which the reader refuses as too long, so that no more than that is copied into
-// the game. Whatever the link holds, the page stays ready to play: a fault in the reader itself
-// is a refusal too.
-export function loadGameCode(module, code, longest) {
-  const kept = code.length > longest + 1 ? code.slice(0, longest + 1) : code;
-  const size = module.lengthBytesUTF8(kept) + 1;
+// Calls `call` with the text copied into the game's memory, freed after.
+function withTextInGame(module, text, call) {
+  const size = module.lengthBytesUTF8(text) + 1;
   const pointer = module._malloc(size);
   try {
-    module.stringToUTF8(kept, pointer, size);
-    return module.UTF8ToString(module._kazootronLoadGameCode(pointer));
-  } catch (error) {
-    console.warn(programLine("the game link's reader failed:"), error);
-    return programLine("the game link: it cannot be read here");
+    module.stringToUTF8(text, pointer, size);
+    return call(pointer);
   } finally {
     module._free(pointer);
   }
+}
+
+// Whether the page's address is a link to a game, which the page opens on rather than a new game.
+export function linksAGame(module, address) {
+  return withTextInGame(module, address, (pointer) => module._kazootronLinksAGame(pointer) !== 0);
+}
+
+// Hands the link to the game's reader: the empty text if its game can be replayed, else the
+// reader's one line on what is wrong. Whatever the link holds, the page stays ready to play: a
+// fault in the reader itself is a refusal too.
+export function loadGameLink(module, address) {
+  try {
+    return withTextInGame(module, address, (pointer) => module.UTF8ToString(module._kazootronLoadGameLink(pointer)));
+  } catch (error) {
+    console.warn(programLine("the game link's reader failed:"), error);
+    return programLine("the game link: it cannot be read here");
+  }
+}
+
+// The link that plays the game to share on this page, as the game makes it; "" if there is none
+// (the game's kazootronGameCodeProblem says why).
+export function gameLinkFor(module, location) {
+  // The link plays the game itself, not the recording this page may be replaying.
+  const page = new URL(location.href);
+  page.searchParams.delete("replay");
+  return withTextInGame(module, page.href, (pointer) => module.UTF8ToString(module._kazootronGameLink(pointer)));
 }
 
 // Copies the link to the clipboard where the browser lets the page; whether it did.

@@ -1,6 +1,6 @@
 // The page's Share button: the game as a link (#game=…) to send, offered from the end screen of
-// a game on, and on a replay. The game's own writer (in the WebAssembly) makes the code, and says
-// why in one line when the game is too long for a link.
+// a game on, and on a replay. The game itself (in the WebAssembly) makes the link, and says why
+// in one line when the game is too long for one.
 import { pageButton } from "./page-button.js";
 import { copyLink, gameLinkFor } from "./recordings.js";
 
@@ -12,13 +12,12 @@ export function createShareButton({ view, setStatus, afterClick }) {
     event.stopPropagation();
     afterClick(event);
     const module = window.Module;
-    const code = module.UTF8ToString(module._kazootronGameCode());
-    if (!code) {
+    const link = gameLinkFor(module, window.location);
+    if (!link) {
       const problem = module.UTF8ToString(module._kazootronGameCodeProblem());
       if (problem) setStatus(problem);
       return;
     }
-    const link = gameLinkFor(window.location, code);
     view.sharedLink = link;
     view.sharedLinkCopied = await copyLink(link);
     setStatus(view.sharedLinkCopied ? `The link to this game is copied: ${link}`
