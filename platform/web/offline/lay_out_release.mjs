@@ -30,8 +30,8 @@ const kBuiltInputs = ["kazootron.js", "kazootron.wasm", "cp437-8x16.font", "favi
                       "icon-512.png", "FONT-LICENSE.txt"];
 // Browsers old enough to lack these lack WebAssembly's bulk memory too.
 // What the page never needs to play, which the worker leaves to the network: the licence text
-// the credits link to, the icons an installed app took once, and the style sheet for a page
-// without scripts, where no worker runs.
+// the credits link to, the icons and the manifest the browser reads when it installs the page,
+// and the style sheet for a page without scripts, where no worker runs.
 const kNotKept = ["FONT-LICENSE.txt", "icon-192.png", "icon-512.png", "noscript.css"];
 const kTarget = ["es2020", "chrome90", "firefox90", "safari15"];
 // Script (or, with loader "css", a style sheet) minified for those browsers.
@@ -118,7 +118,7 @@ export async function layOutRelease(pageSources, inputs, output, version) {
   writeFileSync(join(output, "index.html"), html);
 
   const kept = Object.entries(names).filter(([plain]) => !kNotKept.includes(plain)).map(([, name]) => name);
-  sealRelease(join(kHere, "service-worker.js.in"), output, ["index.html", "manifest.webmanifest", ...kept]);
+  sealRelease(join(kHere, "service-worker.js.in"), output, ["index.html", ...kept]);
   precompress(output, [...kFixedNames, ...Object.values(names)]);
   return names;
 }
