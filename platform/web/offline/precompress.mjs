@@ -8,17 +8,17 @@ import { extname, join } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 // What shrinks: text, the WebAssembly, the font's bitmaps. The icons are PNG, compressed already.
-export const kCompressible = [".html", ".js", ".css", ".wasm", ".font", ".svg", ".webmanifest", ".txt"];
-export const kEncodings = [".br", ".gz"];
+const kCompressible = [".html", ".js", ".css", ".wasm", ".font", ".svg", ".webmanifest", ".txt"];
+const kEncodings = [".br", ".gz"];
 
-export const brotli = (bytes) => brotliCompressSync(bytes, {
+const brotli = (bytes) => brotliCompressSync(bytes, {
   params: {
     [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
     [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
     [constants.BROTLI_PARAM_MODE]: constants.BROTLI_MODE_GENERIC,
   },
 });
-export const gzip = (bytes) => gzipSync(bytes, { level: constants.Z_BEST_COMPRESSION });
+const gzip = (bytes) => gzipSync(bytes, { level: constants.Z_BEST_COMPRESSION });
 
 // The name a compressed copy was written for, or null for a file that is none.
 export function compressedFrom(name) {
