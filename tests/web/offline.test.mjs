@@ -214,7 +214,7 @@ test("the built files hold no date and no path of the build", () => {
   assert.deepEqual(found, []);
 });
 
-test("each compressed copy is its file's bytes, and each file that compresses has both", () => {
+test("each compressed copy is its file's bytes, stamped with no name or time, and each file that compresses has both", () => {
   const build = process.env.KAZOOTRON_WEB_DIST ?? kWebDist;
   const names = readdirSync(build);
   const wrong = names.filter((name) => kCompressedCopy.test(name)).filter((copy) => {
@@ -223,6 +223,13 @@ test("each compressed copy is its file's bytes, and each file that compresses ha
     return !names.includes(original) || !decode(readFileSync(join(build, copy))).equals(readFileSync(join(build, original)));
   });
   assert.deepEqual(wrong, [], "copies that are not their file's bytes");
+  // A gzip header may name the file and its time: these name neither, so that every build of
+  // the same sources makes the same copies.
+  const stamped = names.filter((name) => name.endsWith(".gz")).filter((copy) => {
+    const header = readFileSync(join(build, copy));
+    return header[3] !== 0 || header.readUInt32LE(4) !== 0;
+  });
+  assert.deepEqual(stamped, [], "gzip copies with a name or a time in their header");
   const uncompressed = releaseFiles(build).filter((name) => !name.endsWith(".png"))
     .filter((name) => !names.includes(`${name}.br`) || !names.includes(`${name}.gz`));
   assert.deepEqual(uncompressed, [], "files without both copies");
