@@ -145,6 +145,7 @@ test("an installed page opens at once from what its worker kept, the site answer
   await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready, { timeout: 20000 });
   // The page's own clock, from the navigation's start.
   const startShownAtMs = await game.page.evaluate(() => window.kazootron.startShownAt);
+  console.log(`# the start screen came ${startShownAtMs.toFixed(0)} ms after the navigation, the site hanging`);
   assert.ok(startShownAtMs <= 2000, `the start screen came ${startShownAtMs.toFixed(0)} ms after the navigation`);
   await game.press("Enter");
   await game.waitForKeyWait(showsNamePrompt);
