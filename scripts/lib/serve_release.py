@@ -78,6 +78,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
+    if len(sys.argv) not in (2, 3) or not sys.argv[1].isdigit() or int(sys.argv[1]) > 65535:
+        print("usage: python3 scripts/lib/serve_release.py PORT [FOLDER] (PORT from 0 to 65535)", file=sys.stderr)
+        sys.exit(2)
     port = int(sys.argv[1])
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(
