@@ -1,8 +1,9 @@
 // The web edition's benchmark figures, measured in Debian's headless Chromium on a local server:
-// navigation to the first title frame, bytes transferred with gzip, the page's work while the
-// game waits for a key and for a paste of a megabyte, and the page's own sound path rendered
-// offline; then key to tone as heard at a real audio server in all three engines
-// (audible_key_to_tone.mjs). Run by the C++ bench
+// navigation to the first title frame, bytes transferred with gzip, a first visit's bytes on
+// the wire file by file (brotli from the page's own server, gzip from a host that compresses
+// as it sends), the page's work while the game waits for a key and for a paste of a megabyte,
+// and the page's own sound path rendered offline; then key to tone as heard at a real audio
+// server in all three engines (audible_key_to_tone.mjs). Run by the C++ bench
 // (scripts/bench.sh), which prints the figures beside the terminal's and measures the rendered
 // tones with its spectrum meter.
 //
@@ -16,6 +17,7 @@ import { join } from "node:path";
 import { launchBrowser } from "../tests/web/support/browser.mjs";
 import { measureAudibleKeyToTone } from "./audible_key_to_tone.mjs";
 import { kEngines } from "../tests/web/support/engines.mjs";
+import { bytesOf, firstVisitOverTheWire, kFirstVisitServers } from "../tests/web/support/first_visit.mjs";
 import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "../tests/web/support/game_page.mjs";
 import { serveFolder } from "../tests/web/support/static_server.mjs";
 
@@ -72,6 +74,19 @@ try {
   figure("first title frame, slowest", `${Math.max(...firstFrames).toFixed(1)} ms`);
   const kilobytes = Math.max(...transfers) / 1024;
   figure("transferred, gzip, no cache", `${kilobytes.toFixed(1)} KB`, "<= 400 KB", kilobytes <= 400);
+
+  // A first visit as it goes over the wire until the worker has kept the release, file by
+  // file, through the page's own server (brotli) and through a host that gzips as it sends.
+  for (const { name, serve, encoding } of kFirstVisitServers) {
+    const context = await chromium.browser.createBrowserContext();
+    const { answers } = await firstVisitOverTheWire(context, serve);
+    await context.close();
+    for (const { file, encoding: sent, headerBytes, bodyBytes } of answers) {
+      figure(`first visit, ${encoding}: ${file.slice(1)}`, `${bodyBytes} B ${sent} + ${headerBytes} B head`);
+    }
+    const total = bytesOf(answers);
+    figure(`first visit, ${name}`, `${total} B in ${answers.length}`, "<= 80000 B", total <= 80000);
+  }
 
   // Waiting for a key: animation frames asked for, cells drawn and the page's main-thread work
   // over a few seconds at the name prompt.

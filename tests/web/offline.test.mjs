@@ -8,11 +8,12 @@ import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
 import { engineLacks, GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
-import { releaseNames } from "./support/release_names.mjs";
+import { kCompressedCopy, releaseFiles, releaseNames } from "./support/release_names.mjs";
 import { serveFolder } from "./support/static_server.mjs";
 
 // Each case that needs more of the browser than the page skips where the engine cannot do it:
@@ -47,9 +48,13 @@ function copyOfThePage() {
   return folder;
 }
 
+// The files the built worker keeps.
+const keptByTheBuild = () =>
+  Object.keys(JSON.parse(readFileSync(join(kWebDist, "service-worker.js"), "utf8").match(/\bkFiles\s*=\s*(\{[^}]*\})/)[1]));
+
 // Seals the folder's files again as the build does, into its service worker.
 function seal(folder) {
-  const names = readdirSync(folder).filter((name) => name !== "service-worker.js");
+  const names = keptByTheBuild();
   execFileSync(process.execPath, [join(kSource, "editions/web/offline/seal_release.mjs"),
                                   join(kSource, "editions/web/offline/service-worker.js.in"), folder, ...names]);
   return readFileSync(join(folder, "service-worker.js"), "utf8");
@@ -125,6 +130,28 @@ test("after one visit the game plays with the network gone",
   await context.close();
 });
 
+test("an installed page opens at once from what its worker kept, the site answering nothing",
+     { skip: engineLacks("serviceWorkers") }, async () => {
+  const site = await serveFolder(kWebDist);
+  servers.push(site);
+  // Where the engine opens no fresh context (WebKit), its own: the site's port is new to it.
+  const { context, game } = engineLacks("browserContexts")
+    ? { context: null, game: await GamePage.open({ url: site.url, browser: engine.browser }) }
+    : await openIn(site.url);
+  assert.equal(await workerReady(game.page), "activated");
+  site.hang();
+  // Not waiting for the page's load: a page that waited for the site would never load.
+  await game.page.reload({ waitUntil: "domcontentloaded" });
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready, { timeout: 20000 });
+  // The page's own clock, from the navigation's start.
+  const startShownAtMs = await game.page.evaluate(() => window.kazootron.startShownAt);
+  console.log(`# the start screen came ${startShownAtMs.toFixed(0)} ms after the navigation, the site hanging`);
+  assert.ok(startShownAtMs <= 2000, `the start screen came ${startShownAtMs.toFixed(0)} ms after the navigation`);
+  await game.press("Enter");
+  await game.waitForKeyWait(showsNamePrompt);
+  await (context ?? game.page).close();
+});
+
 test("the browser finds the page installable, with its icons", { skip: engineLacks("cdp") }, async () => {
   // Not in a private context of its own: the browser installs nothing from one.
   const server = await serve(kWebDist);
@@ -180,12 +207,33 @@ test("the built files hold no date and no path of the build", () => {
   const forbidden = [kSource, tmpdir() === "/tmp" ? "/tmp/" : tmpdir(), process.env.HOME ?? "/root",
                      today.toISOString().slice(0, 10), String(today.getUTCFullYear()) + "-"];
   const found = [];
-  for (const name of readdirSync(build)) {
+  for (const name of releaseFiles(build)) {
     if (name === "FONT-LICENSE.txt") continue;
     const text = readFileSync(join(build, name)).toString("latin1");
     for (const what of forbidden) if (text.includes(what)) found.push(`${name} holds ${what}`);
   }
   assert.deepEqual(found, []);
+});
+
+test("each compressed copy is its file's bytes, stamped with no name or time, and each file that compresses has both", () => {
+  const build = process.env.KAZOOTRON_WEB_DIST ?? kWebDist;
+  const names = readdirSync(build);
+  const wrong = names.filter((name) => kCompressedCopy.test(name)).filter((copy) => {
+    const original = copy.replace(kCompressedCopy, "");
+    const decode = copy.endsWith(".br") ? brotliDecompressSync : gunzipSync;
+    return !names.includes(original) || !decode(readFileSync(join(build, copy))).equals(readFileSync(join(build, original)));
+  });
+  assert.deepEqual(wrong, [], "copies that are not their file's bytes");
+  // A gzip header may name the file and its time: these name neither, so that every build of
+  // the same sources makes the same copies.
+  const stamped = names.filter((name) => name.endsWith(".gz")).filter((copy) => {
+    const header = readFileSync(join(build, copy));
+    return header[3] !== 0 || header.readUInt32LE(4) !== 0;
+  });
+  assert.deepEqual(stamped, [], "gzip copies with a name or a time in their header");
+  const uncompressed = releaseFiles(build).filter((name) => !name.endsWith(".png"))
+    .filter((name) => !names.includes(`${name}.br`) || !names.includes(`${name}.gz`));
+  assert.deepEqual(uncompressed, [], "files without both copies");
 });
 
 test("what the game needs first is asked for at once, and each file once",

@@ -1,5 +1,6 @@
 // A new release deployed reaches its players: a visitor of the first release who comes back
-// plays the next one, every file of it and none of the first's, though each of the first's was
+// plays the release kept at once, is told of the next one, and on one click plays it, every
+// file of it and none of the first's, though each of the first's was
 // kept for a year and the next one's files are older (as a rollback's are); a page open and
 // playing when the next release arrives goes on, says that a new version is ready, and takes it
 // on one click. Served as HOSTING.txt asks, by a server that validates by date alone.
@@ -145,7 +146,7 @@ function assertRunsOnly(shown, release, earlier) {
   }
 }
 
-test("a visitor of an earlier release who comes back plays the one deployed since, only its files",
+test("a visitor of an earlier release who comes back is told of the one deployed since, and plays only its files",
      { skip: engineLacks("onLineFlag") }, async () => {
   const earlier = anEarlierRelease("1.0.0");
   const next = thisReleaseDatedEarlier();
@@ -154,8 +155,13 @@ test("a visitor of an earlier release who comes back plays the one deployed sinc
   assert.equal((await releaseShown(game.page)).earlier, "1.0.0");
   await keptRelease(game.page);
 
+  // The visit opens at once what the worker kept, and learns of the new release behind it.
   site.deploy(next);
   await game.page.reload();
+  await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready, { timeout: 20000 });
+  assert.equal((await releaseShown(game.page)).earlier, "1.0.0", "the visit waited for the site");
+  await game.page.waitForSelector("#new-version", { timeout: 20000 });
+  await Promise.all([game.page.waitForNavigation(), game.page.click("#new-version button")]);
   await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready, { timeout: 20000 });
   assertRunsOnly(await releaseShown(game.page), next, earlier);
   await game.press("Enter");

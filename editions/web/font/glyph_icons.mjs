@@ -68,31 +68,33 @@ function chunk(type, data) {
   return out;
 }
 
-// The glyph scaled by the largest whole number that leaves a margin, centred, in RGB.
+// The glyph scaled by the largest whole number that leaves a margin, centred: two colours, so
+// one bit a pixel from a palette of black and yellow, a fifth of the bytes of RGB.
 function png(side) {
   const scale = Math.floor((side * 0.8) / Math.max(width, height));
   const left = Math.floor((side - width * scale) / 2);
   const upper = Math.floor((side - height * scale) / 2);
-  const raw = Buffer.alloc(side * (1 + side * 3));
+  const stride = 1 + Math.ceil(side / 8);
+  const raw = Buffer.alloc(side * stride);
   for (let y = 0; y < side; ++y) {
-    const row = y * (1 + side * 3);
+    const row = y * stride;
     raw[row] = 0;  // no filter
     for (let x = 0; x < side; ++x) {
       const gx = Math.floor((x - left) / scale);
       const gy = Math.floor((y - upper) / scale);
       if (x >= left && y >= upper && gx < width && gy < height && lit(gx, top + gy)) {
-        raw.set(kYellow, row + 1 + x * 3);
+        raw[row + 1 + (x >> 3)] |= 0x80 >> (x & 7);
       }
     }
   }
   const header = Buffer.alloc(13);
   header.writeUInt32BE(side, 0);
   header.writeUInt32BE(side, 4);
-  header[8] = 8;  // bits a channel
-  header[9] = 2;  // RGB
+  header[8] = 1;  // bits a pixel
+  header[9] = 3;  // from the palette
   return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-                        chunk("IHDR", header), chunk("IDAT", deflateSync(raw, { level: 9 })),
-                        chunk("IEND", Buffer.alloc(0))]);
+                        chunk("IHDR", header), chunk("PLTE", Buffer.from([0, 0, 0, ...kYellow])),
+                        chunk("IDAT", deflateSync(raw, { level: 9 })), chunk("IEND", Buffer.alloc(0))]);
 }
 
 writeFileSync(join(folder, "favicon.svg"), svg());

@@ -4,7 +4,9 @@
 // rollback is new names all the same. The page's modules go into one minified script with
 // esbuild, which also gets the table of the game's files under their new names; the style
 // sheet is minified; index.html and the manifest name the new names; the service worker is
-// sealed last, over all of them. Files of an earlier layout are taken away.
+// sealed last, over the files the page plays with; each file that compresses is written beside
+// itself compressed, for servers that send it so (precompress.mjs). Files of an earlier layout
+// are taken away.
 //
 //   node lay_out_release.mjs PAGE_SOURCES INPUTS OUTPUT VERSION
 //
@@ -17,6 +19,7 @@ import { dirname, extname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 
+import { compressedFrom, precompress } from "./precompress.mjs";
 import { sealRelease } from "./seal_release.mjs";
 
 const kHere = dirname(fileURLToPath(import.meta.url));
@@ -26,6 +29,10 @@ const kFixedNames = ["index.html", "service-worker.js", "manifest.webmanifest"];
 const kBuiltInputs = ["kazootron.js", "kazootron.wasm", "cp437-8x16.font", "favicon.svg", "icon-192.png",
                       "icon-512.png", "FONT-LICENSE.txt"];
 // Browsers old enough to lack these lack WebAssembly's bulk memory too.
+// What the page never needs to play, which the worker leaves to the network: the licence text
+// the credits link to, the icons and the manifest the browser reads when it installs the page,
+// and the style sheet for a page without scripts, where no worker runs.
+const kNotKept = ["FONT-LICENSE.txt", "icon-192.png", "icon-512.png", "noscript.css"];
 const kTarget = ["es2020", "chrome90", "firefox90", "safari15"];
 // Script (or, with loader "css", a style sheet) minified for those browsers.
 const minified = async (code, loader = "js") =>
@@ -40,7 +47,7 @@ export function contentName(name, bytes) {
 // A name this layout, or the one before it that copied the files as they were, could have
 // written: a fixed one, a built file's or a page source's, with or without a hash in it.
 function laidOutBefore(name, pageSourceNames) {
-  const plain = name.replace(/\.[0-9a-f]{10}(\.[\w]+)$/, "$1");
+  const plain = (compressedFrom(name) ?? name).replace(/\.[0-9a-f]{10}(\.[\w]+)$/, "$1");
   return kFixedNames.includes(plain) || kBuiltInputs.includes(plain) || pageSourceNames.includes(plain);
 }
 
@@ -110,8 +117,9 @@ export async function layOutRelease(pageSources, inputs, output, version) {
   html = html.replace(/^[ \t]+/gm, "");
   writeFileSync(join(output, "index.html"), html);
 
-  sealRelease(join(kHere, "service-worker.js.in"), output,
-              ["index.html", "manifest.webmanifest", ...Object.values(names)]);
+  const kept = Object.entries(names).filter(([plain]) => !kNotKept.includes(plain)).map(([, name]) => name);
+  sealRelease(join(kHere, "service-worker.js.in"), output, ["index.html", ...kept]);
+  precompress(output, [...kFixedNames, ...Object.values(names)]);
   return names;
 }
 

@@ -29,14 +29,24 @@ function offerNewVersion() {
   else document.body.append(notice);
 }
 
+// The worker's address names the release of the page that registers it: a page of another
+// release (a rollback's among them) registers another address, which the browser fetches
+// afresh, whatever a cache or a server's dates would say of the one worker file.
+const workerOf = (script) => `service-worker.js?release=${encodeURIComponent(script ?? "")}`;
+
 // The page the site has now, past every cache: one that runs another script is a new release.
-async function lookForANewRelease(script) {
+// A page a worker serves registers that release's worker, which says so once it has kept the
+// release's files, so that the reload opens it; any other page is told at once, as its reload
+// asks the site.
+async function lookForANewRelease(script, container) {
   try {
     const response = await fetch("index.html", { cache: "no-store", credentials: "same-origin" });
     if (!response.ok) return;
     const page = new DOMParser().parseFromString(await response.text(), "text/html");
-    const src = page.querySelector("script[type=module][src]")?.getAttribute("src");
-    if (src && src.split("/").pop() !== script) offerNewVersion();
+    const next = page.querySelector("script[type=module][src]")?.getAttribute("src")?.split("/").pop();
+    if (!next || next === script) return;
+    if (container.controller) await container.register(workerOf(next));
+    else offerNewVersion();
   } catch {
     // No network: the release kept is the one to play.
   }
@@ -63,14 +73,15 @@ export function offerOffline() {
     }
   });
   container.startMessages();
-  // Once the game's own files are in, so that the worker does not hold them up. The worker's
-  // address names this page's release: a page of another release (a rollback's among them)
-  // registers another address, which the browser fetches afresh, whatever a cache or a
-  // server's dates would say of the one worker file.
+  // Once the game's own files are in, so that the worker does not hold them up. A page its
+  // worker opened from what it kept has not asked the site: it looks for a new release then,
+  // in the background.
+  const openedByItsWorker = container.controller !== null;
   window.addEventListener("load", () => {
-    container.register(`service-worker.js?release=${encodeURIComponent(script ?? "")}`).catch(() => {});
+    container.register(workerOf(script)).catch(() => {});
+    if (openedByItsWorker && script) lookForANewRelease(script, container);
   }, { once: true });
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "visible" && script) lookForANewRelease(script);
+    if (document.visibilityState === "visible" && script) lookForANewRelease(script, container);
   });
 }

@@ -1,6 +1,7 @@
 // A web host as HOSTING.txt asks for one, serving one release and then the next when it is
 // deployed: "Cache-Control: no-cache" for the page, the worker and the manifest, a year for
-// every other file, gzip, and the security headers it names (read from it). Like Python's and
+// every other file, gzip as it sends (at level 9, or the level asked for), and the security
+// headers it names (read from it). Like Python's and
 // many plain servers it validates by date alone: a file asked for "if modified since" a date it
 // is not newer than is answered 304, which is what a rollback's older files get.
 import { createServer } from "node:http";
@@ -13,7 +14,7 @@ import { fileAsked, kTypes } from "./static_server.mjs";
 
 const kFixed = ["index.html", "service-worker.js", "manifest.webmanifest"];
 
-export async function hostRelease(folder) {
+export async function hostRelease(folder, { gzipLevel = 9 } = {}) {
   let root = normalize(folder) + sep;
   // Each request's path and status, in order.
   const log = [];
@@ -49,7 +50,7 @@ export async function hostRelease(folder) {
       return;
     }
     if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
-      body = gzipSync(body, { level: 9 });
+      body = gzipSync(body, { level: gzipLevel });
       headers["Content-Encoding"] = "gzip";
     }
     headers["Content-Length"] = body.length;

@@ -16,15 +16,22 @@ export function namedByContents(name, bytes) {
   return match !== null && createHash("sha256").update(bytes).digest("hex").startsWith(match[2]);
 }
 
+// A copy of a file compressed beside it (kazootron.3f9c0a1b2d.wasm.br): the same file, as a
+// server may send it.
+export const kCompressedCopy = /\.(br|gz)$/;
+
+// The files of the folder's release, without their compressed copies.
+export const releaseFiles = (folder) => readdirSync(folder).filter((name) => !kCompressedCopy.test(name));
+
 // Each plain name of the folder's release and the name it has there.
 export function releaseNames(folder) {
-  return Object.fromEntries(readdirSync(folder).map((name) => [plainName(name), name]));
+  return Object.fromEntries(releaseFiles(folder).map((name) => [plainName(name), name]));
 }
 
 // The files of the folder whose names are not made from their contents, besides the three
 // that keep their names.
 export function namedOtherwise(folder) {
-  return readdirSync(folder).filter((name) =>
+  return releaseFiles(folder).filter((name) =>
     !["index.html", "service-worker.js", "manifest.webmanifest"].includes(name) &&
     !namedByContents(name, readFileSync(join(folder, name))));
 }

@@ -28,7 +28,10 @@ export function fileAsked(root, request) {
 // `headers` go with every answer (the ones HOSTING.txt asks for, say: hosting_headers.mjs).
 export async function serveFolder(folder, { headers: everyAnswer = {} } = {}) {
   const root = normalize(folder) + sep;
+  // A site that has stopped answering: every request from then on waits, never answered.
+  let hanging = false;
   const server = createServer(async (request, response) => {
+    if (hanging) return;
     const asked = fileAsked(root, request);
     if (!asked) {
       response.writeHead(403).end();
@@ -54,6 +57,7 @@ export async function serveFolder(folder, { headers: everyAnswer = {} } = {}) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    hang: () => { hanging = true; },
     // A browser keeps sockets open that carry no request (a preconnect, an idle keep-alive),
     // which close() alone waits for until the server's own timeouts, a minute or more: they go.
     close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
