@@ -250,7 +250,7 @@ startGameScript(window.Module, () => ending.gameFailed("the game's script did no
 // hooks): told to whoever listens as the page starts, and again to one that asks later; no one
 // listens or asks on a player's page.
 const pageParts = { lifecycle, screen, keyboard, sound, clock, announcer, ending, replay, share: shareRecord, start,
-                    figures: gameFigures, options: pageOptions, playerInput, touchScreen: kTouchScreen };
+                    figures: gameFigures, options: pageOptions, playerInput, watchdog, touchScreen: kTouchScreen };
 const tellParts = () => window.dispatchEvent(new CustomEvent("kazootron:page-parts", { detail: pageParts }));
 window.addEventListener("kazootron:ask-for-parts", tellParts);
 tellParts();

@@ -9,9 +9,17 @@
   const kSampleRateHz = 48000;
   if (window.kazootronHooked) return;
   window.kazootronHooked = true;
+  // A fault the test put in, kept from the page as a browser that reports no failed promise
+  // would keep it (a listener of the tests', in before the page's).
+  const unreported = new Set();
+  window.addEventListener("unhandledrejection", (event) => {
+    if (!unreported.has(event.reason)) return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+  });
   window.addEventListener("kazootron:page-parts", ({ detail: parts }) => {
     const { lifecycle, screen, keyboard, sound, clock, announcer, ending, replay, share, start, figures,
-            options, playerInput } = parts;
+            options, playerInput, watchdog } = parts;
     const renderOffline = async (lastEndSubTicks, render) => {
       const frames = Math.ceil((lastEndSubTicks / 400) * kSampleRateHz) + kSampleRateHz / 10;
       const samples = await sound.renderOffline(frames, render);
@@ -46,6 +54,10 @@
       get keyWaitClockMs() { return figures.keyWaitClockMs; },
       get lastKeyAt() { return playerInput.lastKeyAt; },
       get framesDrawn() { return figures.framesDrawn; },
+      // When the game last drew, waited or read its clock, on the page's time line.
+      get lastSignOfLifeAt() { return watchdog.lastSignAt; },
+      // Whether the fault failNextResume() put in has been thrown.
+      resumeFailed: false,
       touchScreen: parts.touchScreen,
       get cellsDrawn() { return screen.cellsDrawn; },
       get palette() { return screen.palette; },
@@ -78,23 +90,42 @@
       },
       // The next time the game resumes from its wait for a key, its first call into the page
       // throws this RuntimeError inside the WebAssembly, as a trap there would: the exception
-      // leaves the game in the promise callback that resumed it.
-      failNextResume(message) {
+      // leaves the game in the promise callback that resumed it. `unreported`: the page is not
+      // told of the failed promise.
+      failNextResume(message, { unreported: keptFromThePage = false } = {}) {
+        const hooks = this;
         const module = window.Module;
         const calls = module.page;
-        const original = keyboard.keyTyped.bind(keyboard);
-        keyboard.keyTyped = () => original().then(() => {
-          keyboard.keyTyped = original;
+        const arm = () => {
           let thrown = false;
           module.page = new Proxy(calls, {
             get(target, name) {
               if (thrown) return target[name];
               thrown = true;
               module.page = calls;
-              throw new WebAssembly.RuntimeError(message);
+              hooks.resumeFailed = true;
+              const fault = new WebAssembly.RuntimeError(message);
+              if (keptFromThePage) unreported.add(fault);
+              throw fault;
             },
           });
-        });
+        };
+        // Armed as the key wakes the game, which resumes a moment later, in a promise's callback.
+        const wakeFor = (wake) => () => {
+          wake();
+          arm();
+        };
+        if (keyboard.waiter) {
+          keyboard.waiter = wakeFor(keyboard.waiter);
+          return;
+        }
+        const original = keyboard.keyTyped.bind(keyboard);
+        keyboard.keyTyped = () => {
+          keyboard.keyTyped = original;
+          const waiting = original();
+          keyboard.waiter = wakeFor(keyboard.waiter);
+          return waiting;
+        };
       },
     };
   });
