@@ -10,7 +10,6 @@ import { kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_
 import { serveFolder } from "./support/static_server.mjs";
 
 await requirePrerequisites();
-const kHeldBackMs = 5000;
 const kStartText = "Press any key or click to play";
 let engine;
 let files;
@@ -23,16 +22,15 @@ after(async () => {
   await files.close();
 });
 
-// The release's server, but its WebAssembly held back until the test lets it go, or for
-// kHeldBackMs at most: whether it has been sent yet, and the way to let it go.
+// The release's server, but its WebAssembly held back until the test lets it go, however long
+// the browser takes to show the start screen: whether it has been sent yet, and the way to let
+// it go.
 async function serverHoldingBackTheWebAssembly() {
   let letGo;
   const released = new Promise((resolve) => { letGo = resolve; });
-  const holding = setTimeout(letGo, kHeldBackMs);
-  const held = { sent: false, asked: false };
+  const held = { sent: false };
   const server = createServer(async (incoming, outgoing) => {
     if (/^\/kazootron\.[0-9a-f]{10}\.wasm$/.test(incoming.url)) {
-      held.asked = true;
       await released;
       held.sent = true;
     }
@@ -47,10 +45,7 @@ async function serverHoldingBackTheWebAssembly() {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     held,
-    letGo: () => {
-      clearTimeout(holding);
-      letGo();
-    },
+    letGo,
     close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
   };
 }
@@ -74,6 +69,7 @@ test("the start screen shows before the WebAssembly has come, and a key pressed 
     assert.equal(shown.failure, null);
     assert.ok(showsNamePrompt(shown.screen), `the key kept did not start the game:\n${shown.screen.text.join("\n")}`);
   } finally {
+    server.letGo();
     await page.close();
     await server.close();
   }

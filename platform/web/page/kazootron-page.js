@@ -146,7 +146,7 @@ frame.addEventListener("pointerdown", (event) => {
 frame.addEventListener("pointerup", (event) => {
   if (event.pointerType !== "touch") return;
   sound.gesture();
-  if (!lifecycle.running) {
+  if (!lifecycle.started) {
     startGame();
   } else if (typedPrompt) {
     textArea.focus({ preventScroll: true });
