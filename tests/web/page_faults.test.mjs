@@ -55,6 +55,30 @@ test("a game that stops without a word is named once it has neither drawn nor wa
   await game.page.close();
 });
 
+test("a game stopped without a word in a hidden tab is named only five seconds after the tab is back", async () => {
+  const game = await atTheNamePrompt({ heldClock: true });
+  await game.page.evaluate((message) => window.kazootron.failNextResume(message, { unreported: true }), kFault);
+  await game.holdClockWhen(() => window.kazootron.resumeFailed);
+  await game.press("B");
+  await game.untilClockHeld("the game's resumption failing");
+  const otherTab = await session.browser.newPage();
+  try {
+    await otherTab.bringToFront();
+    await game.page.waitForFunction(() => document.visibilityState === "hidden");
+    await game.stepClock(3 * kStillestMs);
+    assert.equal(await game.page.evaluate(() => window.kazootron.failure), null, "named in a hidden tab");
+    await game.page.bringToFront();
+    await game.page.waitForFunction(() => document.visibilityState === "visible");
+    const backAt = await game.page.evaluate(() => window.kazootron.lastSignOfLifeAt);
+    const at = await game.stepClockUntil(() => window.kazootron.failure !== null, "the watchdog's word", 2 * kStillestMs);
+    assert.ok(at - backAt >= kStillestMs && at - backAt < kStillestMs + 1000,
+              `named ${at - backAt} ms after the tab came back`);
+  } finally {
+    await otherTab.close();
+    await game.page.close();
+  }
+});
+
 // Each a game that waits as it should, for longer than the watchdog's five seconds.
 const kWaits = [
   { name: "at its wait for a key", reach: async () => atTheNamePrompt({ heldClock: true }) },
