@@ -50,7 +50,8 @@ async function serverHoldingBackTheWebAssembly() {
   };
 }
 
-test("the start screen shows before the WebAssembly has come, and a key pressed then starts the game", async () => {
+test("the start screen shows before the WebAssembly has come, and the keys pressed then start and reach the game",
+     async () => {
   const server = await serverHoldingBackTheWebAssembly();
   const page = await engine.browser.newPage();
   try {
@@ -63,11 +64,14 @@ test("the start screen shows before the WebAssembly has come, and a key pressed 
     assert.equal(await page.evaluate(() => window.kazootron.state), "starting");
     assert.equal(await page.evaluate(() => document.getElementById("status").textContent),
                  "The game starts as soon as it has loaded.");
+    // Typed during the title's tune, as the terminal takes it: the name prompt comes with it.
+    await page.keyboard.press("B");
     server.letGo();
     await page.waitForFunction(() => window.kazootron.waitingForKey || window.kazootron.failure);
     const shown = await page.evaluate(() => ({ failure: window.kazootron.failure, screen: window.kazootron.screen() }));
     assert.equal(shown.failure, null);
     assert.ok(showsNamePrompt(shown.screen), `the key kept did not start the game:\n${shown.screen.text.join("\n")}`);
+    assert.match(shown.screen.text[9], /What is your bean's name\? B /, "the key typed while the game loaded");
   } finally {
     server.letGo();
     await page.close();
