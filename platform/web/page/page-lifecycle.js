@@ -44,7 +44,6 @@ export class PageLifecycle {
 
   // The move, if it is one the page may make from here; false, and nothing changes, if not.
   moveTo(state) {
-    if (!(state in kMoves)) throw new Error(`no such state of the page: ${state}`);
     if (!kMoves[this.state].includes(state)) return false;
     const from = this.state;
     this.state = state;
