@@ -35,6 +35,11 @@ export default [
     languageOptions: { sourceType: "script", globals: globals.serviceworker },
   },
   {
+    // The browser tests' hooks into the page: a script each tab they open runs before the page's.
+    files: ["tests/web/support/*.js"],
+    languageOptions: { sourceType: "script", globals: globals.browser },
+  },
+  {
     files: ["**/*.mjs"],
     languageOptions: { sourceType: "module", globals: globals.node },
   },

@@ -145,6 +145,7 @@ add_custom_command(OUTPUT ${WEB_RELEASE_STAMP}
                    DEPENDS ${PROJECT_SOURCE_DIR}/editions/web/offline/lay_out_release.mjs
                            ${PROJECT_SOURCE_DIR}/editions/web/offline/seal_release.mjs
                            ${PROJECT_SOURCE_DIR}/editions/web/offline/precompress.mjs
+                           ${PROJECT_SOURCE_DIR}/editions/web/offline/bundle_page.mjs
                            ${PROJECT_SOURCE_DIR}/editions/web/offline/service-worker.js.in
                            ${WEB_PAGE_SOURCES} ${WEB_BUILT_FILES})
 add_custom_target(web_dist ALL DEPENDS ${WEB_RELEASE_STAMP})

@@ -8,6 +8,7 @@
 // Usage: node single_page.mjs WEB_DIST_FOLDER OUTPUT.html
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import * as esbuild from "esbuild";
 
 const [folder, output] = process.argv.slice(2);
 if (!folder || !output) {
@@ -16,13 +17,15 @@ if (!folder || !output) {
 }
 const read = (name) => readFileSync(join(folder, name));
 
-// The page's modules are one minified module already (the build's esbuild), importing and
-// exporting nothing; it runs here as a classic script, in a function of its own so that its
-// names stay its own.
+// The page's script and the parts it loads when first used (import()), bundled again into one
+// script that imports and exports nothing; it runs here as a classic script, in a function of
+// its own so that its names stay its own.
 let html = read("index.html").toString("utf8");
 const entryMatch = html.match(/<script type="module" src="([\w.-]+\.js)"><\/script>/);
 if (!entryMatch) throw new Error("index.html has no module script to start from");
-const script = read(entryMatch[1]).toString("utf8");
+const bundled = await esbuild.build({ entryPoints: [join(folder, entryMatch[1])], bundle: true, minify: true,
+                                      format: "esm", target: "es2020", write: false, logLevel: "silent" });
+const script = bundled.outputFiles[0].text;
 if (/^\s*(?:import|export)\b|\bimport\s*\(|\bimport\.meta\b/m.test(script)) {
   throw new Error(`${entryMatch[1]} imports or exports, which one page from disk cannot have`);
 }

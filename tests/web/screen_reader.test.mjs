@@ -23,6 +23,11 @@ const saysSomething = (row) => /[\p{L}\p{N}]/u.test(row);
 const announcements = (game) => game.page.evaluate(() => window.kazootron.announcements());
 const rowsShown = (game) => game.page.evaluate(() =>
   [...document.querySelectorAll("#screen-text p")].map((line) => line.textContent));
+// The reader's view loads the first time it is asked for: the rows are there once it has them.
+async function readTheScreen(game) {
+  await game.page.click("#read-screen");
+  await game.page.waitForFunction(() => document.querySelector("#screen-text p") !== null);
+}
 const kEndScreens = ["YOU WIN BEAN CHAMP!", "YOU LOSE LOSER BREATH!"];
 // What no one should hear: the pieces of the pictures, and words spelled out with hyphens.
 const kNoise = [/☻/, /§/, /<-/, /->/, /\S-\S-\S-\S/];
@@ -107,7 +112,7 @@ test("Read the screen lays out the rows that say something, and Escape goes back
   const game = await session.open();
   await game.press("Enter");
   const screen = await game.waitForKeyWait(showsNamePrompt);
-  await game.page.click("#read-screen");
+  await readTheScreen(game);
   const rows = await rowsShown(game);
   // The rows with words, each once with its number; the blank rows and the pictures left out.
   const numbered = screen.text.flatMap((row, index) => (saysSomething(row) ? [index + 1] : []));
@@ -133,7 +138,7 @@ test("three keys after Read the screen, its rows read the screen as it is then",
   await game.typeLine("green");
   await game.press("Space");
   const arena = await game.waitForKeyWait((shown) => hitPointsOn(shown) !== null);
-  await game.page.click("#read-screen");
+  await readTheScreen(game);
   const first = await rowsShown(game);
   assert.ok(first.includes(`3: ${hitPointsSaid("Bob", hitPointsOn(arena))}`), first.join("\n"));
   assert.ok(first.includes("2: Bob, Harry the Mean Spleen"), first.join("\n"));
@@ -164,7 +169,7 @@ const kPageStates = [
     await game.waitForKeyWait(showsNamePrompt);
   } },
   { name: "the screen's rows laid out, a setting changed", reach: async (game) => {
-    await game.page.click("#read-screen");
+    await readTheScreen(game);
     await game.page.click("#sound");
     await game.page.click("#flashing");
   } },

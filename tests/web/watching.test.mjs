@@ -129,6 +129,8 @@ test("a game played, not replayed, shows no watching bar", async () => {
   await game.page.waitForFunction(() => window.kazootron && window.kazootron.ready);
   await game.press("Enter");
   await game.page.waitForFunction(() => window.kazootron.waitingForKey);
-  assert.equal(await game.page.$eval("#watching", (bar) => bar.hidden), true);
+  // The bar loads with the first replay: a game of one's own has none, or none shown.
+  assert.equal(await game.page.evaluate(() => document.getElementById("watching")?.hidden ?? "none"), "none",
+               "the watching bar was loaded for a game not replayed");
   await game.page.close();
 });

@@ -1,8 +1,9 @@
 // Lays out one release of the page in its folder: every file but the page itself under a name
 // made from its contents (kazootron.3f9c0a1b2d.wasm), so that no cache, however long it keeps
 // a file and whatever the server says, can hand a page of one release a file of another, and a
-// rollback is new names all the same. The page's modules go into one minified script with
-// esbuild, which also gets the table of the game's files under their new names; the style
+// rollback is new names all the same. The page's modules go into a minified script with
+// esbuild (bundle_page.mjs; and one for each part it loads when first used), which also
+// gets the table of the game's files under their new names; the style
 // sheet is minified; index.html and the manifest name the new names; the service worker is
 // sealed last, over the files the page plays with; each file that compresses is written beside
 // itself compressed, for servers that send it so (precompress.mjs). Files of an earlier layout
@@ -19,6 +20,7 @@ import { dirname, extname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 
+import { bundlePage } from "./bundle_page.mjs";
 import { compressedFrom, precompress } from "./precompress.mjs";
 import { sealRelease } from "./seal_release.mjs";
 
@@ -77,19 +79,9 @@ export async function layOutRelease(pageSources, inputs, output, version) {
   // What the page fetches while it runs, under its release's names.
   const fetched = Object.fromEntries(["kazootron.js", "kazootron.wasm", "cp437-8x16.font"]
     .map((name) => [name, names[name]]));
-  const bundle = await esbuild.build({
-    entryPoints: [join(pageSources, "kazootron-page.js")],
-    bundle: true,
-    minify: true,
-    format: "esm",
-    target: kTarget,
-    legalComments: "none",
-    charset: "utf8",
-    write: false,
-    define: { KAZOOTRON_RELEASE_NAMES: JSON.stringify(fetched) },
-    logLevel: "silent",
-  });
-  write("kazootron-page.js", Buffer.from(bundle.outputFiles[0].contents));
+  const scripts = await bundlePage(join(pageSources, "kazootron-page.js"), {
+    target: kTarget, define: { KAZOOTRON_RELEASE_NAMES: JSON.stringify(JSON.stringify(fetched)) }, contentName });
+  for (const script of scripts) write(script.plainName, script.bytes);
 
   const manifest = JSON.parse(readFileSync(join(pageSources, "manifest.webmanifest"), "utf8"));
   for (const icon of manifest.icons ?? []) icon.src = names[icon.src] ?? icon.src;

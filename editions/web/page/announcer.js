@@ -96,7 +96,6 @@ export class Announcer {
     this.lastCaretRow = null;
     this.timer = null;
     this.lastSeen = null;
-    this.reading = false;
     // Everything said, for tools and tests; the live region keeps only the last few.
     this.history = [];
 
@@ -108,6 +107,7 @@ export class Announcer {
     hiddenFromSight(this.live);
     container.append(this.live);
 
+    // The screen's text for the reader's view, laid out once asked for (reader-view.js).
     this.rowsText = document.createElement("div");
     this.rowsText.id = "screen-text";
     this.rowsText.setAttribute("role", "region");
@@ -115,6 +115,7 @@ export class Announcer {
     this.rowsText.tabIndex = -1;
     hiddenFromSight(this.rowsText);
     container.append(this.rowsText);
+    this.reader = null;
   }
 
   // The screen changed; what it says is told once it has stood still a moment.
@@ -160,7 +161,7 @@ export class Announcer {
     if (lines.length > 0) {
       this.say(lines.map((line) => (/[.!?:]$/.test(line) ? line : `${line}.`)).join(" "));
     }
-    if (this.reading) this.showRows(rows);
+    this.reader?.then((reader) => reader?.showRows(rows));
   }
 
   // Something of the page's own, beside the game's screen.
@@ -174,29 +175,13 @@ export class Announcer {
   }
 
   // Lays out the rows that say something as text, one line each with its row number, and moves
-  // to them. They follow the screen from then on, so that what is read is what is shown.
+  // to them (reader-view.js, loaded the first time). A view that cannot load says so.
   readScreen() {
-    this.reading = true;
-    this.showRows(screenWords(this.screen().text));
-    // From now on a stop of Tab's round too.
-    this.rowsText.dataset.focusStop = "";
-    this.rowsText.focus({ preventScroll: true });
-  }
-
-  // The lines are changed in place, and only those that differ, so that a screen reader going
-  // through them keeps its place.
-  showRows(rows) {
-    const lines = rows.flatMap((words, index) => (words === "" ? [] : [`${index + 1}: ${words}`]));
-    if (lines.length === 0) lines.push("The screen is blank.");
-    const shown = this.rowsText.children;
-    while (shown.length > lines.length) this.rowsText.lastElementChild.remove();
-    while (shown.length < lines.length) this.rowsText.append(document.createElement("p"));
-    lines.forEach((line, index) => {
-      if (shown[index].textContent !== line) shown[index].textContent = line;
+    this.reader ??= import("./reader-view.js").then(({ ReaderView }) => new ReaderView(this.rowsText), (error) => {
+      this.reader = null;
+      this.say(`The screen's text could not be laid out (${error.message}).`);
+      return null;
     });
-  }
-
-  rowsShown() {
-    return [...this.rowsText.children].map((line) => line.textContent);
+    return this.reader.then((reader) => reader?.open(screenWords(this.screen().text)));
   }
 }

@@ -4,8 +4,9 @@
 const packed = globalThis.kazootronPackedFiles ?? null;
 // Each file of the release under the name the build gave it, made from its contents, so that
 // no cache can hand this page another release's copy (the build writes the table in with
-// esbuild's define; the page's sources as they are use the plain names).
-const kReleaseNames = typeof KAZOOTRON_RELEASE_NAMES === "object" ? KAZOOTRON_RELEASE_NAMES : {};
+// esbuild's define, as the text of a JSON object: an object defined would be a module of its
+// own; the page's sources as they are use the plain names).
+const kReleaseNames = typeof KAZOOTRON_RELEASE_NAMES === "string" ? JSON.parse(KAZOOTRON_RELEASE_NAMES) : {};
 const releaseName = (name) => kReleaseNames[name] ?? name;
 
 // True when the page plays from one file, with nothing to fetch and nothing to install.

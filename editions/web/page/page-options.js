@@ -140,20 +140,21 @@ function offerFullscreen(fit, focus) {
 }
 
 // Sets up the fit and the options, whose buttons give the keyboard back to the game through
-// `focus` (the page's FocusRouter); `gameStarted` is to be called as the game starts.
-export function setUpPageOptions(screen, view, focus) {
+// `focus` (the page's FocusRouter); `gameStarted` is to be called as the game starts. The fit
+// the screen has, and whether flashes are being reduced, for whoever looks at the page.
+export function setUpPageOptions(screen, focus) {
   const fit = new PageFit(document.getElementById("frame"), screen);
   offerReducedFlashing(screen, focus);
   offerShapes(fit, focus);
   offerFullscreen(fit, focus);
-  Object.defineProperties(view, {
-    screenFit: { value: () => ({ ...fit.fit, shape: fit.shape }) },
-    reducingFlashes: { get: () => screen.reducingFlashes },
-  });
   const notice = document.getElementById("flash-notice");
   return {
     gameStarted() {
       notice.hidden = true;
+    },
+    screenFit: () => ({ ...fit.fit, shape: fit.shape }),
+    get reducingFlashes() {
+      return screen.reducingFlashes;
     },
   };
 }

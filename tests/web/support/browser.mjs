@@ -18,6 +18,7 @@ import { join } from "node:path";
 
 import { kEngine, kEngines } from "./engines.mjs";
 import { describeTimeouts, kCallTimeoutMs } from "./page_calls.mjs";
+import { kPageHooksScript } from "./page_hooks.mjs";
 
 // Where Chromium is, as before there were other engines.
 export const kChromium = kEngines.chromium.executable;
@@ -71,7 +72,8 @@ export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headl
     browser = await puppeteer.launch({ executablePath: engine.executable, headless, args,
                                        userDataDir: profile, protocolTimeout: kCallTimeoutMs });
   }
-  const preparePage = (page) => {
+  const preparePage = async (page) => {
+    await page.evaluateOnNewDocument(kPageHooksScript);
     page.kazootronEngine = engine.name;
     page.kazootronDownloads = downloads;
     if (engine.name === "firefox") speakFirefoxKeyNames(page);

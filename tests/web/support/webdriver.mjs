@@ -17,6 +17,7 @@ import { join } from "node:path";
 import { gunzipSync } from "node:zlib";
 
 import { describeTimeouts, kCallTimeoutMs } from "./page_calls.mjs";
+import { kPageHooksScript } from "./page_hooks.mjs";
 
 // A command the driver has not answered in this long has hung, or a script of the page has
 // not finished: the bound of every call, on the real clock.
@@ -367,7 +368,7 @@ export class WebDriverPage {
     this.lastUrl = "about:blank";
     this.lastViewport = null;
     this.listeners = { pageerror: [], request: [] };
-    this.earlyScripts = [];
+    this.earlyScripts = [kPageHooksScript];
     this.intercepting = false;
     this.offline = false;
     this.closed = false;
@@ -414,10 +415,18 @@ export class WebDriverPage {
   async goto(url) {
     await this.run("POST", "/url", { url });
     this.lastUrl = url;
+    await this.hookPageFromDisk();
+  }
+
+  // A page from disk comes through no proxy that could put the early scripts in: the tests'
+  // hooks go in once it has loaded, and ask it for its parts.
+  async hookPageFromDisk() {
+    if (this.lastUrl.startsWith("file:")) await this.evaluate(new Function(kPageHooksScript));
   }
 
   async reload() {
     await this.run("POST", "/refresh", {});
+    await this.hookPageFromDisk();
   }
 
   // As puppeteer's, at once: the address the page was last seen at.
