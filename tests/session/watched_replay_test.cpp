@@ -111,12 +111,10 @@ class WatchedGolden {
         platform::testing::VirtualTimeOfDay timeOfDay(clock, 12 * 3600.0);
         platform::testing::ToneLog tones;
         tones_ = &tones;
-        session::ReplaySettings settings;
-        settings.watcher = &watcher;
         session::Session session;
-        session.replay(recording_, "golden", settings);
         Watched watched;
-        watched.ending = session.run({&terminal_, &clock, &tones, &timeOfDay});
+        watched.ending = session.run({&terminal_, &clock, &tones, &timeOfDay, &watcher},
+                                     session::Replay{recording_, "golden", {}});
         watched.lastShown = terminal_.lastPresented();
         watched.tones = tones.tones();
         tones_ = nullptr;
@@ -642,11 +640,10 @@ TEST(WatchersKeys, ComeFirstThoughTheRecordingsKeysAreAllLate) {
         platform::testing::ScriptedTerminal terminal;
         platform::testing::VirtualTimeOfDay timeOfDay(clock, 12 * 3600.0);
         platform::testing::ToneLog tones;
-        session::ReplaySettings settings;
-        settings.watcher = &watcher;
         session::Session session;
-        session.replay(keysAllAtTheStart(100'000), "late keys", settings);
-        const session::Ending ending = session.run({&terminal, &clock, &tones, &timeOfDay});
+        const session::Ending ending =
+            session.run({&terminal, &clock, &tones, &timeOfDay, &watcher},
+                        session::Replay{keysAllAtTheStart(100'000), "late keys", {}});
         EXPECT_EQ(watcher.pressed(), 1u) << c.name;
         if (c.paused) {
             ASSERT_FALSE(watcher.landings().empty()) << c.name << " did not pause";
