@@ -53,7 +53,7 @@ set(WEB_NEVER_WAITS
   "platform::(anonymous namespace)::MusicParser::*" "platform::(anonymous namespace)::kernel*"
   "platform::Synthesizer::*" "platform::web::WebToneSink::renderUpTo*"
   # The figures' lines and the game's text in code page 437, text only. (Not the screen's
-  # memory: it calls back whoever watches it scroll, and the console may wait there.)
+  # memory: it calls back whoever is told of its scrolling, and the console may wait there.)
   "platform::literals::operator*" "game::spleenFigureLines*" "game::beanFigureLines*"
   # The library's containers, strings, allocation, formatting and exception matching, which
   # call back only constructors and destructors.
