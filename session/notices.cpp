@@ -1,12 +1,28 @@
 #include "session/notices.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace session {
 
+class Notices::TakenInTurn {
+  public:
+    explicit TakenInTurn(std::atomic_flag& busy) : busy_(busy) {
+        while (busy_.test_and_set(std::memory_order_acquire)) {
+            std::this_thread::yield();
+        }
+    }
+    ~TakenInTurn() { busy_.clear(std::memory_order_release); }
+    TakenInTurn(const TakenInTurn&) = delete;
+    TakenInTurn& operator=(const TakenInTurn&) = delete;
+
+  private:
+    std::atomic_flag& busy_;
+};
+
 void Notices::tellEachChangeTo(Listener listener) {
-    const std::lock_guard lock(mutex_);
+    const TakenInTurn turn(busy_);
     listener_ = std::move(listener);
     if (listener_) {
         listener_(textHeld());
@@ -14,7 +30,7 @@ void Notices::tellEachChangeTo(Listener listener) {
 }
 
 void Notices::add(std::string line) {
-    const std::lock_guard lock(mutex_);
+    const TakenInTurn turn(busy_);
     if (line.empty() || std::find(lines_.begin(), lines_.end(), line) != lines_.end()) {
         return;
     }
@@ -25,12 +41,12 @@ void Notices::add(std::string line) {
 }
 
 std::vector<std::string> Notices::lines() const {
-    const std::lock_guard lock(mutex_);
+    const TakenInTurn turn(busy_);
     return lines_;
 }
 
 std::string Notices::text() const {
-    const std::lock_guard lock(mutex_);
+    const TakenInTurn turn(busy_);
     return textHeld();
 }
 

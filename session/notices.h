@@ -1,7 +1,7 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,9 +25,13 @@ class Notices {
     std::string text() const;
 
   private:
+    class TakenInTurn;
     std::string textHeld() const;
 
-    mutable std::mutex mutex_;
+    // The lines come from the game's thread and the sound's, one at a time: a flag taken in
+    // turn, not a system mutex, whose failures would bring the C library's error formatting
+    // into the web edition, which has the one thread.
+    mutable std::atomic_flag busy_;
     std::vector<std::string> lines_;
     Listener listener_;
 };
