@@ -107,10 +107,10 @@ class WatchedReplay : public platform::Terminal, public GameStarts {
     }
 
     Key waitForKey() override {
-        if (seek_.arrivesAtTheWaitFor(taken_.given + 1, battle::waitsWhereATurnBegins(kept_))) {
+        taken_.waiting = true;
+        if (seek_.arrivesAtTheWaitFor(taken_.here(), battle::waitsWhereATurnBegins(kept_))) {
             arrive();
         }
-        taken_.waiting = true;
         lookNowAndThen();
         showState();
         const Key key = replayer_->nextKey();
