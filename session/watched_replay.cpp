@@ -35,8 +35,8 @@ constexpr int kCallsBetweenLooks = 8;
 // game, and the game is taken up again from the start of the game kept before the key wanted.
 // That holds only because the game's code (game/, battle/, shows/ and the main cycle) never
 // catches everything, `catch (...)`, nor catches these: it catches nothing at all, and a
-// catch-all there would swallow a rewind and play on from the wrong key. Only the session,
-// around the whole game, catches everything.
+// catch-all there would swallow a rewind and play on from the wrong key (a test reads the
+// game's code for any catch). Only the session, around the whole game, catches everything.
 //
 // Played again up to the wait for key `target` (none: from the start as it goes).
 struct PlayAgain {
