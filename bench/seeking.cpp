@@ -82,11 +82,9 @@ double oneSeekBack(const platform::Recording& recording, int goTo = 0) {
     platform::testing::VirtualTimeOfDay timeOfDay(clock, 12 * 3600.0);
     platform::testing::ToneLog tones;
     SeekingWatcher watcher(clock, goTo);
-    session::ReplaySettings settings;
-    settings.watcher = &watcher;
     session::Session session;
-    session.replay(recording, "golden", settings);
-    session.run({&terminal, &clock, &tones, &timeOfDay});
+    session.run({&terminal, &clock, &tones, &timeOfDay, &watcher},
+                session::Replay{recording, "golden", {}});
     return watcher.milliseconds();
 }
 

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/base/program_end.h"
@@ -12,22 +13,6 @@
 
 namespace session {
 namespace {
-
-// The keeper's lines, with a look after each at whether it still keeps them.
-class WatchedKeeper : public platform::RecordingSink {
-  public:
-    WatchedKeeper(RecordingKeeper& keeper, std::function<void()> afterEachLine)
-        : keeper_(keeper), afterEachLine_(std::move(afterEachLine)) {}
-
-    void writeLine(std::string_view line) override {
-        keeper_.writeLine(line);
-        afterEachLine_();
-    }
-
-  private:
-    RecordingKeeper& keeper_;
-    std::function<void()> afterEachLine_;
-};
 
 // How `body` ended: through endProgram or by returning, through a failure, or, in a replay,
 // at the end of its recording or where it went another way.
@@ -57,102 +42,90 @@ void presentLastPicture(platform::Console& console) {
 
 }  // namespace
 
+bool playsSound(const PlayOrReplay& what) {
+    const auto* replay = std::get_if<Replay>(&what);
+    return replay == nullptr || replay->settings.speed <= 1;
+}
+
 void playTheGame(platform::Console& console, std::function<void()> battleDecided) {
     game::Context context{console, {}, std::move(battleDecided)};
     mainCycle(context);
 }
 
-Session::Session(Play play) : play_(std::move(play)) {}
+Session::Session(Game game) : game_(std::move(game)) {}
 
-void Session::recordInto(RecordingKeeper& keeper, std::string name,
-                         const platform::RecordingHeader& header) {
-    keeper_ = &keeper;
-    recordingName_ = std::move(name);
-    header_ = header;
-}
-
-void Session::replay(platform::Recording recording, std::string name, ReplaySettings settings) {
-    recording_ = std::move(recording);
-    replayName_ = std::move(name);
-    settings_ = std::move(settings);
-}
-
-Ending Session::run(const BackEnds& backEnds) {
-    Ending ending = recording_ ? replay(backEnds) : play(backEnds);
-    if (keeper_) {
-        noteWhetherTheRecordingStopped();
+Ending Session::run(const BackEnds& backEnds, const PlayOrReplay& what) {
+    Ending ending;
+    if (const auto* replay = std::get_if<Replay>(&what)) {
+        if (backEnds.watcher != nullptr) {
+            platform::SilentToneSink silence;
+            BackEnds watched = backEnds;
+            if (!playsSound(what)) {
+                watched.sound = &silence;
+            }
+            ending = watchReplay(*replay, watched, game_);
+        } else {
+            ending = replayStraight(backEnds, *replay);
+        }
+    } else {
+        const Play& play = std::get<Play>(what);
+        ending = playAndRecord(backEnds, play);
+        ending.recordingStopped = play.keeper != nullptr && play.keeper->stopped();
     }
     ending.notices = notices_.lines();
-    ending.recordingStopped = recordingStopped_;
     return ending;
 }
 
-Ending Session::play(const BackEnds& real) {
+Ending Session::playAndRecord(const BackEnds& real, const Play& play) {
     platform::Terminal* terminal = real.terminal;
     platform::TimeOfDaySource* timeOfDay = real.timeOfDay;
-    std::optional<WatchedKeeper> sink;
     std::optional<platform::GameRecorder> recorder;
     std::optional<platform::RecordingTerminal> recordedKeys;
     std::optional<platform::RecordingTimeOfDay> recordedTime;
-    if (keeper_) {
-        sink.emplace(*keeper_, [this] { noteWhetherTheRecordingStopped(); });
-        recorder.emplace(*sink, *real.clock, header_);
+    if (play.keeper != nullptr) {
+        play.keeper->sayStopsIn(notices_, play.recordingName);
+        recorder.emplace(*play.keeper, *real.clock, play.header);
         recordedKeys.emplace(*real.terminal, *recorder);
         recordedTime.emplace(*real.timeOfDay, *recorder);
         terminal = &*recordedKeys;
         timeOfDay = &*recordedTime;
     }
     platform::Console console(*terminal, *real.clock, *real.sound, *timeOfDay);
-    Ending ending = endingOf([&] { play_(console); }, false, {});
+    Ending ending = endingOf([&] { game_(console); }, false, {});
     presentLastPicture(console);
     return ending;
 }
 
-Ending Session::replay(const BackEnds& real) {
-    if (settings_.watcher) {
-        platform::SilentToneSink silence;
-        BackEnds watched = real;
-        if (!playsSound()) {
-            watched.sound = &silence;
-        }
-        return watchReplay(*recording_, replayName_, settings_, watched, play_);
-    }
+Ending Session::replayStraight(const BackEnds& real, const Replay& replay) {
     platform::Clock* clock = real.clock;
     std::optional<platform::ScaledClock> fastClock;
-    if (settings_.speed > 1) {
-        fastClock.emplace(*real.clock, settings_.speed);
+    if (replay.settings.speed > 1) {
+        fastClock.emplace(*real.clock, replay.settings.speed);
         clock = &*fastClock;
     }
     platform::SilentToneSink silence;
-    platform::ToneSink& sound = playsSound() ? *real.sound : silence;
-    platform::GameReplayer replayer(*recording_, *clock);
-    platform::ReplayTerminal replayedKeys(*real.terminal, replayer, settings_.ignorePlayersKeys);
+    platform::ToneSink& sound = replay.settings.speed <= 1 ? *real.sound : silence;
+    platform::GameReplayer replayer(replay.recording, *clock);
+    platform::ReplayTerminal replayedKeys(*real.terminal, replayer,
+                                          replay.settings.ignorePlayersKeys);
     platform::ReplayTimeOfDay replayedTime(replayer);
     platform::Console console(replayedKeys, *clock, sound, replayedTime);
 
-    Ending ending = endingOf([&] { play_(console); }, true, replayName_);
+    Ending ending = endingOf([&] { game_(console); }, true, replay.name);
     presentLastPicture(console);
     if (ending.kind != Ending::Kind::replayOver) {
         return ending;
     }
     ending.line = replayer.endSummary();
-    if (settings_.endLineRow) {
-        const int row = settings_.endLineRow();
+    if (replay.settings.endLineRow) {
+        const int row = replay.settings.endLineRow();
         Ending left =
-            endingOf([&] { replayedKeys.stopAtEnd(console.screen(), row); }, true, replayName_);
+            endingOf([&] { replayedKeys.stopAtEnd(console.screen(), row); }, true, replay.name);
         if (left.kind != Ending::Kind::replayOver) {
             return left;
         }
     }
     return ending;
-}
-
-void Session::noteWhetherTheRecordingStopped() {
-    if (recordingStopped_ || !keeper_->failed()) {
-        return;
-    }
-    recordingStopped_ = true;
-    notices_.add(recordingStoppedLine(recordingName_, keeper_->failedAtLine(), keeper_->failure()));
 }
 
 }  // namespace session

@@ -6,8 +6,8 @@
 // their own way.
 
 #include <functional>
-#include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/console/console.h"
 #include "platform/console/terminal.h"
@@ -28,6 +28,10 @@ struct BackEnds {
     platform::Clock* clock = nullptr;
     platform::ToneSink* sound = nullptr;
     platform::TimeOfDaySource* timeOfDay = nullptr;
+    // The watcher's keys and the line that says where a replay stands (see watching.h); none
+    // for a replay that plays straight through, ignoring the keyboard. A game played has no use
+    // for it.
+    Watcher* watcher = nullptr;
 };
 
 struct ReplaySettings {
@@ -40,10 +44,31 @@ struct ReplaySettings {
     // player's next key leaves. None: the edition shows the line its own way and waits for
     // nothing.
     std::function<int()> endLineRow;
-    // The watcher's keys and the line that says where the replay stands (see watching.h);
-    // none for a replay that plays straight through, ignoring the keyboard.
-    Watcher* watcher = nullptr;
 };
+
+// A game played, recorded into `keeper` as it is played if there is one; `recordingName` (fit
+// to show) names the recording when the keeper stops keeping it.
+struct Play {
+    RecordingKeeper* keeper = nullptr;
+    std::string recordingName;
+    platform::RecordingHeader header;
+};
+
+// A recording replayed in place of a game; `name` (fit to show) names it in messages.
+struct Replay {
+    platform::Recording recording;
+    std::string name;
+    ReplaySettings settings;
+};
+
+using PlayOrReplay = std::variant<Play, Replay>;
+
+inline bool isReplay(const PlayOrReplay& what) {
+    return std::holds_alternative<Replay>(what);
+}
+// Whether the session's tones are to be heard (not in a fast replay), so that an edition need
+// not open a sound device for nothing.
+bool playsSound(const PlayOrReplay& what);
 
 // The whole game, from the title to the player's QUIT; `battleDecided` is told as each battle
 // is decided, before its end screen.
@@ -51,41 +76,22 @@ void playTheGame(platform::Console& console, std::function<void()> battleDecided
 
 class Session {
   public:
-    using Play = std::function<void(platform::Console&)>;
-    explicit Session(Play play = [](platform::Console& console) { playTheGame(console); });
+    // What is played, or replayed, on the session's console.
+    using Game = std::function<void(platform::Console&)>;
+    explicit Session(Game game = [](platform::Console& console) { playTheGame(console); });
 
-    // Records the game into `keeper` as it is played; `name` (fit to show) names it when
-    // the keeper fails.
-    void recordInto(RecordingKeeper& keeper, std::string name,
-                    const platform::RecordingHeader& header);
-    // Replays this recording in place of a game; `name` (fit to show) names it in messages.
-    void replay(platform::Recording recording, std::string name, ReplaySettings settings = {});
-
-    // A replay is watched through this watcher's keys (see watching.h), if it is a replay.
-    void watchWith(Watcher* watcher) { settings_.watcher = watcher; }
-
-    bool replaying() const { return recording_.has_value(); }
-    // Whether the session's tones are to be heard (not in a fast replay), so that an edition
-    // need not open a sound device for nothing.
-    bool playsSound() const { return !recording_ || settings_.speed <= 1; }
+    // What is to be said however the session ends; an edition adds its own and is told of each.
     Notices& notices() { return notices_; }
 
-    // Plays until the game, the recording or the replay ends, however it ends, and says how.
-    Ending run(const BackEnds& backEnds);
+    // Plays or replays until the game, the recording or the replay ends, however it ends, and
+    // says how.
+    Ending run(const BackEnds& backEnds, const PlayOrReplay& what);
 
   private:
-    Ending play(const BackEnds& backEnds);
-    Ending replay(const BackEnds& backEnds);
-    void noteWhetherTheRecordingStopped();
+    Ending playAndRecord(const BackEnds& backEnds, const Play& play);
+    Ending replayStraight(const BackEnds& backEnds, const Replay& replay);
 
-    Play play_;
-    RecordingKeeper* keeper_ = nullptr;
-    std::string recordingName_;
-    platform::RecordingHeader header_;
-    bool recordingStopped_ = false;
-    std::optional<platform::Recording> recording_;
-    std::string replayName_;
-    ReplaySettings settings_;
+    Game game_;
     Notices notices_;
 };
 

@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <string>
 #include <variant>
-#include <vector>
 
 #include "battle/turn_stops.h"
 #include "platform/base/program_end.h"
 #include "platform/screen/text_colours.h"
 #include "recording/game_replayer.h"
 #include "session/game_starts.h"
-#include "session/kept_game_starts.h"
-#include "session/replay_stops.h"
+#include "session/replay_position.h"
+#include "session/replay_seek.h"
+#include "session/replay_state_line.h"
+#include "session/replay_tones.h"
+#include "session/replayed_clock.h"
 #include "session/watching.h"
+#include "session/watching_clock.h"
 
 namespace session {
 namespace {
@@ -21,48 +25,41 @@ namespace {
 using platform::Key;
 using platform::Nanoseconds;
 
-// The state line is drawn at most this often while the replay plays on.
-constexpr Nanoseconds kStateInterval = 50'000'000;
-// A seek for the next stop, wherever it is.
-constexpr int kNextStop = -1;
 // The watcher is asked for keys at every wait and once in this many of the game's calls while
 // it plays on late or makes its way to a key: often enough to answer at once, seldom enough
 // to cost nothing.
 constexpr int kCallsBetweenLooks = 8;
 
-// Thrown out of the game to play it again up to the wait for key `target` (none: played from
-// the start as it goes), from the last game start before it.
+// Going back, or on past where the game has been, unwinds the game: these are thrown from the
+// game's own calls (a wait for a key, a sleep, a game's start), out through every frame of the
+// game, and the game is taken up again from the start of the game kept before the key wanted.
+// That holds only because the game's code (game/, battle/, shows/ and the main cycle) never
+// catches everything, `catch (...)`, nor catches these: it catches nothing at all, and a
+// catch-all there would swallow a rewind and play on from the wrong key (a test reads the
+// game's code for any catch). Only the session, around the whole game, catches everything.
+//
+// Played again up to the wait for key `target` (none: from the start as it goes).
 struct PlayAgain {
     int target = 0;
     bool arrivePaused = true;
 };
-// Thrown out of the game when the watcher leaves.
+// The watcher leaves.
 struct LeaveTheReplay {};
 
-int keysIn(const platform::Recording& recording) {
-    int keys = 0;
-    for (const platform::RecordedEvent& event : recording.events) {
-        keys += std::holds_alternative<platform::RecordedKey>(event.what) ? 1 : 0;
-    }
-    return keys;
-}
-
-class WatchedReplay : public platform::Clock,
-                      public platform::ToneSink,
-                      public platform::Terminal,
-                      public GameStarts {
+// The replay's keys and screen for the game, taken from the recording under the watcher's
+// keys, and where each of its games begins.
+class WatchedReplay : public platform::Terminal, public GameStarts {
   public:
-    WatchedReplay(const platform::Recording& recording, const std::string& name,
-                  const ReplaySettings& settings, const BackEnds& backEnds,
-                  const std::function<void(platform::Console&)>& play)
-        : recording_(recording),
-          name_(name),
-          settings_(settings),
+    WatchedReplay(const Replay& replay, const BackEnds& backEnds, const Session::Game& game)
+        : replay_(replay),
           real_(backEnds),
-          play_(play),
-          watcher_(*settings.watcher),
-          speed_{std::max(settings.speed, 1), 1},
-          keys_(keysIn(recording)) {}
+          game_(game),
+          watcher_(*backEnds.watcher),
+          keys_(keysIn(replay.recording)),
+          clock_(*backEnds.clock, *backEnds.sound, {std::max(replay.settings.speed, 1), 1}),
+          seek_(keys_),
+          tones_(*backEnds.sound, clock_, seek_),
+          stateLine_(watcher_, *backEnds.clock) {}
 
     Ending run() {
         ToldOfGameStarts told(*this);
@@ -76,139 +73,80 @@ class WatchedReplay : public platform::Clock,
         }
     }
 
-    // The game's clock.
-    Nanoseconds now() override {
-        if (seeking_) {
-            return gameNow_;
-        }
-        if (paused_) {
-            return pausedAt_;
-        }
-        return anchorGame_ + (real_.clock->now() - anchorBase_) * speed_.times / speed_.parts;
-    }
-
-    void sleepUntil(Nanoseconds deadline) override {
+  private:
+    void sleepUntil(Nanoseconds deadline) {
         lookNowAndThen();
         for (;;) {
-            if (seeking_) {
-                gameNow_ = std::max(gameNow_, deadline);
+            if (seek_.underWay()) {
+                seek_.skipTo(deadline);
                 return;
             }
-            if (paused_) {
-                flushState();
+            if (clock_.paused()) {
+                stateLine_.showWhatChanged();
                 obey(watcher_.keyBefore(Watcher::kNoDeadline));
                 continue;
             }
-            if (now() >= deadline) {
+            if (clock_.now() >= deadline) {
                 return;
             }
-            const Nanoseconds baseDeadline =
-                anchorBase_ +
-                ((deadline - anchorGame_) * speed_.parts + speed_.times - 1) / speed_.times;
-            flushState();
-            if (std::optional<Key> key = watcher_.keyBefore(baseDeadline)) {
+            const Nanoseconds editionDeadline = clock_.editionMomentOf(deadline);
+            stateLine_.showWhatChanged();
+            if (std::optional<Key> key = watcher_.keyBefore(editionDeadline)) {
                 obey(key);
             }
         }
     }
-    void hold() override { real_.clock->hold(); }
-    void release() override { real_.clock->release(); }
 
-    // The game's tones, heard only at the pace they were played at.
-    void play(const platform::ScheduledTone& tone) override {
-        if (heard()) {
-            platform::ScheduledTone moved = tone;
-            moved.start += anchorBase_ - anchorGame_;
-            real_.sound->play(moved);
-        }
-    }
-    void stopAt(Nanoseconds moment) override {
-        if (heard()) {
-            real_.sound->stopAt(moment + anchorBase_ - anchorGame_);
-        }
-    }
-    void pause() override { real_.sound->pause(); }
-    void resume() override { real_.sound->resume(); }
-
+  public:
     // The game's screen, shown unless the replay is on its way to a key.
     void present(const platform::ScreenModel& screen) override {
         kept_ = screen;
-        if (!seeking_) {
+        if (!seek_.underWay()) {
             real_.terminal->present(screen);
         }
     }
 
     Key waitForKey() override {
-        const int asking = keysGiven_ + 1;
-        const bool stop =
-            firstWaitOfGame_ || battle::waitsWhereATurnBegins(kept_) || stops_.at(asking);
-        firstWaitOfGame_ = false;
-        if (stop) {
-            stops_.note(asking);
-        }
-        if (seeking_ && seekTarget_ == kNextStop && asking > seekFrom_ && stop) {
-            passAStop(asking);
-        } else if (seeking_ && asking == seekTarget_) {
+        taken_.waiting = true;
+        if (seek_.arrivesAtTheWaitFor(taken_.here(), battle::waitsWhereATurnBegins(kept_))) {
             arrive();
         }
-        inKeyWait_ = true;
         lookNowAndThen();
         showState();
         const Key key = replayer_->nextKey();
-        inKeyWait_ = false;
-        ++keysGiven_;
-        lastKeyTaken_ = now();
+        taken_.waiting = false;
+        ++taken_.given;
+        taken_.lastTakenAt = gameClock_.now();
         return key;
     }
 
-    // A game begins at its title: the replay can come back here, and the key before it, on
-    // which the last game's end screen followed, is a stop.
+    // A game begins at its title: the replay can come back here.
     void gameBegins() override {
-        firstWaitOfGame_ = true;
-        const int lastKey = keysGiven_;
-        const bool newStop = lastKey > 0 && stops_.note(lastKey);
         keepGameStart();
-        if (newStop && seeking_ && seekTarget_ == kNextStop && lastKey > seekFrom_ &&
-            stopsLeft_ == 1) {
-            // The end screen's stop is known only once the game after it begins.
-            throw PlayAgain{lastKey, arrivePaused_};
-        }
-        if (newStop && seeking_ && seekTarget_ == kNextStop && lastKey > seekFrom_) {
-            passAStop(lastKey);
+        if (seek_.passedTheEndScreensStop(taken_.given)) {
+            throw PlayAgain{taken_.given, seek_.arrivesPaused()};
         }
     }
 
   private:
-    bool heard() const { return !seeking_ && speed_.isRealTime(); }
-    int keyHere() const { return inKeyWait_ ? keysGiven_ + 1 : keysGiven_; }
-
     Ending playOnce(const PlayAgain& from) {
         real_.sound->stopAt(real_.clock->now());
-        const GameStart* start = from.target > 0 ? gameStarts_.lastBefore(from.target) : nullptr;
-        setPaused(false);
-        keysGiven_ = 0;
-        lastKeyTaken_ = 0;
-        inKeyWait_ = false;
-        ended_ = false;
-        firstWaitOfGame_ = false;
-        gameNow_ = 0;
-        anchorGame_ = 0;
-        anchorBase_ = real_.clock->now();
-        seeking_ = from.target > 0;
-        seekTarget_ = from.target;
-        seekFrom_ = 0;
-        arrivePaused_ = from.arrivePaused;
+        const GameStart* start =
+            from.target > 0 ? seek_.gameStarts().lastBefore(from.target) : nullptr;
+        clock_.restart();
+        taken_ = {};
+        end_.reset();
+        seek_.playAgainTo(from.target, from.arrivePaused, 0);
         // Made while the game's clock reads 0, the replayer counts its keys' moments from there.
-        platform::GameReplayer replayer(recording_, *this);
+        platform::GameReplayer replayer(replay_.recording, gameClock_);
         replayer_ = &replayer;
         platform::ReplayTimeOfDay replayedTime(replayer);
-        platform::Console console(*this, *this, *this, replayedTime);
+        platform::Console console(*this, gameClock_, tones_, replayedTime);
         if (start != nullptr) {
             console.resume(start->console);
             replayer.resumeAt(start->replayed);
-            keysGiven_ = start->keysTaken;
-            lastKeyTaken_ = start->lastKeyTaken;
-            gameNow_ = start->gameTime;
+            taken_ = {start->keysTaken, start->lastKeyTaken, false};
+            seek_.skipTo(start->gameTime);
             kept_ = start->console.screen;
         }
         console_ = &console;
@@ -216,25 +154,22 @@ class WatchedReplay : public platform::Clock,
         showState();
         Ending ending = ended(Ending::Kind::replayOver);
         try {
-            play_(console);
+            game_(console);
         } catch (const platform::ProgramEnd&) {
         } catch (const platform::RecordingEnded&) {
         } catch (const LeaveTheReplay&) {
-            ending.line =
-                platform::endOfRecordingSummary(keysGiven_, lastKeyTaken_, recording_.cutShortLine);
+            ending.line = platform::endOfRecordingSummary(taken_.given, taken_.lastTakenAt,
+                                                          replay_.recording.cutShortLine);
             // Left where it stood: the state says so, with the keys and time its last words say.
-            seeking_ = false;
-            ended_ = true;
-            endKey_ = keysGiven_;
-            endTime_ = lastKeyTaken_;
-            summary_ = ending.line;
+            seek_.finish();
+            end_ = TheEnd{taken_.given, taken_.lastTakenAt, ending.line};
             showState();
-            flushState();
+            stateLine_.showWhatChanged();
             return finish(ending);
         } catch (const PlayAgain&) {
             throw;
         } catch (...) {
-            return finish(faultEnding(name_));
+            return finish(faultEnding(replay_.name));
         }
         ending.line = replayer.endSummary();
         atTheEnd(replayer);
@@ -243,23 +178,20 @@ class WatchedReplay : public platform::Clock,
 
     // The last picture with the end line, until the watcher goes back or leaves.
     void atTheEnd(const platform::GameReplayer& replayer) {
-        seeking_ = false;
-        ended_ = true;
+        seek_.finish();
+        end_ = TheEnd{keys_, replayer.lastKeyTime(), replayer.endSummary()};
         platform::ScreenModel shown = kept_;
-        if (settings_.endLineRow) {
+        if (replay_.settings.endLineRow) {
             shown.writeWholeRow(
-                settings_.endLineRow(),
+                replay_.settings.endLineRow(),
                 platform::endOfRecordingLine(replayer.keysReplayed(), replayer.lastKeyTime(),
                                              replayer.cutShortLine()),
                 platform::colours::kWhite, platform::colours::kBlack);
         }
         real_.terminal->present(shown);
-        summary_ = replayer.endSummary();
-        endKey_ = keys_;
-        endTime_ = replayer.lastKeyTime();
         for (;;) {
             showState();
-            flushState();
+            stateLine_.showWhatChanged();
             const std::optional<Key> key = watcher_.keyBefore(Watcher::kNoDeadline);
             if (!key) {
                 return;
@@ -278,116 +210,50 @@ class WatchedReplay : public platform::Clock,
     }
 
     Ending finish(Ending ending) {
-        setPaused(false);
+        clock_.setPaused(false);
         return ending;
     }
 
-    // The state as it changes, shown at once when the replay pauses, plays on, ends or changes
-    // speed, and otherwise at most once in kStateInterval of the edition's time: a replay that
-    // takes thousands of keys a second would spend its time and its terminal's on the line.
-    // What is left to show is shown before the watcher is waited for.
     void showState() {
-        if (seeking_) {
+        if (seek_.underWay()) {
             return;
         }
         // At the end the time is the last key's, as the end line says it.
-        pendingState_ = {paused_,
-                         ended_,
-                         speed_,
-                         ended_ ? endKey_ : keyHere(),
-                         keys_,
-                         ended_ ? endTime_ : now(),
-                         ended_ ? summary_ : std::string()};
-        statePending_ = true;
-        if (pendingState_.paused != shownState_.paused ||
-            pendingState_.ended != shownState_.ended ||
-            !(pendingState_.speed == shownState_.speed) ||
-            real_.clock->now() - stateShownAt_ >= kStateInterval) {
-            flushState();
-        }
-    }
-    void flushState() {
-        if (!statePending_) {
-            return;
-        }
-        statePending_ = false;
-        shownState_ = pendingState_;
-        stateShownAt_ = real_.clock->now();
-        watcher_.showState(shownState_);
-    }
-
-    // Pausing holds the edition's clock and its sound, as a suspended game's are held.
-    void setPaused(bool paused) {
-        if (paused == paused_) {
-            return;
-        }
-        if (paused) {
-            pausedAt_ = now();
-            paused_ = true;
-            real_.clock->hold();
-            real_.sound->pause();
-        } else {
-            real_.clock->release();
-            real_.sound->resume();
-            anchorGame_ = pausedAt_;
-            anchorBase_ = real_.clock->now();
-            paused_ = false;
-        }
+        stateLine_.update(end_ ? WatchState{clock_.paused(), true, clock_.speed(), end_->key, keys_,
+                                            end_->time, end_->summary}
+                               : WatchState{clock_.paused(),
+                                            false,
+                                            clock_.speed(),
+                                            taken_.here(),
+                                            keys_,
+                                            clock_.now(),
+                                            {}});
     }
 
     // The replay has come to the key it was on its way to: the time of the game goes on from
     // there, or stands there for a step.
     void arrive() {
-        seeking_ = false;
-        anchorGame_ = gameNow_;
-        anchorBase_ = real_.clock->now();
-        if (paused_) {
-            pausedAt_ = gameNow_;
-        } else if (arrivePaused_) {
-            setPaused(true);
+        const Nanoseconds arrivedAt = seek_.time();
+        seek_.finish();
+        clock_.goOnFrom(arrivedAt);
+        if (seek_.arrivesPaused()) {
+            clock_.setPaused(true);
         }
         real_.terminal->present(kept_);
     }
 
-    // A seek for the next stops has come to one: there, or on to the next if more were asked.
-    void passAStop(int key) {
-        if (--stopsLeft_ > 0) {
-            seekFrom_ = key;
-            return;
-        }
-        arrive();
-    }
-
     void seekForwardTo(int target, int from, bool arrivePaused) {
-        if (!seeking_) {
+        if (!seek_.underWay()) {
             real_.sound->stopAt(real_.clock->now());
-            gameNow_ = now();
-            seeking_ = true;
         }
-        seekTarget_ = target;
-        seekFrom_ = from;
-        arrivePaused_ = arrivePaused;
+        seek_.forwardTo(target, from, arrivePaused, clock_.now());
     }
 
     void keepGameStart() {
-        if (gameStarts_.wanted(keysGiven_)) {
-            gameStarts_.keep(
-                {keysGiven_, lastKeyTaken_, now(), replayer_->position(), console_->snapshot()});
+        if (seek_.gameStarts().wanted(taken_.given)) {
+            seek_.gameStarts().keep({taken_.given, taken_.lastTakenAt, gameClock_.now(),
+                                     replayer_->position(), console_->snapshot()});
         }
-    }
-
-    void changeSpeed(const ReplaySpeed& speed) {
-        if (speed == speed_) {
-            return;
-        }
-        if (speed_.isRealTime()) {
-            real_.sound->stopAt(real_.clock->now());
-        }
-        if (!paused_ && !seeking_) {
-            anchorGame_ = now();
-            anchorBase_ = real_.clock->now();
-        }
-        speed_ = speed;
     }
 
     // What the watcher pressed meanwhile, looked at once in a few calls while the game runs on
@@ -402,153 +268,129 @@ class WatchedReplay : public platform::Clock,
         }
     }
 
-    // Acts on the watcher's key and on every other one pressed by now, in order: pauses and
-    // speeds at once, leaving at once; of the steps and jumps, each goes on from where the one
-    // before it was going, and only where the last one leads is gone to.
-    void obey(const std::optional<Key>& first) {
-        if (!first) {
-            if (paused_) {
-                // A watcher with nothing more to press leaves a paused replay.
-                throw LeaveTheReplay();
-            }
-            return;
-        }
-        const int here = ended_ ? keys_ + 1 : keyHere();
-        int wanted = 0;  // none yet: every key wanted is 1 or more
-        bool wantedPaused = paused_;
-        bool changed = false;
-        for (std::optional<Key> key = first; key; key = watcher_.keyNow()) {
-            const int from =
-                wanted > 0 ? wanted
-                           : (seeking_ && seekTarget_ != kNextStop && seekTarget_ > 0 ? seekTarget_
-                                                                                      : here);
-            switch (watchCommandOf(*key)) {
-                case WatchCommand::none:
-                    break;
-                case WatchCommand::pauseOrPlay:
-                    setPaused(!paused_);
-                    wantedPaused = paused_;
-                    changed = true;
-                    break;
-                case WatchCommand::stepForward:
-                    wanted = std::min(from + 1, keys_ + 1);
-                    wantedPaused = true;
-                    break;
-                case WatchCommand::stepBack:
-                    wanted = std::max(from - 1, 1);
-                    wantedPaused = true;
-                    break;
-                case WatchCommand::nextTurn:
-                    if (seeking_ && seekTarget_ == kNextStop) {
-                        ++stopsLeft_;  // one stop further than the seek already under way
-                    } else if (const std::optional<int> stop = stops_.knownAfter(from)) {
-                        wanted = *stop;
-                    } else {
-                        seekForwardTo(kNextStop, from, paused_);
-                        stopsLeft_ = 1;
-                        wanted = 0;
-                    }
-                    break;
-                case WatchCommand::previousTurn:
-                    wanted = stops_.before(from);
-                    // From the end a jump back holds there, as a step back does.
-                    wantedPaused = wantedPaused || ended_;
-                    break;
-                case WatchCommand::faster:
-                    changeSpeed(fasterSpeed(speed_));
-                    changed = true;
-                    break;
-                case WatchCommand::slower:
-                    changeSpeed(slowerSpeed(speed_));
-                    changed = true;
-                    break;
-                case WatchCommand::restart:
-                    throw PlayAgain{0, false};
-                case WatchCommand::leave:
-                    throw LeaveTheReplay();
-                case WatchCommand::goToKey:
-                    wanted = std::clamp(keyWantedBy(*key), 1, keys_ + 1);
-                    wantedPaused = true;
-                    break;
-            }
-        }
-        if (wanted > 0) {
-            goTo(wanted, wantedPaused);
-            return;
-        }
-        if (changed) {
-            showState();
-        }
-    }
+    void obey(const std::optional<Key>& first);
+    void goTo(int key, bool arrivePaused);
 
-    void goTo(int key, bool arrivePaused) {
-        if (ended_ && key > keys_) {
-            return;  // the end is where the replay stands
-        }
-        const int position = keyHere();
-        if (!ended_ && key > position) {
-            seekForwardTo(key, position, arrivePaused);
-            return;
-        }
-        if (!ended_ && key == position && inKeyWait_ && !seeking_) {
-            // Already there.
-            if (arrivePaused) {
-                setPaused(true);
-            }
-            showState();
-            return;
-        }
-        throw PlayAgain{key, arrivePaused};
-    }
-
-    const platform::Recording& recording_;
-    const std::string& name_;
-    const ReplaySettings& settings_;
+    const Replay& replay_;
     BackEnds real_;
-    const std::function<void(platform::Console&)>& play_;
+    const Session::Game& game_;
     Watcher& watcher_;
-    ReplaySpeed speed_;
     int keys_;
+    WatchingClock clock_;
+    ReplaySeek seek_;
+    ReplayTones tones_;
+    ReplayStateLine stateLine_;
+    ReplayedClock gameClock_{clock_, seek_, *real_.clock,
+                             [this](Nanoseconds deadline) { sleepUntil(deadline); }};
 
     platform::GameReplayer* replayer_ = nullptr;
     platform::Console* console_ = nullptr;
     platform::ScreenModel kept_;
-    int keysGiven_ = 0;
-    Nanoseconds lastKeyTaken_ = 0;
-    bool inKeyWait_ = false;
-    bool ended_ = false;
-    std::string summary_;
-    int endKey_ = 0;
-    Nanoseconds endTime_ = 0;
-    WatchState pendingState_;
-    WatchState shownState_;
-    bool statePending_ = false;
-    Nanoseconds stateShownAt_ = 0;
+    KeysTaken taken_;
+    std::optional<TheEnd> end_;
     int callsSinceLook_ = 0;
-
-    ReplayStops stops_{keys_};
-    bool firstWaitOfGame_ = false;
-    KeptGameStarts gameStarts_;
-
-    bool paused_ = false;
-    Nanoseconds pausedAt_ = 0;
-    bool seeking_ = false;
-    int seekTarget_ = 0;
-    int seekFrom_ = 0;
-    int stopsLeft_ = 0;  // of a seek for the next stops
-    bool arrivePaused_ = true;
-    Nanoseconds gameNow_ = 0;
-    Nanoseconds anchorGame_ = 0;
-    Nanoseconds anchorBase_ = 0;
 };
+
+// Acts on the watcher's key and on every other one pressed by now, in order: pauses and speeds
+// at once, leaving at once; of the steps and jumps, each goes on from where the one before it
+// was going, and only where the last one leads is gone to.
+void WatchedReplay::obey(const std::optional<Key>& first) {
+    if (!first) {
+        if (clock_.paused()) {
+            // A watcher with nothing more to press leaves a paused replay.
+            throw LeaveTheReplay();
+        }
+        return;
+    }
+    const int here = end_ ? keys_ + 1 : taken_.here();
+    int wanted = 0;  // none yet: every key wanted is 1 or more
+    bool wantedPaused = clock_.paused();
+    bool changed = false;
+    for (std::optional<Key> key = first; key; key = watcher_.keyNow()) {
+        const int from = wanted > 0 ? wanted : seek_.keyGoneTo(here);
+        switch (watchCommandOf(*key)) {
+            case WatchCommand::none:
+                break;
+            case WatchCommand::pauseOrPlay:
+                clock_.setPaused(!clock_.paused());
+                wantedPaused = clock_.paused();
+                changed = true;
+                break;
+            case WatchCommand::stepForward:
+                wanted = std::min(from + 1, keys_ + 1);
+                wantedPaused = true;
+                break;
+            case WatchCommand::stepBack:
+                wanted = std::max(from - 1, 1);
+                wantedPaused = true;
+                break;
+            case WatchCommand::nextTurn:
+                if (seek_.forTheNextStops()) {
+                    seek_.oneStopFurther();  // one stop further than the seek under way
+                } else if (const std::optional<int> stop = seek_.knownStopAfter(from)) {
+                    wanted = *stop;
+                } else {
+                    seekForwardTo(ReplaySeek::kNextStop, from, clock_.paused());
+                    wanted = 0;
+                }
+                break;
+            case WatchCommand::previousTurn:
+                wanted = seek_.stopBefore(from);
+                // From the end a jump back holds there, as a step back does.
+                wantedPaused = wantedPaused || end_.has_value();
+                break;
+            case WatchCommand::faster:
+                clock_.changeSpeed(fasterSpeed(clock_.speed()));
+                changed = true;
+                break;
+            case WatchCommand::slower:
+                clock_.changeSpeed(slowerSpeed(clock_.speed()));
+                changed = true;
+                break;
+            case WatchCommand::restart:
+                throw PlayAgain{0, false};
+            case WatchCommand::leave:
+                throw LeaveTheReplay();
+            case WatchCommand::goToKey:
+                wanted = std::clamp(keyWantedBy(*key), 1, keys_ + 1);
+                wantedPaused = true;
+                break;
+        }
+    }
+    if (wanted > 0) {
+        goTo(wanted, wantedPaused);
+        return;
+    }
+    if (changed) {
+        showState();
+    }
+}
+
+void WatchedReplay::goTo(int key, bool arrivePaused) {
+    if (end_ && key > keys_) {
+        return;  // the end is where the replay stands
+    }
+    const int position = taken_.here();
+    if (!end_ && key > position) {
+        seekForwardTo(key, position, arrivePaused);
+        return;
+    }
+    if (!end_ && key == position && taken_.waiting && !seek_.underWay()) {
+        // Already there.
+        if (arrivePaused) {
+            clock_.setPaused(true);
+        }
+        showState();
+        return;
+    }
+    throw PlayAgain{key, arrivePaused};
+}
 
 }  // namespace
 
-Ending watchReplay(const platform::Recording& recording, const std::string& name,
-                   const ReplaySettings& settings, const BackEnds& backEnds,
-                   const std::function<void(platform::Console&)>& play) {
-    WatchedReplay replay(recording, name, settings, backEnds, play);
-    return replay.run();
+Ending watchReplay(const Replay& replay, const BackEnds& backEnds, const Session::Game& game) {
+    WatchedReplay watched(replay, backEnds, game);
+    return watched.run();
 }
 
 }  // namespace session

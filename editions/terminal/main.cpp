@@ -50,23 +50,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    session::Session session;
-    const bool recordsTheGame = !recording && !options.recordPath.empty();
+    session::PlayOrReplay what = session::Play{};
     std::string problem;
     std::optional<editions::RecordingFile> file =
-        recordsTheGame ? editions::RecordingFile::create(options.recordPath, problem)
-                       : std::nullopt;
+        !recording && !options.recordPath.empty()
+            ? editions::RecordingFile::create(options.recordPath, problem)
+            : std::nullopt;
     if (recording) {
-        session.replay(std::move(*recording), replayName,
-                       editions::terminalReplaySettings(options.replaySpeed));
-    } else if (recordsTheGame) {
+        what = session::Replay{std::move(*recording), replayName,
+                               editions::terminalReplaySettings(options.replaySpeed)};
+    } else if (!options.recordPath.empty()) {
         if (!file) {
             platform::sayProblem(platform::printable(options.recordPath) +
                                  ": cannot record the game there: " + problem);
             return 2;
         }
-        session.recordInto(*file, platform::printable(options.recordPath),
-                           editions::terminalRecordingHeader(KAZOOTRON_VERSION));
+        what = session::Play{&*file, platform::printable(options.recordPath),
+                             editions::terminalRecordingHeader(KAZOOTRON_VERSION)};
     }
-    return editions::sayHowItEnded(editions::playInTerminal(options, session));
+    session::Session session;
+    return editions::sayHowItEnded(editions::playInTerminal(options, session, what));
 }

@@ -31,9 +31,9 @@ std::optional<RecordingFile> RecordingFile::create(const std::string& path, std:
 }
 
 RecordingFile::RecordingFile(RecordingFile&& other) noexcept
-    : descriptor_(other.descriptor_),
-      linesWritten_(other.linesWritten_),
-      failure_(std::move(other.failure_)) {
+    : session::RecordingKeeper(std::move(other)),
+      descriptor_(other.descriptor_),
+      linesWritten_(other.linesWritten_) {
     other.descriptor_ = -1;
 }
 
@@ -44,11 +44,11 @@ RecordingFile::~RecordingFile() {
 }
 
 void RecordingFile::writeLine(std::string_view line) {
-    if (failed()) {
+    if (stopped()) {
         return;
     }
     if (const int fault = platform::writeAll(descriptor_, line); fault != 0) {
-        failure_ = fault > 0 ? std::strerror(fault) : "nothing could be written";
+        stop(linesWritten_ + 1, fault > 0 ? std::strerror(fault) : "nothing could be written");
         return;
     }
     ++linesWritten_;

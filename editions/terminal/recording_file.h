@@ -20,19 +20,14 @@ class RecordingFile : public session::RecordingKeeper {
     RecordingFile& operator=(RecordingFile&&) = delete;
     ~RecordingFile() override;
 
+    // A write that fails (a full disk, say) stops the recording at its line.
     void writeLine(std::string_view line) override;
-
-    // Whether a write failed (a full disk, say), the line it stopped at and why.
-    bool failed() const override { return !failure_.empty(); }
-    int failedAtLine() const override { return linesWritten_ + 1; }
-    std::string failure() const override { return failure_; }
 
   private:
     explicit RecordingFile(int descriptor) : descriptor_(descriptor) {}
 
     int descriptor_;
     int linesWritten_ = 0;
-    std::string failure_;
 };
 
 // Reads and checks a whole recording. Nothing, with `message` set to the one line that says

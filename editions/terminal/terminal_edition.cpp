@@ -43,60 +43,6 @@ void dropTheTypingSoFar() {
     }
 }
 
-// The game's tones on their way to the sound device, with a look at each whether the device
-// is still there: a device that goes away is noticed while the game runs, so that the game
-// says so however it ends.
-class WatchedSound : public platform::ToneSink {
-  public:
-    WatchedSound(platform::ToneSink& sink, const platform::SdlToneSink* device,
-                 session::Notices& notices)
-        : sink_(sink), device_(device), notices_(notices) {}
-
-    void play(const platform::ScheduledTone& tone) override {
-        sink_.play(tone);
-        noteLostDevice();
-    }
-    void stopAt(platform::Nanoseconds moment) override {
-        sink_.stopAt(moment);
-        noteLostDevice();
-    }
-    void pause() override { sink_.pause(); }
-    void resume() override { sink_.resume(); }
-
-    void noteLostDevice() {
-        if (device_ && !lost_ && device_->deviceLost()) {
-            lost_ = true;
-            // No device, one that did not answer, or one that went away: the sink says which.
-            notices_.add(platform::programLine(device_->silenceNotice()));
-        }
-    }
-
-  private:
-    platform::ToneSink& sink_;
-    const platform::SdlToneSink* device_;
-    session::Notices& notices_;
-    bool lost_ = false;
-};
-
-// The terminal, with a look at the sound before each wait for a key: a device found missing
-// after the last tone (its answer comes on a thread of its own) is then on the words said when a
-// signal ends the game at the prompt.
-class SoundWatchingTerminal : public platform::Terminal {
-  public:
-    SoundWatchingTerminal(platform::Terminal& terminal, WatchedSound& sound)
-        : terminal_(terminal), sound_(sound) {}
-
-    void present(const platform::ScreenModel& screen) override { terminal_.present(screen); }
-    platform::Key waitForKey() override {
-        sound_.noteLostDevice();
-        return terminal_.waitForKey();
-    }
-
-  private:
-    platform::Terminal& terminal_;
-    WatchedSound& sound_;
-};
-
 }  // namespace
 
 std::optional<std::string> terminalRefusal() {
@@ -132,12 +78,13 @@ session::ReplaySettings terminalReplaySettings(int speed) {
     return settings;
 }
 
-session::Ending playInTerminal(const Options& options, session::Session& session) {
+session::Ending playInTerminal(const Options& options, session::Session& session,
+                               const session::PlayOrReplay& what) {
     // Whatever a library prints by itself (the sound system where there is no sound card, for
     // one) must not land on the game screen.
     platform::silenceStandardError();
     session::Notices& notices = session.notices();
-    notices.watch([](const std::string& text) { platform::setLastWords(text); });
+    notices.tellEachChangeTo([](const std::string& text) { platform::setLastWords(text); });
 
     // Set up while the game has only the one thread: setting up sets LINES and COLUMNS for
     // ncurses for a moment, which the sound's thread, once it runs, may be reading.
@@ -146,36 +93,42 @@ session::Ending playInTerminal(const Options& options, session::Session& session
     platform::SystemTimeOfDay timeOfDay;
     platform::SilentToneSink silence;
     std::unique_ptr<platform::SdlToneSink> device;
-    if (!options.mute && session.playsSound()) {
+    if (!options.mute && session::playsSound(what)) {
         std::string whyNot;
         device = platform::SdlToneSink::open(clock, "KAZOOTRON", whyNot);
         if (!device) {
             notices.add(platform::programLine(whyNot));
+        } else {
+            // No device, one that did not answer, or one that went away: the sink says which,
+            // the moment it knows, so that the game says so however it ends.
+            device->tellWhenSilent([&notices](const std::string& notice) {
+                notices.add(platform::programLine(notice));
+            });
         }
     }
-    platform::ToneSink& toneSink = device ? static_cast<platform::ToneSink&>(*device)
-                                          : static_cast<platform::ToneSink&>(silence);
-    WatchedSound sound(toneSink, device.get(), notices);
+    platform::ToneSink& sound = device ? static_cast<platform::ToneSink&>(*device)
+                                       : static_cast<platform::ToneSink&>(silence);
 
-    platform::GameHold hold(clock, toneSink);
+    platform::GameHold hold(clock, sound);
     terminal.setHoldCallbacks([&] { hold.hold(); }, [&] { hold.release(); });
     clock.setInterruptHandler([&] { terminal.handlePendingSignals(); });
-    SoundWatchingTerminal watchedTerminal(terminal, sound);
     TerminalWatcher watcher(terminal, clock);
-    session.watchWith(&watcher);
-    session::Ending ending = session.run({&watchedTerminal, &clock, &sound, &timeOfDay});
+    session::Ending ending = session.run({&terminal, &clock, &sound, &timeOfDay, &watcher}, what);
     // The state line goes, so that nothing but the last picture and its end line stays.
     watcher.clearState();
     terminal.close();
-    if (session.replaying() && ending.kind == session::Ending::Kind::replayOver) {
+    if (session::isReplay(what) && ending.kind == session::Ending::Kind::replayOver) {
         // The terminal is given back with its cursor on the row under the picture, where the
         // replay's end line stands: the shell's prompt goes on the row after it.
         (void)!write(STDOUT_FILENO, "\r\n", 2);
     }
     // From here the words are said by the caller, once.
+    notices.tellEachChangeTo(nullptr);
     platform::setLastWords({});
-    notices.watch(nullptr);
-    sound.noteLostDevice();
+    if (device) {
+        // A device that has not answered by now is found silent only when asked.
+        (void)device->deviceLost();
+    }
     ending.notices = notices.lines();
     return ending;
 }

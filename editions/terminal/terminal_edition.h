@@ -24,10 +24,12 @@ platform::RecordingHeader terminalRecordingHeader(const std::string& gameVersion
 session::ReplaySettings terminalReplaySettings(int speed);
 
 // Sets up the real terminal, clock and sound (none if muted, or for a replay that plays
-// none), runs the session on them until it ends, and gives the terminal back as it was found,
-// with the last picture left in it. Until then a signal that ends the program says the
-// session's notices on its way out, once the terminal is given back.
-session::Ending playInTerminal(const Options& options, session::Session& session);
+// none), plays or replays on them in the session until it ends (a replay under the player's
+// watching keys), and gives the terminal back as it was found, with the last picture left in
+// it. Until then a signal that ends the program says the session's notices on its way out,
+// once the terminal is given back.
+session::Ending playInTerminal(const Options& options, session::Session& session,
+                               const session::PlayOrReplay& what);
 
 // Says on standard error what the ending has to say, each line once, and gives the exit
 // status: 0 for a game quit or a replay to its end, 1 for a failure or a recording that

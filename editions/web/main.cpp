@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/printable.h"
 #include "platform/keys/typeahead.h"
@@ -42,7 +43,8 @@ struct WebEdition {
     std::string loadMessage;
     std::string link;                           // the last game link asked for
     std::string codeProblem;                    // why there was none, if there was a game
-    std::string beanName;                       // the bean of the recording loaded to replay
+    std::optional<session::Replay> toReplay;    // the recording loaded to replay, if any
+    std::string beanName;                       // its bean
     std::optional<platform::Recording> loaded;  // a copy of it, for its code
     std::string loadedName;                     // its name in messages, fit to show
     std::string tooLongToShare;  // or, for one too long to keep for that, why it is not shared
@@ -154,8 +156,8 @@ void showOnThePage(const session::Ending& ending) {
     }
 }
 
-// Hands a recording read for replay to the session, keeping its bean's name and a copy for its
-// link; the empty text, or the reader's one line if there was none to hand over.
+// Keeps a recording read for main to replay, with its bean's name and a copy for its link; the
+// empty text, or the reader's one line if there was none to keep.
 const char* replayLoaded(std::optional<platform::Recording> recording, const std::string& name) {
     if (recording) {
         edition.beanName = session::beanNameOf(*recording);
@@ -167,7 +169,7 @@ const char* replayLoaded(std::optional<platform::Recording> recording, const std
         } else {
             edition.tooLongToShare = platform::tooLongToShareLine(name);
         }
-        edition.session.replay(std::move(*recording), name);
+        edition.toReplay = session::Replay{std::move(*recording), name, {}};
     }
     return edition.loadMessage.c_str();
 }
@@ -302,19 +304,21 @@ int main() {
     edition.liveSound = &sound;
     platform::web::WebTerminal& terminal = platform::web::webTerminal();
     PageWatcher watcher(clock);
-    edition.session.watchWith(&watcher);
-    if (edition.session.replaying()) {
+    session::PlayOrReplay what = session::Play{};
+    if (edition.toReplay) {
         terminal.makeRoomForKeys(session::kWatcherKeys);
-    }
-    if (!edition.session.replaying()) {
+        what = std::move(*edition.toReplay);
+        edition.toReplay.reset();
+    } else {
         platform::RecordingHeader header;
         header.gameVersion = KAZOOTRON_VERSION;
         header.terminalColumns = platform::ScreenModel::kColumns;
         header.terminalRows = platform::ScreenModel::kRows;
-        edition.session.recordInto(edition.recordingSoFar, "the game's recording", header);
+        what = session::Play{&edition.recordingSoFar, "the game's recording", header};
     }
     HeldPageSound heldSound(sound);
-    const session::Ending ending = edition.session.run({&terminal, &clock, &heldSound, &timeOfDay});
+    const session::Ending ending =
+        edition.session.run({&terminal, &clock, &heldSound, &timeOfDay, &watcher}, what);
     edition.liveSound = nullptr;
     showOnThePage(ending);
     return 0;

@@ -32,6 +32,7 @@ set(WEB_NEVER_WAITS
   "platform::recordingFaultLine*" "platform::endOfRecordingSummary*" "platform::RangeEncoder::*" "platform::RangeDecoder::*"
   "platform::RecordedEvents::*" "platform::game_code_model::*"
   "session::watchCommandOf*" "session::recordingStoppedLine*" "session::faultEnding*"
+  "session::RecordingKeeper::*"
   "platform::GameReplayer::endSummary*" "platform::numberInListForm*"
   # Keys decoded and kept until the game takes them.
   "platform::Typeahead::*" "platform::TypedText::*" "platform::web::PageKeyboard::*"
@@ -44,18 +45,19 @@ set(WEB_NEVER_WAITS
   "session::(anonymous namespace)::WatchedReplay::keepGameStart*"
   "session::(anonymous namespace)::WatchedReplay::gameBegins*" "session::noteGameStart*"
   "session::ToldOfGameStarts::*" "session::(anonymous namespace)::WatchedReplay::showState*"
-  "session::(anonymous namespace)::WatchedReplay::setPaused*"
-  "session::(anonymous namespace)::WatchedReplay::changeSpeed*"
+  "session::WatchingClock::*" "session::ReplaySeek::*" "session::ReplayStateLine::*"
+  "session::ReplayTones::*" "session::ReplayedClock::now*" "session::ReplayedClock::hold*"
+  "session::ReplayedClock::release*" "session::ReplayedClock::~ReplayedClock*"
   "session::(anonymous namespace)::WatchedReplay::seekForwardTo*"
   "platform::Console::snapshot*" "platform::Console::resume*"
   "battle::waitsWhereATurnBegins*" "battle::(anonymous namespace)::messageRowFrom*"
-  # The lines the game says, named.
-  "platform::programLine*"
+  # The lines the game says, named, and the notices they are kept in.
+  "platform::programLine*" "session::Notices::*"
   # Tunes parsed into notes, and the notes made into samples.
   "platform::(anonymous namespace)::MusicParser::*" "platform::(anonymous namespace)::kernel*"
   "platform::Synthesizer::*" "platform::web::WebToneSink::renderUpTo*"
   # The figures' lines and the game's text in code page 437, text only. (Not the screen's
-  # memory: it calls back whoever watches it scroll, and the console may wait there.)
+  # memory: it calls back whoever is told of its scrolling, and the console may wait there.)
   "platform::literals::operator*" "game::spleenFigureLines*" "game::beanFigureLines*"
   # The library's containers, strings, allocation, formatting and exception matching, which
   # call back only constructors and destructors.

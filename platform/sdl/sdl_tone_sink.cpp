@@ -103,10 +103,14 @@ struct SdlToneSink::Shared {
         if (notice.empty()) {
             notice = why;
         }
+        const bool wasSilent = state == State::silent;
         state = State::silent;
         waiting.clear();
         wake.notify_all();
         changed.notify_all();
+        if (!wasSilent && whenSilent) {
+            whenSilent(notice);
+        }
     }
 
     bool playing() const { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING; }
@@ -144,6 +148,7 @@ struct SdlToneSink::Shared {
     Nanoseconds lastToneEnd = 0;
     std::deque<std::variant<ScheduledTone, Nanoseconds>> waiting;
     std::string notice;
+    SilenceListener whenSilent;
 
     // --- The sink's thread: every call into SDL that can block ---
     void run() {
@@ -174,6 +179,11 @@ struct SdlToneSink::Shared {
             const Nanoseconds now = clock.now();
             if (now < restFrom) {
                 wake.wait_for(lock, std::chrono::nanoseconds(restFrom - now));
+                continue;
+            }
+            if (!playing()) {
+                // Stopped of its own accord while the game went on without tones.
+                goSilent(kWentAway);
                 continue;
             }
             state = State::closing;
@@ -279,6 +289,8 @@ std::unique_ptr<SdlToneSink> SdlToneSink::open(Clock& clock, std::string_view ap
 
 SdlToneSink::~SdlToneSink() {
     std::unique_lock lock(shared_->mutex);
+    // A thread that outlives the sink has no one left to tell.
+    shared_->whenSilent = nullptr;
     shared_->quitting = true;
     shared_->wake.notify_all();
     // A thread stuck in a device that does not answer is left to end with the program; it
@@ -352,6 +364,14 @@ std::string SdlToneSink::silenceNotice() const {
     std::lock_guard lock(shared_->mutex);
     shared_->silentNow();
     return shared_->notice;
+}
+
+void SdlToneSink::tellWhenSilent(SilenceListener listener) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->whenSilent = std::move(listener);
+    if (shared_->state == Shared::State::silent && shared_->whenSilent) {
+        shared_->whenSilent(shared_->notice);
+    }
 }
 
 bool SdlToneSink::waitUntilAnswered(std::chrono::milliseconds timeout) const {

@@ -50,6 +50,12 @@ class SdlToneSink : public ToneSink {
     // The line to tell the player once the game ends: that it played silent, what to do to
     // hear it, and SDL's own reason where SDL gave one. Empty while it has sound.
     std::string silenceNotice() const;
+    // Told once, with that line, the moment the sink goes silent, on whichever thread finds it
+    // so: the sink's own (no device, one that would not open or stopped playing) or the game's
+    // (one that did not answer in time); at once if it has gone silent already. The sink's
+    // lock is held meanwhile, so the listener must not call the sink.
+    using SilenceListener = std::function<void(const std::string& notice)>;
+    void tellWhenSilent(SilenceListener listener);
 
     // For tests and measurements: waits up to `timeout` until the device has opened or been
     // given up; whether it is open.

@@ -64,5 +64,5 @@ int main(int argc, char** argv) {
             std::raise(SIGSEGV);
         }
     });
-    return editions::sayHowItEnded(editions::playInTerminal(silent, session));
+    return editions::sayHowItEnded(editions::playInTerminal(silent, session, session::Play{}));
 }

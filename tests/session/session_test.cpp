@@ -61,20 +61,19 @@ class FullDisk : public session::RecordingKeeper {
     explicit FullDisk(int roomForLines) : room_(roomForLines) {}
 
     void writeLine(std::string_view) override {
-        if (failed_ || kept_ == room_) {
-            failed_ = true;
+        if (stopped()) {
+            return;
+        }
+        if (kept_ == room_) {
+            stop(kept_ + 1, "No space left on device");
             return;
         }
         ++kept_;
     }
-    bool failed() const override { return failed_; }
-    int failedAtLine() const override { return kept_ + 1; }
-    std::string failure() const override { return "No space left on device"; }
 
   private:
     int room_;
     int kept_ = 0;
-    bool failed_ = false;
 };
 
 // The test back end, with a player who plays one whole game and types QUIT at the next.
@@ -110,13 +109,13 @@ void PrintTo(const EndingCase& c, std::ostream* out) {
 
 Ending replayed(TestBackEnd& backEnd, const std::string& text) {
     session::Session played;
-    played.replay(platform::parseRecording(text), "duel.kzr");
-    return played.run(backEnd.backEnds());
+    return played.run(backEnd.backEnds(),
+                      session::Replay{platform::parseRecording(text), "duel.kzr", {}});
 }
 
-Ending playedWith(TestBackEnd& backEnd, session::Session::Play play) {
-    session::Session played(std::move(play));
-    return played.run(backEnd.backEnds());
+Ending playedWith(TestBackEnd& backEnd, session::Session::Game game) {
+    session::Session played(std::move(game));
+    return played.run(backEnd.backEnds(), session::Play{});
 }
 
 class SessionEnding : public ::testing::TestWithParam<EndingCase> {};
@@ -133,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"QuitAfterAWholeGame",
                    [](TestBackEnd& backEnd) {
                        session::Session played;
-                       return played.run(backEnd.backEnds());
+                       return played.run(backEnd.backEnds(), session::Play{});
                    },
                    ending(Ending::Kind::quit, "")},
         EndingCase{"RecordingReplayedToItsEnd",
@@ -164,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TestBackEnd& backEnd) {
                        FullDisk disk(3);
                        session::Session played;
-                       played.recordInto(disk, "duel.kzr", {"1.0.0", 80, 25});
-                       return played.run(backEnd.backEnds());
+                       return played.run(backEnd.backEnds(),
+                                         session::Play{&disk, "duel.kzr", {"1.0.0", 80, 25}});
                    },
                    ending(Ending::Kind::quit, "",
                           {"kazootron: duel.kzr:4: the recording stopped here: No space left "
@@ -176,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                        FullDisk disk(0);
                        session::Session played(
                            [](platform::Console& console) { console.setColour(99); });
-                       played.recordInto(disk, "duel.kzr", {"1.0.0", 80, 25});
-                       return played.run(backEnd.backEnds());
+                       return played.run(backEnd.backEnds(),
+                                         session::Play{&disk, "duel.kzr", {"1.0.0", 80, 25}});
                    },
                    ending(Ending::Kind::illegalFunctionCall, "Illegal function call",
                           {"kazootron: duel.kzr:1: the recording stopped here: No space left "
@@ -200,14 +199,14 @@ TEST(SessionNotices, AreReadyAsTheyAriseAndSaidOnce) {
             readyAfterKey.push_back(told.back());
         }
     });
-    played.notices().watch([&](const std::string& text) { told.push_back(text); });
+    played.notices().tellEachChangeTo([&](const std::string& text) { told.push_back(text); });
     played.notices().add("kazootron: no sound: no audio device");
-    played.recordInto(disk, "duel.kzr", {"1.0.0", 80, 25});
     backEnd.terminal.setPlayer({});
     for (int key = 0; key < 3; ++key) {
         backEnd.terminal.pressKey(" ");
     }
-    const Ending end = played.run(backEnd.backEnds());
+    const Ending end =
+        played.run(backEnd.backEnds(), session::Play{&disk, "duel.kzr", {"1.0.0", 80, 25}});
 
     const std::string soundLine = "kazootron: no sound: no audio device";
     const std::string stopLine =
@@ -228,8 +227,9 @@ TEST(SessionReplay, HoldsTheLastPictureWithItsLineWhereTheEditionAsks) {
     session::Session played;
     session::ReplaySettings settings;
     settings.endLineRow = [] { return 25; };
-    played.replay(platform::parseRecording(goldenText()), "duel.kzr", settings);
-    const Ending end = played.run(backEnd.backEnds());
+    const Ending end =
+        played.run(backEnd.backEnds(),
+                   session::Replay{platform::parseRecording(goldenText()), "duel.kzr", settings});
     EXPECT_EQ(end.kind, Ending::Kind::replayOver);
     EXPECT_EQ(backEnd.terminal.keysLeft(), 0U) << "the key that leaves was not waited for";
     EXPECT_EQ(platform::testing::textAt(backEnd.terminal.lastPresented(), 25, 1, 60),
@@ -243,9 +243,10 @@ TEST(SessionReplay, IsSilentOnlyWhenFast) {
         session::Session played;
         session::ReplaySettings settings;
         settings.speed = speed;
-        played.replay(platform::parseRecording(goldenText()), "duel.kzr", settings);
-        EXPECT_EQ(played.playsSound(), speed == 1) << "speed " << speed;
-        EXPECT_EQ(played.run(backEnd.backEnds()).kind, Ending::Kind::replayOver);
+        const session::PlayOrReplay replay =
+            session::Replay{platform::parseRecording(goldenText()), "duel.kzr", settings};
+        EXPECT_EQ(session::playsSound(replay), speed == 1) << "speed " << speed;
+        EXPECT_EQ(played.run(backEnd.backEnds(), replay).kind, Ending::Kind::replayOver);
         EXPECT_EQ(backEnd.tones.tones().empty(), speed > 1) << "speed " << speed;
     }
 }

@@ -111,12 +111,10 @@ class WatchedGolden {
         platform::testing::VirtualTimeOfDay timeOfDay(clock, 12 * 3600.0);
         platform::testing::ToneLog tones;
         tones_ = &tones;
-        session::ReplaySettings settings;
-        settings.watcher = &watcher;
         session::Session session;
-        session.replay(recording_, "golden", settings);
         Watched watched;
-        watched.ending = session.run({&terminal_, &clock, &tones, &timeOfDay});
+        watched.ending = session.run({&terminal_, &clock, &tones, &timeOfDay, &watcher},
+                                     session::Replay{recording_, "golden", {}});
         watched.lastShown = terminal_.lastPresented();
         watched.tones = tones.tones();
         tones_ = nullptr;
@@ -420,27 +418,115 @@ INSTANTIATE_TEST_SUITE_P(Speeds, WatchingAtASpeed, testing::ValuesIn(session::kW
                                     std::to_string(named.param.parts);
                          });
 
-TEST(WatchingKeys, EachKeyHasItsCommand) {
-    using session::WatchCommand;
-    const std::vector<std::pair<Key, WatchCommand>> table = {
-        {" ", WatchCommand::pauseOrPlay},
-        {".", WatchCommand::stepForward},
-        {platform::specialKey('M'), WatchCommand::stepForward},
-        {",", WatchCommand::stepBack},
-        {platform::specialKey('K'), WatchCommand::stepBack},
-        {"]", WatchCommand::nextTurn},
-        {"[", WatchCommand::previousTurn},
-        {"+", WatchCommand::faster},
-        {"=", WatchCommand::faster},
-        {"-", WatchCommand::slower},
-        {platform::specialKey('G'), WatchCommand::restart},
-        {"q", WatchCommand::leave},
-        {platform::kEscapeKey, WatchCommand::leave},
-        {"x", WatchCommand::none},
-        {platform::kEnterKey, WatchCommand::none},
+// Stands the replay paused at key `kAt`, presses one key there, and keeps the state the replay
+// shows next, when it next asks the watcher (or, for a key that leaves, as it ends).
+class OneKeyWatcher : public session::Watcher {
+  public:
+    static constexpr int kAt = 40;
+    OneKeyWatcher(platform::testing::VirtualClock& clock, Key key)
+        : clock_(clock), key_(std::move(key)) {}
+
+    std::optional<Key> keyBefore(platform::Nanoseconds deadline) override {
+        switch (stage_) {
+            case Stage::goingThere:
+                if (state_.paused && state_.key == kAt) {
+                    stage_ = Stage::pressed;
+                    return key_;
+                }
+                if (!asked_) {
+                    asked_ = true;
+                    return session::goToKeyRequest(kAt);
+                }
+                break;
+            case Stage::pressed:
+                stage_ = Stage::leaving;
+                after_ = state_;
+                return "q";
+            case Stage::leaving:
+                break;
+        }
+        if (deadline != kNoDeadline) {
+            clock_.sleepUntil(deadline);
+        }
+        return std::nullopt;
+    }
+    std::optional<Key> keyNow() override { return std::nullopt; }
+    void showState(const WatchState& state) override {
+        state_ = state;
+        if (stage_ == Stage::pressed) {
+            after_ = state;
+        }
+    }
+    bool pressed() const { return stage_ != Stage::goingThere; }
+    const WatchState& after() const { return after_; }
+
+  private:
+    enum class Stage { goingThere, pressed, leaving };
+    platform::testing::VirtualClock& clock_;
+    Key key_;
+    Stage stage_ = Stage::goingThere;
+    bool asked_ = false;
+    WatchState state_;
+    WatchState after_;
+};
+
+// Every key a watcher can press, pressed on a replay paused at key 40, against what the replay
+// shows next: where it stands, whether it plays, at what speed, or that it has ended.
+TEST(WatchingKeys, EachKeyDoesItsOwnThingToAPausedReplay) {
+    using session::ReplaySpeed;
+    constexpr int at = OneKeyWatcher::kAt;
+    struct Case {
+        const char* name;
+        Key key;
+        std::function<bool(const WatchState&)> expected;
+        const char* means;
     };
-    for (const auto& [key, command] : table) {
-        EXPECT_EQ(session::watchCommandOf(key), command) << "key of " << key.size() << " bytes";
+    const auto pausedAt = [](int key, ReplaySpeed speed = {1, 1}) {
+        return [key, speed](const WatchState& after) {
+            return after.paused && !after.ended && after.key == key && after.speed == speed;
+        };
+    };
+    const auto ended = [](const WatchState& after) { return after.ended; };
+    const std::vector<Case> cases = {
+        {"Space", " ", [](const WatchState& after) { return !after.paused && after.key >= at; },
+         "playing on from key 40"},
+        {"Period", ".", pausedAt(at + 1), "paused at key 41"},
+        {"Right", platform::specialKey('M'), pausedAt(at + 1), "paused at key 41"},
+        {"Comma", ",", pausedAt(at - 1), "paused at key 39"},
+        {"Left", platform::specialKey('K'), pausedAt(at - 1), "paused at key 39"},
+        {"CloseBracket", "]",
+         [](const WatchState& after) { return after.paused && after.key > at; },
+         "paused at a stop after key 40"},
+        {"OpenBracket", "[", [](const WatchState& after) { return after.paused && after.key < at; },
+         "paused at a stop before key 40"},
+        {"Plus", "+", pausedAt(at, {2, 1}), "paused at key 40, speed 2"},
+        {"Equals", "=", pausedAt(at, {2, 1}), "paused at key 40, speed 2"},
+        {"Minus", "-", pausedAt(at, {1, 2}), "paused at key 40, speed 1/2"},
+        {"Home", platform::specialKey('G'),
+         [](const WatchState& after) {
+             return !after.paused && after.key == 0 && after.gameTime == 0;
+         },
+         "playing from the title, key 0 at 0:00"},
+        {"q", "q", ended, "ended"},
+        {"Q", "Q", ended, "ended"},
+        {"Escape", platform::kEscapeKey, ended, "ended"},
+        {"GoToKey12", session::goToKeyRequest(12), pausedAt(12), "paused at key 12"},
+        {"x", "x", pausedAt(at), "still paused at key 40"},
+        {"Enter", platform::kEnterKey, pausedAt(at), "still paused at key 40"},
+    };
+    WatchedGolden golden("whole_game");
+    for (const Case& c : cases) {
+        OneKeyWatcher watcher(golden.clock(), c.key);
+        const Watched watched = golden.watchWith(watcher);
+        ASSERT_TRUE(watcher.pressed()) << c.name << ": the replay never stood paused at key 40";
+        const WatchState& after = watcher.after();
+        EXPECT_TRUE(c.expected(after)) << c.name << ": expected " << c.means << ", got \""
+                                       << session::watchStateLine(after) << "\"";
+        if (after.paused && !after.ended && after.key >= 1) {
+            EXPECT_TRUE(golden.terminal().lastPresented() == golden.screenAtKey(after.key))
+                << c.name << ": key " << after.key << " showed another screen than its player's";
+        }
+        EXPECT_EQ(watched.ending.kind, session::Ending::Kind::replayOver) << c.name;
     }
 }
 
@@ -642,11 +728,10 @@ TEST(WatchersKeys, ComeFirstThoughTheRecordingsKeysAreAllLate) {
         platform::testing::ScriptedTerminal terminal;
         platform::testing::VirtualTimeOfDay timeOfDay(clock, 12 * 3600.0);
         platform::testing::ToneLog tones;
-        session::ReplaySettings settings;
-        settings.watcher = &watcher;
         session::Session session;
-        session.replay(keysAllAtTheStart(100'000), "late keys", settings);
-        const session::Ending ending = session.run({&terminal, &clock, &tones, &timeOfDay});
+        const session::Ending ending =
+            session.run({&terminal, &clock, &tones, &timeOfDay, &watcher},
+                        session::Replay{keysAllAtTheStart(100'000), "late keys", {}});
         EXPECT_EQ(watcher.pressed(), 1u) << c.name;
         if (c.paused) {
             ASSERT_FALSE(watcher.landings().empty()) << c.name << " did not pause";

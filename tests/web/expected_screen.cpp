@@ -161,8 +161,9 @@ int main(int argc, char** argv) {
         platform::testing::ToneLog toneLog;
         FixedTimeOfDay notRead(0);
         session::Session replay;
-        replay.replay(std::move(*recording), argv[2]);
-        const session::Ending ending = replay.run({&display, &clock, &toneLog, &notRead});
+        const session::Ending ending =
+            replay.run({&display, &clock, &toneLog, &notRead},
+                       session::Replay{std::move(*recording), argv[2], {}});
         if (ending.kind != session::Ending::Kind::replayOver) {
             std::fprintf(stderr, "%s\n", ending.line.c_str());
             return 1;

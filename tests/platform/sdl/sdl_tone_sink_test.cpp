@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -24,6 +26,25 @@ class StillClock : public Clock {
 
   private:
     std::atomic<Nanoseconds> time_{5 * kNanosecondsPerSecond};
+};
+
+// The notices a sink's silence listener was given, from whichever thread gave them.
+class ToldOfSilence {
+  public:
+    SdlToneSink::SilenceListener listener() {
+        return [this](const std::string& notice) {
+            const std::lock_guard lock(mutex_);
+            told_.push_back(notice);
+        };
+    }
+    std::vector<std::string> told() const {
+        const std::lock_guard lock(mutex_);
+        return told_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> told_;
 };
 
 // Chooses the SDL audio driver for one test and puts the old choice back after.
@@ -78,8 +99,15 @@ TEST_F(SdlToneSinkTest, UnknownDriverReportsWhyAndLeavesTheGameSilent) {
     std::string whyNot;
     const auto sink = SdlToneSink::open(clock_, "KAZOOTRON tests", whyNot);
     ASSERT_NE(sink, nullptr) << whyNot;
+    // Told from the sink's thread as it finds no device, or at once if it had already.
+    ToldOfSilence toldFirst;
+    sink->tellWhenSilent(toldFirst.listener());
     EXPECT_FALSE(sink->waitUntilAnswered(std::chrono::seconds(5)));
     EXPECT_TRUE(sink->deviceLost());
+    EXPECT_EQ(toldFirst.told(), std::vector<std::string>{sink->silenceNotice()});
+    ToldOfSilence toldLate;
+    sink->tellWhenSilent(toldLate.listener());
+    EXPECT_EQ(toldLate.told(), std::vector<std::string>{sink->silenceNotice()});
     // The player's sentence first, then SDL's own words for whoever looks into it.
     const std::string notice = sink->silenceNotice();
     EXPECT_TRUE(
@@ -103,6 +131,8 @@ TEST_F(SdlToneSinkTest, ADeviceThatDoesNotAnswerIsGivenUpAfterASecondOfTheClock)
     std::string whyNot;
     auto sink = SdlToneSink::open(clock_, "KAZOOTRON tests", whyNot);
     ASSERT_NE(sink, nullptr) << whyNot;
+    ToldOfSilence told;
+    sink->tellWhenSilent(told.listener());
     // Every call returns while the device hangs; the tones wait for it.
     sink->play({440, clock_.now(), 22});
     sink->stopAt(clock_.now() + kNanosecondsPerSubTick);
@@ -112,8 +142,13 @@ TEST_F(SdlToneSinkTest, ADeviceThatDoesNotAnswerIsGivenUpAfterASecondOfTheClock)
     EXPECT_FALSE(sink->deviceLost()) << "given up before its second was over";
     clock_.advance(kNanosecondsPerSecond - 1);
     EXPECT_FALSE(sink->deviceLost());
+    EXPECT_TRUE(told.told().empty()) << "told of a silence before its second was over";
     clock_.advance(1);
+    // The next tone finds it given up, and says so that moment.
+    sink->play({440, clock_.now(), 22});
+    EXPECT_EQ(told.told().size(), 1U);
     EXPECT_TRUE(sink->deviceLost());
+    EXPECT_EQ(told.told().size(), 1U) << "told of the same silence twice";
     EXPECT_EQ(sink->silenceNotice(),
               "the sound device did not answer within a second, so the game played silent. To "
               "hear it, check that the sound system is running, then play again.");
