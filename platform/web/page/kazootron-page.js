@@ -300,15 +300,18 @@ const offerShare = () => share.offer();
 document.getElementById("controls").append(share.element);
 const watchingBar = createWatchingBar({
   pressKey: (key) => (key.named ? keyboard.pressNamedKey(key.named) : keyboard.typeText(key.text)),
-  goToKey: (key) => window.Module._kazootronWatchGoToKey(key),
+  goToKey: (key) => {
+    window.Module._kazootronWatchGoToKey(key);
+    keyboard.wakeWatcher();
+  },
   afterClick: (event) => focus.afterClick(event),
 });
 document.getElementById("controls").before(watchingBar.element);
 // Where the replay stands, as the game says it; at its end the replay's line goes under the
 // screen while the watching keys can still go back.
-function watchState(line, paused, ended, key, keys, summary) {
+function watchState(line, paused, ended, key, keys, summary, speed) {
   view.watchState = line;
-  watchingBar.show(line, key, keys);
+  watchingBar.show(line, key, keys, { paused, ended, speed });
   if (ended) {
     replayEnded(summary);
     view.watchingTheEnd = true;
@@ -391,6 +394,7 @@ window.Module = {
       announcer.keyWait();
       return keyboard.keyTyped();
     },
+    watchingKeyBefore: (deadline) => keyboard.watchingKeyBefore(clock, deadline),
     setTables(screenSize, unicodeOfCode, palette, cellLayout, keyOutcomes, largestRecordingBytes,
       longestGameCode, programName) {
       setProgramName(programName);
