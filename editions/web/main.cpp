@@ -57,16 +57,17 @@ constexpr std::size_t kLargestSharedEvents = platform::kLargestGameCodeText / 10
 
 // The replay's state, its speed as the line would say it ("2", "1/4"), which a paused line
 // leaves out.
+// clang-format off
 EM_JS(void, kazootron_watch_state,
       (const char* line, int paused, int ended, int key, int keys, const char* summary,
-       int speedTimes, int speedParts),
-      {
-          if (Module.page.watchState) {
-              Module.page.watchState(
-                  UTF8ToString(line), !!paused, !!ended, key, keys, UTF8ToString(summary),
-                  speedParts == = 1 ? `$ { speedTimes }` : `${speedTimes} / $ { speedParts }`);
-          }
-      });
+       int speedTimes, int speedParts), {
+    if (Module.page.watchState) {
+        Module.page.watchState(UTF8ToString(line), !!paused, !!ended, key, keys,
+                               UTF8ToString(summary),
+                               speedParts === 1 ? String(speedTimes) : speedTimes + "/" + speedParts);
+    }
+});
+// clang-format on
 
 // The page's own time, which no pause holds, and a turn for the page's main thread: its input,
 // its drawing and its scripts, between two of the game's calls.
