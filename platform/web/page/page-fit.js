@@ -67,6 +67,8 @@ export function viewHeightFor(visual, layoutHeight) {
   return visual.height < layoutHeight - 1 ? visual.height : null;
 }
 
+import { PhoneKeyboard } from "./phone-keyboard.js";
+
 export class PageFit {
   // `room` is the element the screen is centred in; `screen` the TextScreen and its canvas.
   constructor(room, screen) {
@@ -99,6 +101,7 @@ export class PageFit {
     window.addEventListener("resize", () => this.queueRefit());
     window.visualViewport?.addEventListener("resize", () => this.followView());
     window.visualViewport?.addEventListener("scroll", () => this.followView());
+    this.phoneKeyboard = new PhoneKeyboard(room.querySelector("textarea"), () => this.queueRefit());
     this.followView();
     this.watchRatio();
     this.refit();
@@ -151,7 +154,8 @@ export class PageFit {
     const fit = chooseFit({ left: box.left * ratio, top: box.top * ratio, right: box.right * ratio,
                             bottom: box.bottom * ratio }, ratio, this.shape, fullscreen);
     const laidOutFor = JSON.stringify([fit, ratio, box.left, box.top, box.width, box.height]);
-    this.fit = { ...fit, ratio, fullscreen, room: { width: box.width, height: box.height } };
+    this.fit = { ...fit, ratio, fullscreen, keyboardUp: this.phoneKeyboard.up,
+                 room: { width: box.width, height: box.height } };
     // The same room again (a resize that came to nothing): the layout stands as it is.
     if (laidOutFor === this.laidOutFor) return;
     this.laidOutFor = laidOutFor;
