@@ -1,7 +1,8 @@
 // A first visit is small: everything the page loads until the game can start, the service
-// worker it registers included, comes to at most 105 KB gzip-compressed (each file as a gzip
+// worker it registers included, comes to at most 106 KB gzip-compressed (each file as a gzip
 // server sends it, at level 9): the game itself, its replays that answer their watcher at once and
-// its links that refuse any damage in one line, with a few kilobytes to spare.
+// its links that refuse any damage in one line, a watching bar a screen reader can follow, a
+// phone's keyboard that leaves the screen its room and a phone's share sheet.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -13,7 +14,7 @@ import { GamePage, kWebDist, requirePrerequisites } from "./support/game_page.mj
 import { serveFolder } from "./support/static_server.mjs";
 
 await requirePrerequisites();
-const kLargestFirstVisitBytes = 105 * 1000;
+const kLargestFirstVisitBytes = 106 * 1000;
 let engine;
 let server;
 before(async () => {
@@ -25,7 +26,7 @@ after(async () => {
   await server.close();
 });
 
-test("a first visit loads at most 105 KB gzip", async () => {
+test("a first visit loads at most 106 KB gzip", async () => {
   const game = await GamePage.open({ url: server.url, browser: engine.browser });
   // The worker comes once the page has loaded; its script is part of the visit.
   await game.page.waitForFunction(() => navigator.serviceWorker?.getRegistration().then((registration) => !!registration),

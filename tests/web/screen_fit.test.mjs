@@ -8,7 +8,7 @@
 import assert from "node:assert/strict";
 import { after, before, test as nodeTest } from "node:test";
 
-import { engineLacks, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { engineLacks, GamePage, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 import { decodePng } from "./support/png.mjs";
 import { partOf } from "./support/parts.mjs";
 
@@ -306,6 +306,51 @@ for (const { held, window, left, leastWidth = 0, leastHeight = 0 } of kPhoneKeyb
     const controls = await page.$eval("#controls", (element) => element.getBoundingClientRect().bottom);
     assert.ok(controls <= window.height, `the controls end at ${controls}, in the ${window.height} high window`);
     await page.close();
+  });
+}
+
+// The page as it first loads, on a phone and on a desktop, a first visit (a context of its own,
+// with none of the settings the other cases keep): nothing on it moves once it is drawn (the
+// screen is shown only where it is fitted, the controls are all there from the first frame),
+// and no text on it is smaller than a phone's reader can read.
+const kFirstLoads = [
+  { on: "a phone", viewport: { width: 412, height: 823, deviceScaleFactor: 1.75, ...kTouchScreen } },
+  { on: "a desktop", viewport: { width: 1350, height: 940, deviceScaleFactor: 1 } },
+];
+const kLeastTextPx = 12;
+for (const { on, viewport } of kFirstLoads) {
+  test(`nothing moves as the page loads on ${on}, and its text is readable`, { skip: engineLacks("layoutShifts") },
+       async () => {
+    const firstVisit = await session.browser.createBrowserContext();
+    const loaded = await GamePage.open({
+      url: session.url,
+      browser: firstVisit,
+      prepare: async (page) => {
+        await page.setViewport(viewport);
+        await page.evaluateOnNewDocument(() => {
+          window.layoutShifts = [];
+          new PerformanceObserver((entries) => {
+            for (const shift of entries.getEntries()) {
+              window.layoutShifts.push(`${shift.value.toFixed(4)} at ${shift.startTime.toFixed(0)} ms: ` +
+                shift.sources.map((source) => source.node?.id || source.node?.nodeName).join(", "));
+            }
+          }).observe({ type: "layout-shift", buffered: true });
+        });
+      },
+    });
+    // The start screen drawn, and two frames after it for any shift it brings.
+    await loaded.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const { shifts, small } = await loaded.page.evaluate((least) => ({
+      shifts: window.layoutShifts,
+      small: [...document.querySelectorAll("main *")]
+        .filter((element) => element.checkVisibility() && [...element.childNodes]
+          .some((node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== ""))
+        .map((element) => `${element.id || element.nodeName}: ${getComputedStyle(element).fontSize}`)
+        .filter((size) => parseFloat(size.split(": ")[1]) < least),
+    }), kLeastTextPx);
+    assert.deepEqual(shifts, [], "the page's layout shifts");
+    assert.deepEqual(small, [], `text under ${kLeastTextPx} CSS pixels`);
+    await firstVisit.close();
   });
 }
 

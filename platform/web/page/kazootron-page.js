@@ -6,7 +6,6 @@ import { Announcer } from "./announcer.js";
 import { FocusRouter, kGameKey } from "./focus.js";
 import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
-import { pageButton } from "./page-button.js";
 import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { setUpPageOptions, showToggle } from "./page-options.js";
@@ -56,6 +55,8 @@ const view = {
   shareOffered: false,
   sharedLink: null,
   sharedLinkCopied: null,
+  // How it went: "shared" (the phone's share sheet), "put away", "copied" or "shown".
+  sharedLinkWent: null,
   // As the game hands them over with its tables: how it packs a cell (each field's shift and
   // mask), and the largest recording its reader takes, which the page does not even read.
   cellLayout: null,
@@ -288,16 +289,13 @@ downloadButton.addEventListener("click", (event) => {
   focus.afterClick(event);
 });
 // The 25 rows as text, for a screen reader to go through; Escape goes back to the game.
-const readButton = pageButton("Read the screen", {
-  id: "read-screen", title: "Lays out the screen's rows as text for a screen reader" });
-readButton.addEventListener("click", (event) => {
+document.getElementById("read-screen").addEventListener("click", (event) => {
   event.stopPropagation();
   announcer.readScreen();
 });
-document.getElementById("controls").append(readButton);
-const share = createShareButton({ view, setStatus, afterClick: (event) => focus.afterClick(event) });
+const share = createShareButton({ view, setStatus, afterClick: (event) => focus.afterClick(event),
+                                  button: document.getElementById("share") });
 const offerShare = () => share.offer();
-document.getElementById("controls").append(share.element);
 const watchingBar = createWatchingBar({
   pressKey: (key) => (key.named ? keyboard.pressNamedKey(key.named) : keyboard.typeText(key.text)),
   goToKey: (key) => {

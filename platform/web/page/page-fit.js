@@ -18,11 +18,12 @@ export const kShapes = {
 };
 
 // The fewest device pixels that come to a whole number of the layout's 1/64 of a CSS pixel,
-// so that a place or size in them is laid out exactly (5 at a ratio of 1.25).
+// so that a place or size in them is laid out exactly (5 at a ratio of 1.25). The browser may
+// give the ratio in single precision (1.100000023841858 for 1.1): near enough is whole.
 export function deviceStep(ratio) {
   for (let step = 1; step <= 64; ++step) {
     const units = (step / ratio) * 64;
-    if (Math.abs(units - Math.round(units)) < 1e-6) return step;
+    if (Math.abs(units - Math.round(units)) < 1e-3) return step;
   }
   return 1;
 }

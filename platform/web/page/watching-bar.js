@@ -59,9 +59,9 @@ function createStateLine() {
   };
 }
 
-// The scrubber over the recording's keys. As it is dragged each key it passes is asked of the
-// game, but only one at a time: the next once the game has shown where it stands, so that a
-// drag never fills the game's typeahead; the last one asked is always gone to.
+// The scrubber over the recording's keys: each key it is dragged over is asked of the game (whose
+// keyboard has room for thousands, and which goes only where the last one asked leads), and it
+// stays under the finger until let go.
 function createScrubber({ goToKey, afterClick, moveAsked }) {
   const scrubber = document.createElement("input");
   scrubber.type = "range";
@@ -71,47 +71,27 @@ function createScrubber({ goToKey, afterClick, moveAsked }) {
   scrubber.value = "1";
   scrubber.setAttribute("aria-label", "The key of the replay to go to");
   let shownKey = null;
-  let keys = 1;
-  let asked = null;
-  let wanted = null;
-  let dragging = false;
-  const ask = (key) => {
-    if (asked !== null) {
-      wanted = key;
-      return;
-    }
-    wanted = null;
+  const goTo = () => {
+    const key = Number(scrubber.value);
+    scrubber.setAttribute("aria-valuetext", keyText(key, scrubber.max, null));
     if (key === shownKey) return;
-    asked = key;
+    shownKey = key;
     moveAsked();
     goToKey(key);
   };
-  scrubber.addEventListener("input", () => {
-    const key = Number(scrubber.value);
-    scrubber.setAttribute("aria-valuetext", keyText(key, keys, null));
-    ask(key);
-  });
+  scrubber.addEventListener("input", goTo);
   scrubber.addEventListener("change", (event) => {
-    ask(Number(scrubber.value));
+    goTo();
     afterClick(event);
   });
-  scrubber.addEventListener("pointerdown", () => { dragging = true; });
-  for (const end of ["pointerup", "pointercancel", "lostpointercapture"]) {
-    scrubber.addEventListener(end, () => { dragging = false; });
-  }
   return {
     element: scrubber,
-    show(key, allKeys, time) {
+    show(key, keys, time) {
+      scrubber.max = String(Math.max(keys, 1));
+      if (scrubber.matches(":active")) return;
       shownKey = key;
-      keys = allKeys;
-      scrubber.max = String(Math.max(allKeys, 1));
-      if (!dragging) {
-        scrubber.value = String(Math.max(key, 1));
-        scrubber.setAttribute("aria-valuetext", keyText(key, allKeys, time));
-      }
-      if (asked === null) return;
-      asked = null;
-      if (wanted !== null) ask(wanted);
+      scrubber.value = String(Math.max(key, 1));
+      scrubber.setAttribute("aria-valuetext", keyText(key, keys, time));
     },
   };
 }
