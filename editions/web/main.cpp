@@ -6,7 +6,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,13 +56,19 @@ WebEdition edition;
 // than ten bytes of the text a link may hold.
 constexpr std::size_t kLargestSharedEvents = platform::kLargestGameCodeText / 10;
 
+// The replay's state, its speed as the line would say it ("2", "1/4"), which a paused line
+// leaves out.
+// clang-format off
 EM_JS(void, kazootron_watch_state,
-      (const char* line, int paused, int ended, int key, int keys, const char* summary), {
-          if (Module.page.watchState) {
-              Module.page.watchState(UTF8ToString(line), !!paused, !!ended, key, keys,
-                                     UTF8ToString(summary));
-          }
-      });
+      (const char* line, int paused, int ended, int key, int keys, const char* summary,
+       int speedTimes, int speedParts), {
+    if (Module.page.watchState) {
+        Module.page.watchState(UTF8ToString(line), !!paused, !!ended, key, keys,
+                               UTF8ToString(summary),
+                               speedParts === 1 ? String(speedTimes) : speedTimes + "/" + speedParts);
+    }
+});
+// clang-format on
 
 // The page's own time, which no pause holds, and a turn for the page's main thread: its input,
 // its drawing and its scripts, between two of the game's calls.
@@ -71,6 +76,11 @@ EM_JS(double, kazootron_wall_milliseconds, (), { return performance.now(); });
 // clang-format off
 EM_ASYNC_JS(void, kazootron_give_the_page_a_turn, (), {
     await new Promise((resume) => setTimeout(resume, 0));
+});
+// The watcher's next key, or the page's clock at the deadline (a negative one: none), whichever
+// comes first: a paused replay waits here without a single timer.
+EM_ASYNC_JS(void, kazootron_wait_for_watching_key, (double deadlineMilliseconds), {
+    await Module.page.watchingKeyBefore(deadlineMilliseconds < 0 ? Infinity : deadlineMilliseconds);
 });
 // clang-format on
 
@@ -96,26 +106,27 @@ class HeldPageSound : public platform::ToneSink {
 };
 
 // The watcher's side of a replay in the page: the keys from the page's keyboard (the watching
-// bar's buttons and scrubber type theirs there too), looked at every frame or so while the
-// game waits, and the state in the watching bar.
+// bar's buttons and scrubber type theirs there too), which wake the game as they come while it
+// waits, and the state in the watching bar.
 class PageWatcher : public session::Watcher {
   public:
     explicit PageWatcher(platform::Clock& clock) : clock_(clock) {}
 
     std::optional<platform::Key> keyBefore(platform::Nanoseconds deadline) override {
-        constexpr platform::Nanoseconds kLook = 30'000'000;
+        constexpr double kNanosecondsPerMillisecond = 1e6;
         platform::Typeahead& typeahead = platform::web::pageKeyboard().typeahead();
-        for (;;) {
-            if (!typeahead.empty()) {
-                return typeahead.take();
-            }
-            const platform::Nanoseconds now = clock_.now();
-            if (deadline != kNoDeadline && now >= deadline) {
+        while (typeahead.empty()) {
+            if (deadline != kNoDeadline && clock_.now() >= deadline) {
                 return std::nullopt;
             }
-            clock_.sleepUntil(deadline == kNoDeadline ? now + kLook
-                                                      : std::min(deadline, now + kLook));
+            // A nanosecond on in the page's milliseconds, so that once the page's clock has
+            // reached it, this clock, which rounds them down, has reached the deadline too.
+            kazootron_wait_for_watching_key(deadline == kNoDeadline
+                                                ? -1.0
+                                                : static_cast<double>(deadline + 1) /
+                                                      kNanosecondsPerMillisecond);
         }
+        return typeahead.take();
     }
     // While the replay plays on late or makes its way to a key the game never sleeps: the page
     // is given a turn every so often, so that it answers the watcher's keys and its scripts.
@@ -131,7 +142,8 @@ class PageWatcher : public session::Watcher {
     }
     void showState(const session::WatchState& state) override {
         kazootron_watch_state(session::watchStateLine(state).c_str(), state.paused, state.ended,
-                              state.key, state.keys, state.summary.c_str());
+                              state.key, state.keys, state.summary.c_str(), state.speed.times,
+                              state.speed.parts);
     }
 
   private:

@@ -47,7 +47,7 @@ test("a game that stops without a word is named once it has neither drawn nor wa
   const lastSignAt = await game.page.evaluate(() => window.kazootron.lastSignOfLifeAt);
   const at = await game.stepClockUntil(() => window.kazootron.failure !== null, "the watchdog's word", 2 * kStillestMs);
   const still = at - lastSignAt;
-  // Looked at once a second: named at the first look five seconds or more after the last sign.
+  // Looked at five seconds after the last sign of life, and named then.
   assert.ok(still >= kStillestMs && still < kStillestMs + 1000, `named ${still} ms after the last sign of life`);
   assert.equal(await status(game),
                `The game stopped: the game has not answered for ${Math.round(still / 1000)} seconds, neither drawing ` +

@@ -8,7 +8,7 @@
 import assert from "node:assert/strict";
 import { after, before, test as nodeTest } from "node:test";
 
-import { engineLacks, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
+import { engineLacks, GamePage, requirePrerequisites, showsNamePrompt, startSession } from "./support/game_page.mjs";
 import { decodePng } from "./support/png.mjs";
 import { partOf } from "./support/parts.mjs";
 
@@ -257,6 +257,102 @@ test("the prompt row stays in view when the part of the page in view shrinks", a
   await game.page.waitForFunction((windowHeight) => window.kazootron.screenFit().room.height > windowHeight / 2,
                                   {}, height);
 });
+
+// A phone's keyboard up at the name prompt, in a browser that shrinks the page for it (the
+// page's interactive-widget=resizes-content): the controls step aside and the screen keeps its
+// width upright, takes the height left on its side, and shows the prompt row; with the keyboard
+// put away the controls are back in view.
+const kPhoneKeyboards = [
+  { held: "upright", window: { width: 390, height: 844 }, left: { width: 390, height: 464 },
+    leastWidth: 300 },
+  { held: "on its side", window: { width: 844, height: 390 }, left: { width: 844, height: 170 },
+    leastHeight: 160 },
+];
+for (const { held, window, left, leastWidth = 0, leastHeight = 0 } of kPhoneKeyboards) {
+  test(`a phone held ${held} keeps the game readable with its keyboard up (${left.width}x${left.height} left)`,
+       { skip: engineLacks("touchPoints") }, async () => {
+    const phone = (size) => ({ ...size, deviceScaleFactor: 3, ...kTouchScreen });
+    const typing = await session.open({ prepare: (page) => page.setViewport(phone(window)) });
+    const { page } = typing;
+    await page.bringToFront();
+    await page.tap("#frame");
+    await typing.waitForKeyWait(showsNamePrompt);
+    // The tap that brings the keyboard up for the name, and the room it leaves.
+    await page.tap("#frame");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "keyboard", "the game's text area has the keyboard");
+    await page.setViewport(phone(left));
+    await page.waitForFunction((height) => {
+      const fit = window.kazootron.screenFit();
+      const room = document.getElementById("frame").getBoundingClientRect();
+      return fit.keyboardUp && innerHeight === height && fit.room.height === room.height;
+    }, {}, left.height);
+    const shown = await page.evaluate(() => {
+      const fit = window.kazootron.screenFit();
+      const box = document.getElementById(fit.scaling === "whole" ? "screen" : "screen-scaled").getBoundingClientRect();
+      const { row } = window.kazootron.screen().cursor;
+      const view = window.visualViewport;
+      return { width: box.width, height: box.height, view: { top: view.offsetTop, bottom: view.offsetTop + view.height },
+               promptRow: { top: box.top + ((row - 1) * box.height) / 25, bottom: box.top + (row * box.height) / 25 } };
+    });
+    console.log(`${left.width}x${left.height} left with the keyboard up: the screen is ${shown.width}x${shown.height}`);
+    assert.ok(shown.width >= leastWidth && shown.height >= leastHeight,
+              `the screen is ${shown.width}x${shown.height}, at least ${leastWidth} wide and ${leastHeight} high wanted`);
+    assert.ok(shown.promptRow.top >= shown.view.top && shown.promptRow.bottom <= shown.view.bottom,
+              `the prompt row (${shown.promptRow.top} to ${shown.promptRow.bottom}) is in view ` +
+              `(${shown.view.top} to ${shown.view.bottom})`);
+    // The keyboard put away: the page's height back, the controls with it.
+    await page.setViewport(phone(window));
+    await page.waitForFunction(() => !window.kazootron.screenFit().keyboardUp);
+    const controls = await page.$eval("#controls", (element) => element.getBoundingClientRect().bottom);
+    assert.ok(controls <= window.height, `the controls end at ${controls}, in the ${window.height} high window`);
+    await page.close();
+  });
+}
+
+// The page as it first loads, on a phone and on a desktop, a first visit (a context of its own,
+// with none of the settings the other cases keep): nothing on it moves once it is drawn (the
+// screen is shown only where it is fitted, the controls are all there from the first frame),
+// and no text on it is smaller than a phone's reader can read.
+const kFirstLoads = [
+  { on: "a phone", viewport: { width: 412, height: 823, deviceScaleFactor: 1.75, ...kTouchScreen } },
+  { on: "a desktop", viewport: { width: 1350, height: 940, deviceScaleFactor: 1 } },
+];
+const kLeastTextPx = 12;
+for (const { on, viewport } of kFirstLoads) {
+  test(`nothing moves as the page loads on ${on}, and its text is readable`, { skip: engineLacks("layoutShifts") },
+       async () => {
+    const firstVisit = await session.browser.createBrowserContext();
+    const loaded = await GamePage.open({
+      url: session.url,
+      browser: firstVisit,
+      prepare: async (page) => {
+        await page.setViewport(viewport);
+        await page.evaluateOnNewDocument(() => {
+          window.layoutShifts = [];
+          new PerformanceObserver((entries) => {
+            for (const shift of entries.getEntries()) {
+              window.layoutShifts.push(`${shift.value.toFixed(4)} at ${shift.startTime.toFixed(0)} ms: ` +
+                shift.sources.map((source) => source.node?.id || source.node?.nodeName).join(", "));
+            }
+          }).observe({ type: "layout-shift", buffered: true });
+        });
+      },
+    });
+    // The start screen drawn, and two frames after it for any shift it brings.
+    await loaded.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const { shifts, small } = await loaded.page.evaluate((least) => ({
+      shifts: window.layoutShifts,
+      small: [...document.querySelectorAll("main *")]
+        .filter((element) => element.checkVisibility() && [...element.childNodes]
+          .some((node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== ""))
+        .map((element) => `${element.id || element.nodeName}: ${getComputedStyle(element).fontSize}`)
+        .filter((size) => parseFloat(size.split(": ")[1]) < least),
+    }), kLeastTextPx);
+    assert.deepEqual(shifts, [], "the page's layout shifts");
+    assert.deepEqual(small, [], `text under ${kLeastTextPx} CSS pixels`);
+    await firstVisit.close();
+  });
+}
 
 test("a 4:3 shape is kept for the next visit", async () => {
   const other = await session.open();

@@ -11,7 +11,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { test } from "node:test";
 
-import { differences, GamePage, kWebDist, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
+import { differences, engineLacks, GamePage, kWebDist, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
 import { goldenRecordingPath, goldenScreen, serveRecordings } from "./support/recordings.mjs";
 
@@ -66,6 +66,75 @@ test("Share on a replay copies the terminal's link, which plays the game to its 
   assert.deepEqual(shared.pageErrors, []);
   await shared.page.close();
 });
+
+// What a site that draws a link's preview reads of the page, without running it: its title,
+// its description and an image of the release's own, which loads as a PNG large enough.
+test("the page describes itself for a shared link's preview", async () => {
+  const game = await session.open();
+  const preview = await game.page.evaluate(async () => {
+    const tags = {};
+    for (const meta of document.querySelectorAll('meta[property^="og:"], meta[name^="twitter:"]')) {
+      tags[meta.getAttribute("property") ?? meta.getAttribute("name")] = meta.content;
+    }
+    const image = await fetch(new URL(tags["og:image"], location.href));
+    const bitmap = await createImageBitmap(await image.blob());
+    return { tags, image: { status: image.status, type: image.headers.get("content-type"),
+                            size: `${bitmap.width}x${bitmap.height}` } };
+  });
+  const { tags } = preview;
+  assert.equal(tags["og:title"], "KAZOOTRON");
+  assert.match(tags["og:description"] ?? "", /Harry the Mean Spleen/);
+  assert.equal(tags["twitter:card"], "summary");
+  assert.ok(tags["og:image:alt"], "the image is described");
+  // The icon's own 512x512: more than the 200x200 the sites drawing previews ask for at least.
+  assert.deepEqual(preview.image, { status: 200, type: "image/png", size: "512x512" });
+  await game.page.close();
+});
+
+// Share where the browser has a share sheet (here one of the test's own, which keeps what it
+// was given and answers as it is told): on a phone the link goes there, a sheet put away leaves
+// it shown and copies nothing, and a sheet the browser refuses leaves it to be copied; a
+// desktop's sheet is not used, the link copied as before.
+const kShareSheets = [
+  { touch: true, answer: "share", went: "shared", said: /^The link to this game is shared: / },
+  { touch: true, answer: "AbortError", went: "put away", said: /^The link to this game: / },
+  { touch: true, answer: "NotAllowedError", went: /^(copied|shown)$/, said: /^The link to this game( is copied)?: / },
+  { touch: false, answer: "share", went: /^(copied|shown)$/, said: /^The link to this game( is copied)?: / },
+];
+const shareSheetScript = (answer) => `(() => {
+  window.sharedWith = [];
+  navigator.canShare = () => true;
+  navigator.share = async (data) => {
+    window.sharedWith.push(data.url);
+    if (${JSON.stringify(answer)} !== "share") throw new DOMException("as the test asks", ${JSON.stringify(answer)});
+  };
+})();`;
+for (const { touch, answer, went, said } of kShareSheets) {
+  test(`Share ${touch ? "on a phone" : "on a desktop"} with a share sheet that answers ${answer}`,
+       { skip: touch && engineLacks("touchPoints") }, async () => {
+    const game = await session.open({
+      url: `${session.url}?replay=recordings/whole_game.kzr`,
+      prepare: async (page) => {
+        if (touch) await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+        await page.evaluateOnNewDocument(shareSheetScript(answer));
+        await serveRecordings(page, { "whole_game.kzr": golden });
+      },
+    });
+    await game.page.waitForFunction(() => window.kazootron.ready &&
+                                           document.getElementById("status").textContent.startsWith("Replaying "));
+    await game.page.click("#share");
+    await game.page.waitForFunction(() => window.kazootron.sharedLinkWent !== null);
+    const { link, wentAs, sheetHad } = await game.page.evaluate(() => ({
+      link: window.kazootron.sharedLink, wentAs: window.kazootron.sharedLinkWent, sheetHad: window.sharedWith }));
+    if (went instanceof RegExp) assert.match(wentAs, went);
+    else assert.equal(wentAs, went);
+    assert.deepEqual(sheetHad, touch ? [link] : [], "what the share sheet was given");
+    const status = (await game.state()).status;
+    assert.match(status, said);
+    assert.ok(status.endsWith(link), `the link is shown: ${status}`);
+    await game.page.close();
+  });
+}
 
 test("Share on a replay too long for a link says so in one line and makes no link", async () => {
   const keys = Array.from({ length: 60000 }, (_, index) => `key 20 ${(index + 1) * 400} ${(index + 1) * 1000000000}\n`);

@@ -50,7 +50,8 @@ test("a tap starts the game with sound, answers every key wait, and the keyboard
   await game.page.close();
 });
 
-test("a recording to watch asks for a tap too", { skip: engineLacks("touchPoints") }, async () => {
+test("a recording to watch asks for a tap too, and its watching bar is a finger's to use",
+     { skip: engineLacks("touchPoints") }, async () => {
   const game = await session.open({
     prepare: async (page) => {
       await touchScreen(page);
@@ -63,5 +64,11 @@ test("a recording to watch asks for a tap too", { skip: engineLacks("touchPoints
     url: `${session.url}?replay=recordings/empty.kzr`,
   });
   assert.match((await game.screen()).text[12], /^ +Tap the screen to watch the recording +$/);
+  await tapScreen(game);
+  await game.page.waitForFunction(() => window.kazootron.watchState !== null);
+  const small = await game.page.$$eval("#watching button, #watching input", (controls) => controls
+    .map((control) => ({ name: control.id || control.textContent, height: control.getBoundingClientRect().height }))
+    .filter(({ height }) => height < 44));
+  assert.deepEqual(small, [], "every control of the watching bar is at least 44 CSS pixels high for a finger");
   await game.page.close();
 });

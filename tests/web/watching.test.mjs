@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 
+import { accessibilityFaults } from "./support/axe.mjs";
 import { differences, sessionForThisFile } from "./support/game_page.mjs";
 import { goldenRecordingPath, goldenScreen, serveRecordings } from "./support/recordings.mjs";
 
@@ -132,5 +133,114 @@ test("a game played, not replayed, shows no watching bar", async () => {
   // The bar loads with the first replay: a game of one's own has none, or none shown.
   assert.equal(await game.page.evaluate(() => document.getElementById("watching")?.hidden ?? "none"), "none",
                "the watching bar was loaded for a game not replayed");
+  await game.page.close();
+});
+
+// A paused replay waits for the watcher's next key and for nothing else: no timer of the page
+// fires and no frame is asked for however long it stands, and a key still moves it on.
+test("a paused replay wakes the page not once, and a key still moves it", async () => {
+  const game = await openTheGoldenReplay();
+  await game.press("Enter");
+  await stateMatching(game, /^Speed 1, key [1-9]\d* of 92, /);
+  await button(game, " ");
+  const line = await stateMatching(game, /^Paused, key \d+ of 92/);
+  const key = Number(/key (\d+)/.exec(line)[1]);
+  await game.page.evaluate(() => window.kazootronTestClock.hold());
+  // What the last moments before the pause left to settle (the screen's words) settles first.
+  await game.stepClock(1000);
+  const wakeUps = await game.page.evaluate(async () => {
+    const clock = window.kazootronTestClock;
+    const askFrame = window.requestAnimationFrame.bind(window);
+    let framesAsked = 0;
+    window.requestAnimationFrame = (callback) => {
+      ++framesAsked;
+      return askFrame(callback);
+    };
+    const firedBefore = clock.fired;
+    await clock.step(10000);
+    // A loop of frames would have asked for the next one by the second frame from here.
+    await new Promise((done) => askFrame(() => askFrame(done)));
+    window.requestAnimationFrame = askFrame;
+    return { timers: clock.fired - firedBefore, frames: framesAsked, lately: clock.firedLately };
+  });
+  assert.deepEqual({ timers: wakeUps.timers, frames: wakeUps.frames }, { timers: 0, frames: 0 },
+                   `ten seconds paused woke the page; the last timers fired: ${wakeUps.lately.join(" | ")}`);
+  await game.releaseClock();
+  await button(game, ".");
+  await stateMatching(game, new RegExp(`^Paused, key ${key + 1} of 92`));
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.close();
+});
+
+// What a screen reader has of the bar, and a keyboard of its scrubber: Pause says it is pressed,
+// the line is said on a pause, a new speed and a move, never as the replay plays on, and the
+// scrubber names its key, keeps the keys that move it and goes as it is dragged.
+test("the watching bar tells a screen reader how the replay stands, and the scrubber goes by keys and drags",
+     { timeout: 60000 }, async () => {
+  const game = await openTheGoldenReplay();
+  await game.press("Enter");
+  await stateMatching(game, /^Speed 1, key [1-9]\d* of 92, /);
+  const line = await game.page.$eval("#watch-state", (element) => ({
+    role: element.getAttribute("role"), said: element.querySelector(".unseen").textContent }));
+  assert.equal(line.role, "status", "the state line is a polite live region");
+  await game.page.evaluate(() => {
+    const counts = { seen: 0, said: 0 };
+    window.watchLineChanges = counts;
+    const line = document.getElementById("watch-state");
+    new MutationObserver(() => ++counts.seen).observe(line.querySelector("[aria-hidden]"), { childList: true });
+    new MutationObserver(() => ++counts.said).observe(line.querySelector(".unseen"), { childList: true });
+  });
+  await game.page.waitForFunction(() => window.watchLineChanges.seen >= 5);
+  assert.equal(await game.page.evaluate(() => window.watchLineChanges.said), 0,
+               "five changes of the line as it played on were said");
+
+  const places = () => game.page.evaluate(() => [...document.querySelectorAll("#watching > *")].map((part) => {
+    const box = part.getBoundingClientRect();
+    return `${part.id || part.textContent}: ${box.left},${box.top} ${box.width}x${box.height}`;
+  }));
+  const pressed = () => game.page.$eval('#watching button[data-key=" "]', (pause) => pause.getAttribute("aria-pressed"));
+  const said = () => game.page.$eval("#watch-state .unseen", (element) => element.textContent);
+  assert.equal(await pressed(), "false");
+  const placesPlaying = (await places()).filter((place) => !place.startsWith("watch-state"));
+  await button(game, " ");
+  await game.page.waitForFunction(() => /^Paused, /.test(document.querySelector("#watch-state .unseen").textContent));
+  assert.equal(await pressed(), "true", "Pause says it is pressed");
+  assert.deepEqual((await places()).filter((place) => !place.startsWith("watch-state")), placesPlaying,
+                   "the buttons and the scrubber stay where they were");
+  const [, key, time] = /^Paused, key (\d+) of 92, (\d+:\d\d), speed 1$/.exec(await said()) ?? [];
+  assert.ok(key, `the pause said with its key, time and speed: "${await said()}"`);
+  assert.equal(await game.page.$eval("#scrubber", (scrubber) => scrubber.getAttribute("aria-valuetext")),
+               `key ${key} of 92, ${time}`);
+  await button(game, "+");
+  await game.page.waitForFunction(() => /, speed 2$/.test(document.querySelector("#watch-state .unseen").textContent));
+  assert.match(await game.page.$eval("#watch-state", (element) => element.textContent), /^Paused, .*, speed 2$/,
+               "a new speed while paused is shown");
+
+  // The scrubber keeps its keys: End goes to the last key, the left arrow one back, and the
+  // keyboard stays with the scrubber.
+  await game.page.$eval("#scrubber", (scrubber) => scrubber.focus());
+  await game.press("End");
+  await stateMatching(game, /^Paused, key 92 of 92, /);
+  await game.press("ArrowLeft");
+  await stateMatching(game, /^Paused, key 91 of 92, /);
+  assert.equal(await game.page.evaluate(() => document.activeElement.id), "scrubber");
+  assert.match(await said(), /^Paused, key 91 of 92, \d+:\d\d, speed 2$/);
+
+  // Dragged: the keys it passes are gone to as it goes, without its letting go.
+  await game.page.$eval("#scrubber", (scrubber) => {
+    scrubber.value = "20";
+    scrubber.dispatchEvent(new Event("input"));
+  });
+  await stateMatching(game, /^Paused, key 20 of 92, /);
+  await game.page.$eval("#scrubber", (scrubber) => {
+    for (const key of ["30", "35", "40"]) {
+      scrubber.value = key;
+      scrubber.dispatchEvent(new Event("input"));
+    }
+  });
+  await stateMatching(game, /^Paused, key 40 of 92, /);
+  assert.deepEqual(await accessibilityFaults(game.page), [], "axe with the watching bar shown");
+  await button(game, "q");
+  assert.deepEqual(game.pageErrors, []);
   await game.page.close();
 });

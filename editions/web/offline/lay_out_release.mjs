@@ -92,7 +92,8 @@ export async function layOutRelease(pageSources, inputs, output, version) {
   html = html.replace(/^[ \t]*<link rel="modulepreload"[^>]*>\n/gm, "");
   html = html.replace(/^([ \t]*)<link rel="preload"/m,
                       (line, indent) => `${indent}<link rel="modulepreload" href="kazootron-page.js">\n${line}`);
-  html = html.replace(/(src|href)="([\w.-]+)"/g, (attribute, which, name) =>
+  // A meta tag's content too: the image of a link's preview.
+  html = html.replace(/(src|href|content)="([\w.-]+)"/g, (attribute, which, name) =>
     names[name] ? `${which}="${names[name]}"` : attribute);
   // What the page loads must be of the release; a link to read (the one-page file beside the
   // zip, say) need not be.

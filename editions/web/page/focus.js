@@ -89,6 +89,8 @@ export class FocusRouter {
   static isControlsOwnKey(element, key) {
     const pressable = element.matches("button, input, a[href]");
     if (pressable && (key === "Enter" || key === " ")) return true;
+    // A slider's arrows and page keys move it.
+    if (element.matches('input[type="range"]') && /^(Arrow|Page|Home$|End$)/.test(key)) return true;
     // Reading the screen's text with the arrows and the page keys.
     return element.hasAttribute("data-focus-stop") &&
            /^(Arrow|Page|Home$|End$)/.test(key);

@@ -58,7 +58,7 @@ export function gameModule(parts, runtimeReady) {
       watchdog.alive();
       return clock.now();
     },
-    sleepUntil: (deadline) => watchdog.sleep(clock.sleepUntil(deadline)),
+    sleepUntil: (deadline) => watchdog.wait(clock.sleepUntil(deadline)),
   };
   const page = {
     clock: gameClock,
@@ -68,8 +68,9 @@ export function gameModule(parts, runtimeReady) {
       watchdog.alive();
       parts.promptChanged(screen.cursor.visible);
       parts.announcer.keyWait();
-      return keyboard.keyTyped();
+      return watchdog.wait(keyboard.keyTyped());
     },
+    watchingKeyBefore: (deadline) => watchdog.wait(keyboard.watchingKeyBefore(clock, deadline)),
     setTables(screenSize, unicodeOfCode, palette, cellLayout, keyOutcomes, largestRecordingBytes,
       longestGameCode, programName) {
       setProgramName(programName);

@@ -8,7 +8,6 @@ import { FocusRouter, kGameKey } from "./focus.js";
 import { gameFigures, gameModule } from "./game-calls.js";
 import { gameKeyRules, Keyboard } from "./keyboard.js";
 import { fileBytes, startGameScript } from "./page-assets.js";
-import { pageButton } from "./page-button.js";
 import { offerOffline } from "./offline.js";
 import { PageClock } from "./page-clock.js";
 import { messageOf, PageEnding, sentence, setStatus } from "./page-ending.js";
@@ -29,7 +28,6 @@ const textArea = document.getElementById("keyboard");
 const soundButton = document.getElementById("sound");
 const downloadButton = document.getElementById("download");
 const frame = document.getElementById("frame");
-const controls = document.getElementById("controls");
 const clock = new PageClock();
 const lifecycle = new PageLifecycle();
 const announcer = new Announcer(() => screen.view(), document.querySelector("main"));
@@ -61,13 +59,15 @@ focus.onKeyboardMoved((gameHasIt) => screen.keyboardMoved(gameHasIt));
 
 // Whether Share is offered (from a game's end screen on, or on a replay); the link the button
 // made last, and whether it reached the clipboard.
-const shareRecord = { shareOffered: false, sharedLink: null, sharedLinkCopied: null };
-const share = createShareButton({ view: shareRecord, setStatus, afterClick: (event) => focus.afterClick(event) });
+// How a link went, for the page's parts: offered, made, copied, and "shared" (the phone's share
+// sheet), "put away", "copied" or "shown".
+const shareRecord = { shareOffered: false, sharedLink: null, sharedLinkCopied: null, sharedLinkWent: null };
+const share = createShareButton({ view: shareRecord, setStatus, afterClick: (event) => focus.afterClick(event),
+                                  button: document.getElementById("share") });
 const start = new StartScreen({ screen, lifecycle, run });
 const replay = new ReplayState({ lifecycle, keyboard, focus });
 const ending = new PageEnding(lifecycle, replay);
-const watchdog = new Watchdog({ lifecycle, waitingForKey: () => keyboard.waiting,
-                                stopped: (message) => ending.gameFailed(message) });
+const watchdog = new Watchdog({ lifecycle, stopped: (message) => ending.gameFailed(message) });
 ending.onEnded = () => {
   share.offer();
   announcer.keyWait();
@@ -174,13 +174,10 @@ downloadButton.addEventListener("click", (event) => {
   focus.afterClick(event);
 });
 // The 25 rows as text, for a screen reader to go through; Escape goes back to the game.
-const readButton = pageButton("Read the screen", {
-  id: "read-screen", title: "Lays out the screen's rows as text for a screen reader" });
-readButton.addEventListener("click", (event) => {
+document.getElementById("read-screen").addEventListener("click", (event) => {
   event.stopPropagation();
   announcer.readScreen();
 });
-controls.append(readButton, share.element);
 // A link to another game opened in this tab plays that one.
 window.addEventListener("hashchange", () => {
   runtimeLoaded.then(() => {

@@ -41,6 +41,8 @@ export class Keyboard {
     this.rules = rules;
     this.accepting = accepting;
     this.waiter = null;
+    // A watched replay's wait for the watcher's next key.
+    this.watcher = null;
     // The word a phone's keyboard or an input method is composing, as the game was given it:
     // each character, and whether it became a key. Null when nothing is being composed.
     this.composition = null;
@@ -67,8 +69,30 @@ export class Keyboard {
     return new Promise((wake) => { this.waiter = wake; });
   }
 
+  // A watched replay waits for the watcher's next key, or for the clock's deadline if it has
+  // one (a finite number of the clock's milliseconds): a promise that wakes it at the first of
+  // the two, with nothing in between. It is no key wait of the game's: a tap is no Enter here.
+  watchingKeyBefore(clock, deadline) {
+    return new Promise((wake) => {
+      let takeAlarm = () => {};
+      this.watcher = () => {
+        takeAlarm();
+        wake();
+      };
+      if (Number.isFinite(deadline)) takeAlarm = clock.alarm(deadline, () => this.wakeWatcher());
+    });
+  }
+
+  wakeWatcher() {
+    const wake = this.watcher;
+    this.watcher = null;
+    if (wake) wake();
+  }
+
   wakeGame(queued) {
-    if (!queued || !this.waiter) return;
+    if (!queued) return;
+    this.wakeWatcher();
+    if (!this.waiter) return;
     const wake = this.waiter;
     this.waiter = null;
     wake();

@@ -23,13 +23,30 @@ export class PageClock {
   }
 
   // One timer to the deadline, or none at all while held: never a polling loop.
-  async sleepUntil(deadline) {
-    while (this.now() < deadline) {
-      if (this.heldAt !== null) {
-        await new Promise((wake) => this.releaseWaiters.push(wake));
+  sleepUntil(deadline) {
+    return new Promise((wake) => this.alarm(deadline, wake));
+  }
+
+  // Calls `ring` once the clock has reached the deadline, with one timer to it, or none at all
+  // while held; the function it returns takes the alarm back, its timer with it.
+  alarm(deadline, ring) {
+    let timer = null;
+    let taken = false;
+    const look = () => {
+      timer = null;
+      if (taken) return;
+      if (this.now() >= deadline) {
+        ring();
+      } else if (this.heldAt !== null) {
+        this.releaseWaiters.push(look);
       } else {
-        await new Promise((wake) => setTimeout(wake, Math.ceil(deadline - this.now())));
+        timer = setTimeout(look, Math.ceil(deadline - this.now()));
       }
-    }
+    };
+    look();
+    return () => {
+      taken = true;
+      if (timer !== null) clearTimeout(timer);
+    };
   }
 }

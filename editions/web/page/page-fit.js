@@ -18,11 +18,12 @@ export const kShapes = {
 };
 
 // The fewest device pixels that come to a whole number of the layout's 1/64 of a CSS pixel,
-// so that a place or size in them is laid out exactly (5 at a ratio of 1.25).
+// so that a place or size in them is laid out exactly (5 at a ratio of 1.25). The browser may
+// give the ratio in single precision (1.100000023841858 for 1.1): near enough is whole.
 export function deviceStep(ratio) {
   for (let step = 1; step <= 64; ++step) {
     const units = (step / ratio) * 64;
-    if (Math.abs(units - Math.round(units)) < 1e-6) return step;
+    if (Math.abs(units - Math.round(units)) < 1e-3) return step;
   }
   return 1;
 }
@@ -67,6 +68,8 @@ export function viewHeightFor(visual, layoutHeight) {
   return visual.height < layoutHeight - 1 ? visual.height : null;
 }
 
+import { PhoneKeyboard } from "./phone-keyboard.js";
+
 export class PageFit {
   // `room` is the element the screen is centred in; `screen` the TextScreen and its canvas.
   constructor(room, screen) {
@@ -99,6 +102,7 @@ export class PageFit {
     window.addEventListener("resize", () => this.queueRefit());
     window.visualViewport?.addEventListener("resize", () => this.followView());
     window.visualViewport?.addEventListener("scroll", () => this.followView());
+    this.phoneKeyboard = new PhoneKeyboard(room.querySelector("textarea"), () => this.queueRefit());
     this.followView();
     this.watchRatio();
     this.refit();
@@ -151,7 +155,8 @@ export class PageFit {
     const fit = chooseFit({ left: box.left * ratio, top: box.top * ratio, right: box.right * ratio,
                             bottom: box.bottom * ratio }, ratio, this.shape, fullscreen);
     const laidOutFor = JSON.stringify([fit, ratio, box.left, box.top, box.width, box.height]);
-    this.fit = { ...fit, ratio, fullscreen, room: { width: box.width, height: box.height } };
+    this.fit = { ...fit, ratio, fullscreen, keyboardUp: this.phoneKeyboard.up,
+                 room: { width: box.width, height: box.height } };
     // The same room again (a resize that came to nothing): the layout stands as it is.
     if (laidOutFor === this.laidOutFor) return;
     this.laidOutFor = laidOutFor;

@@ -37,7 +37,7 @@ export class ReplayState {
 
   // Where the replay stands, as the game says it; at its end the replay's line goes under the
   // screen while the watching keys can still go back.
-  async watchStateChanged(line, paused, ended, key, keys, summary) {
+  async watchStateChanged(line, paused, ended, key, keys, summary, speed) {
     this.watchState = line;
     const said = ++this.statesSaid;
     if (ended) {
@@ -50,14 +50,17 @@ export class ReplayState {
     }
     const bar = await this.watchingBarShown();
     // The latest line wins, also over one that waited for the bar to load.
-    if (said === this.statesSaid) bar.show(line, key, keys);
+    if (said === this.statesSaid) bar.show(line, key, keys, { paused, ended, speed });
   }
 
   watchingBarShown() {
     this.watchingBar ??= import("./watching-bar.js").then(({ createWatchingBar }) => {
       const bar = createWatchingBar({
         pressKey: (key) => (key.named ? this.keyboard.pressNamedKey(key.named) : this.keyboard.typeText(key.text)),
-        goToKey: (key) => window.Module._kazootronWatchGoToKey(key),
+        goToKey: (key) => {
+          window.Module._kazootronWatchGoToKey(key);
+          this.keyboard.wakeWatcher();
+        },
         afterClick: (event) => this.focus.afterClick(event),
       });
       document.getElementById("controls").before(bar.element);

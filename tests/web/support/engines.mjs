@@ -30,6 +30,7 @@ export const kEngines = {
       touchPoints: "WebDriver BiDi taps with touch events, but cannot give Firefox a touch screen " +
                    "(navigator.maxTouchPoints stays 0, no ontouchstart)",
       keyboardLock: "Firefox has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
+      layoutShifts: "Firefox reports no layout shifts (the Layout Instability API is Chromium's)",
     },
   },
   webkit: {
@@ -51,6 +52,7 @@ export const kEngines = {
       fileChooser: "W3C WebDriver cannot catch or put away the file chooser a file input opens",
       deviceScale: "W3C WebDriver cannot change the device pixel ratio of WebKit's pages",
       keyboardLock: "WebKit has no Keyboard Lock API: in fullscreen, Escape stays the browser's",
+      layoutShifts: "WebKit reports no layout shifts (the Layout Instability API is Chromium's)",
       onLineFlag: "W3C WebDriver cannot tell WebKit the network is gone; offline, its requests fail " +
                   "at the tests' proxy but navigator.onLine stays true",
       browserContexts: "W3C WebDriver drives one WebKit session, with no fresh context of its own " +

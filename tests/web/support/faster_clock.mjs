@@ -16,6 +16,8 @@
 //                       sets a timer or one is due, so that the page goes no moment past what
 //                       it shows
 //   .held               whether it stands still
+//   .fired              how many of the page's timers have fired so far: its wake-ups
+//   .firedLately        the last few of them, each as the start of its function's text
 //   .step(ms)           with the clock held, moves it on by ms, firing every timer due on the
 //                       way, each a task of its own at its moment; resolves once they have run
 //   .stepUntil(source, mostMs)  steps it a millisecond at a time until the function is true
@@ -44,6 +46,8 @@ function installTestClock(times, mostLateMs) {
   const timers = new Map();
   let nextId = 1;
   let pump = null;
+  let fired = 0;
+  const firedLately = [];
 
   const earliest = () => {
     let first = null;
@@ -86,6 +90,9 @@ function installTestClock(times, mostLateMs) {
     held = true;
   };
   const fire = (timer) => {
+    ++fired;
+    firedLately.push(String(timer.callback).slice(0, 120));
+    if (firedLately.length > 5) firedLately.shift();
     if (timer.every === null) timers.delete(timer.id);
     else timer.at += timer.every;
     timer.callback(...timer.args);
@@ -134,6 +141,8 @@ function installTestClock(times, mostLateMs) {
   window.clearInterval = remove;
   window.kazootronTestClock = {
     get held() { return held; },
+    get fired() { return fired; },
+    get firedLately() { return [...firedLately]; },
     hold() {
       holdHere();
       schedule();

@@ -43,6 +43,7 @@
       get shareOffered() { return share.shareOffered; },
       get sharedLink() { return share.sharedLink; },
       get sharedLinkCopied() { return share.sharedLinkCopied; },
+      get sharedLinkWent() { return share.sharedLinkWent; },
       get cellLayout() { return figures.cellLayout; },
       get largestRecordingBytes() { return replay.largestRecordingBytes; },
       get longestGameCode() { return replay.longestGameCode; },
