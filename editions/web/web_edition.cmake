@@ -64,12 +64,21 @@ set(WEB_NEVER_WAITS
   "std::__2::basic_string*" "std::__2::vector*" "std::__2::__vector_base*"
   "std::__2::__split_buffer*" "std::__2::allocator_traits*" "std::__2::optional*"
   "std::__2::unique_ptr*" "std::__2::__unique_if*" "__dynamic_cast"
-  "__cxxabiv1::*"
+  "__cxxabiv1::*" "__cxa_can_catch" "std::__2::__throw_*"
+  # A recording's events assigned, a callable moved or copied into place, an empty screen made:
+  # values only, nothing called.
+  "std::__2::variant<*" "std::__2::__variant_detail*" "void std::__2::__variant_detail*"
+  "decltype(auto) std::__2::__variant_detail*" "byn$mgfn-shared$std::__2::variant<*"
+  "std::__2::function<void ()>::function(*" "std::__2::function<void ()>::operator=*"
+  "std::__2::__function::__value_func<void ()>::operator=*" "platform::ScreenModel::ScreenModel()"
+  # Destructors free and forget, and none waits; the statics are made before the game starts
+  # and undone after it ends.
+  "*::~*" "__wasm_call_ctors" "__cxx_global_array_dtor*"
   # What the page calls while the game waits for it: keys, tables, recordings, sound, codes.
   "kazootronPressNamedKey" "kazootronTypeText" "kazootronTypeCharacter" "kazootronLinksAGame"
   "kazootronLoadGameLink" "kazootronLoadRecording" "kazootronGameLink" "kazootronGameCodeProblem"
   "kazootronRenderTonesOffline" "kazootronRenderToneOffline" "kazootronRecordingText" "kazootronSendTables"
-  "kazootronReplayedBeanName" "kazootronFlushSound")
+  "kazootronReplayedBeanName" "kazootronFlushSound" "kazootronWatchGoToKey")
 list(JOIN WEB_NEVER_WAITS "\n" WEB_NEVER_WAITS_LINES)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt CONTENT "${WEB_NEVER_WAITS_LINES}\n")
 # The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
