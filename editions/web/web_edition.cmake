@@ -14,9 +14,9 @@ find_program(KAZOOTRON_NODE node REQUIRED)
 # ASYNCIFY instruments only the functions that can be on the stack while the game waits: the
 # ones asyncify/functions_that_wait.mjs finds in a link of the same game without ASYNCIFY,
 # following every call back from the waits, a call through a pointer to every function of its
-# signature in the table. Whatever can wait is found so, however it is reached; the list below
-# cuts the search where a pointer's signature is shared with a function that waits, but these
-# never are on the stack while the game waits: they parse, format, encode or synthesise and
+# signature in the table. Whatever can wait is found so, however it is reached. The search
+# stops at the functions listed below, which share a pointer's signature with one that waits
+# but never are on the stack while the game waits: they parse, format, encode or synthesise and
 # call nothing that waits, or the page calls them only while the game is waiting already. (A
 # function listed here that did come to wait would stop the game at that wait: the browser
 # tests play whole games, replays and the watching keys.)
