@@ -11,13 +11,15 @@ set(KAZOOTRON_FONT_LICENSE "/usr/share/doc/xfonts-terminus-dos/copyright" CACHE 
     "The font's copyright notice and licence")
 find_program(KAZOOTRON_NODE node REQUIRED)
 
-# ASYNCIFY must assume that any call through a pointer, and any call that may throw, can reach
-# a wait, and instruments for it every function that makes one: half the WebAssembly. These
-# never are on the stack while the game waits: they parse, format, encode or synthesise and
-# call nothing that waits, or the page calls them only while the game is waiting already.
-# Leaving them plain takes a fifth off the download. (A function listed here that did come to
-# wait would stop the game at that wait: the browser tests play whole games, replays and the
-# watching keys.)
+# ASYNCIFY instruments only the functions that can be on the stack while the game waits: the
+# ones asyncify/functions_that_wait.mjs finds in a link of the same game without ASYNCIFY,
+# following every call back from the waits, a call through a pointer to every function of its
+# signature in the table. Whatever can wait is found so, however it is reached. The search
+# stops at the functions listed below, which share a pointer's signature with one that waits
+# but never are on the stack while the game waits: they parse, format, encode or synthesise and
+# call nothing that waits, or the page calls them only while the game is waiting already. (A
+# function listed here that did come to wait would stop the game at that wait: the browser
+# tests play whole games, replays and the watching keys.)
 set(WEB_NEVER_WAITS
   # Recordings and game codes: read, written and summarised at once.
   "platform::(anonymous namespace)::Reader::*" "platform::parseGameCode*" "platform::gameCodeOf*"
@@ -64,21 +66,39 @@ set(WEB_NEVER_WAITS
   "std::__2::basic_string*" "std::__2::vector*" "std::__2::__vector_base*"
   "std::__2::__split_buffer*" "std::__2::allocator_traits*" "std::__2::optional*"
   "std::__2::unique_ptr*" "std::__2::__unique_if*" "__dynamic_cast"
-  "__cxxabiv1::*"
+  "__cxxabiv1::*" "__cxa_can_catch" "std::__2::__throw_*"
+  # A recording's events assigned, a callable moved or copied into place, an empty screen made:
+  # values only, nothing called.
+  "std::__2::variant<*" "std::__2::__variant_detail*" "void std::__2::__variant_detail*"
+  "decltype(auto) std::__2::__variant_detail*" "byn$mgfn-shared$std::__2::variant<*"
+  "std::__2::function<void ()>::function(*" "std::__2::function<void ()>::operator=*"
+  "std::__2::__function::__value_func<void ()>::operator=*" "platform::ScreenModel::ScreenModel()"
+  # Destructors free and forget, and none waits; the statics are made before the game starts
+  # and undone after it ends.
+  "*::~*" "__wasm_call_ctors" "__cxx_global_array_dtor*"
   # What the page calls while the game waits for it: keys, tables, recordings, sound, codes.
   "kazootronPressNamedKey" "kazootronTypeText" "kazootronTypeCharacter" "kazootronLinksAGame"
   "kazootronLoadGameLink" "kazootronLoadRecording" "kazootronGameLink" "kazootronGameCodeProblem"
   "kazootronRenderTonesOffline" "kazootronRenderToneOffline" "kazootronRecordingText" "kazootronSendTables"
-  "kazootronReplayedBeanName" "kazootronFlushSound")
+  "kazootronReplayedBeanName" "kazootronFlushSound" "kazootronWatchGoToKey")
 list(JOIN WEB_NEVER_WAITS "\n" WEB_NEVER_WAITS_LINES)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt CONTENT "${WEB_NEVER_WAITS_LINES}\n")
 # The game's waits are blocking calls; ASYNCIFY unwinds them back to the browser and winds
-# them up again when the key or the deadline comes. The only page calls that wait are the two
-# declared with EM_ASYNC_JS (a key, a deadline), which emscripten knows to instrument for.
-target_link_options(kazootron PRIVATE
-  -sASYNCIFY
-  -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/asyncify-never-waits.txt"
+# them up again when the key, the deadline or the page's turn comes: the page calls declared
+# with EM_ASYNC_JS, read here from the sources.
+file(GLOB_RECURSE WEB_WAITING_SOURCES ${PROJECT_SOURCE_DIR}/editions/web/*.cpp
+     ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
+set(WEB_WAITING_IMPORTS)
+foreach(source ${WEB_WAITING_SOURCES})
+  file(STRINGS ${source} declarations REGEX "^EM_ASYNC_JS\\([^,]+, *[a-z_]+,")
+  foreach(declaration ${declarations})
+    string(REGEX REPLACE "^EM_ASYNC_JS\\([^,]+, *([a-z_]+),.*" "\\1" name "${declaration}")
+    list(APPEND WEB_WAITING_IMPORTS ${name})
+  endforeach()
+endforeach()
+list(SORT WEB_WAITING_IMPORTS)
+# What both links share: the game's runtime, its exports and the page's calls.
+set(WEB_LINK_OPTIONS
   # The smaller of emscripten's allocators: the game allocates little and seldom.
   -sMALLOC=emmalloc
   # A recording to replay is read whole, as in the terminal, up to the reader's 64 MiB: memory
@@ -97,8 +117,35 @@ target_link_options(kazootron PRIVATE
   -sWASM_BIGINT
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLinksAGame\",\"_kazootronLoadGameLink\",\"_kazootronGameLink\",\"_kazootronGameCodeProblem\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
-set_target_properties(kazootron PROPERTIES SUFFIX ".js"
-                      LINK_DEPENDS ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt)
+# The game linked once without ASYNCIFY, its functions named, for the search; the same
+# objects, and the same optimisation up to where ASYNCIFY comes in, so the same functions.
+add_executable(kazootron_call_graph ${PROJECT_SOURCE_DIR}/editions/web/main.cpp)
+target_include_directories(kazootron_call_graph PRIVATE $<TARGET_PROPERTY:kazootron,INCLUDE_DIRECTORIES>)
+target_compile_definitions(kazootron_call_graph PRIVATE $<TARGET_PROPERTY:kazootron,COMPILE_DEFINITIONS>)
+target_compile_options(kazootron_call_graph PRIVATE $<TARGET_PROPERTY:kazootron,COMPILE_OPTIONS>)
+target_link_libraries(kazootron_call_graph PRIVATE $<TARGET_PROPERTY:kazootron,LINK_LIBRARIES>)
+target_link_options(kazootron_call_graph PRIVATE ${WEB_LINK_OPTIONS} --profiling-funcs)
+set_target_properties(kazootron_call_graph PROPERTIES SUFFIX ".js")
+find_program(KAZOOTRON_WASM_DIS wasm-dis REQUIRED)
+set(WEB_WAITING_FUNCTIONS ${CMAKE_BINARY_DIR}/asyncify-waits.txt)
+add_custom_command(OUTPUT ${WEB_WAITING_FUNCTIONS}
+                   COMMAND ${KAZOOTRON_WASM_DIS} $<TARGET_FILE_DIR:kazootron_call_graph>/kazootron_call_graph.wasm
+                           -o ${CMAKE_BINARY_DIR}/kazootron_call_graph.wat
+                   COMMAND ${KAZOOTRON_NODE} ${PROJECT_SOURCE_DIR}/editions/web/asyncify/functions_that_wait.mjs
+                           ${CMAKE_BINARY_DIR}/kazootron_call_graph.wat ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt
+                           ${WEB_WAITING_FUNCTIONS} ${WEB_WAITING_IMPORTS}
+                   DEPENDS kazootron_call_graph ${PROJECT_SOURCE_DIR}/editions/web/asyncify/functions_that_wait.mjs
+                           ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt)
+add_custom_target(kazootron_waiting_functions DEPENDS ${WEB_WAITING_FUNCTIONS})
+# Every call of a listed function that can wait is instrumented, those through an exception's
+# invoke_ wrapper too; nothing else is.
+target_link_options(kazootron PRIVATE ${WEB_LINK_OPTIONS}
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=[\"invoke_*\"]"
+  "-sASYNCIFY_ONLY=@${WEB_WAITING_FUNCTIONS}"
+  -sASYNCIFY_STACK_SIZE=65536)
+add_dependencies(kazootron kazootron_waiting_functions)
+set_target_properties(kazootron PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_WAITING_FUNCTIONS})
 
 # The built files under their plain names, in a folder of their own; the release is laid out
 # from them and the page's sources, each file named by its contents (lay_out_release.mjs).
