@@ -19,7 +19,7 @@ import { plainName, releaseNames } from "./support/release_names.mjs";
 // driver opens none.
 await requirePrerequisites({ needs: ["browserContexts"] });
 // Each server's budget: what a visit carries now, with a kilobyte or two to spare.
-const kLargestBytes = { br: 98000, gzip: 115000 };
+const kLargestBytes = { br: 95000, gzip: 111000 };
 let engine;
 before(async () => { engine = await launchBrowser(); });
 after(async () => { await engine.close(); });
