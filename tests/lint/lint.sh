@@ -3,7 +3,10 @@
 # line it finds at fault, with the command that fixes them where there is one:
 #   - clang-format: every C++ file, against the committed .clang-format (clang-format 14);
 #   - shellcheck: every shell script, *.sh and each program whose first line names sh or bash;
-#   - eslint: every JavaScript file, by eslint.config.mjs, warnings included.
+#   - eslint: every JavaScript file, by eslint.config.mjs, warnings included (which holds the
+#     page's files to 400 lines and their functions to 80);
+#   - sizes: every C++ file of the game (not the tests, the benchmark, the fuzzers or the tools)
+#     within 400 lines, and each of its functions within 80.
 # The files are found when it runs, so a new one is checked without configuring again. Build
 # directories, node_modules and what the scripts make are not the game's files and are left out.
 # A linter that is not installed skips the test (status 77), and in CI (CI=true) fails it: there
@@ -78,8 +81,14 @@ eslint)
     # One line a fault, "file:line:column: rule: message", by a formatter beside this script.
     node_modules/.bin/eslint --max-warnings 0 --format "$(dirname "$0")/eslint_lines.mjs" .
     ;;
+sizes)
+    command -v python3 >/dev/null 2>&1 || missing "python3 is not installed (Debian: python3)"
+    # shellcheck disable=SC2046 # one word a file
+    python3 "$(dirname "$0")/sizes.py" $(source_files \( -name '*.cpp' -o -name '*.h' \) |
+        grep -vE '^(tests|bench|fuzz|tools)/')
+    ;;
 *)
-    echo "usage: lint.sh clang-format|shellcheck|eslint SOURCE_DIRECTORY" >&2
+    echo "usage: lint.sh clang-format|shellcheck|eslint|sizes SOURCE_DIRECTORY" >&2
     exit 2
     ;;
 esac
