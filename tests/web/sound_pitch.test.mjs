@@ -7,7 +7,7 @@ import { after, before, test } from "node:test";
 
 import { expectedScreen, requirePrerequisites, startSession } from "./support/game_page.mjs";
 // The page's own code, from its sources: the release bundles it under a name of its own.
-import { lengthenedAtStart } from "../../platform/web/page/sound.js";
+import { lengthenedAtStart } from "../../platform/web/page/tone-lengthening.js";
 
 await requirePrerequisites();
 let session;

@@ -128,6 +128,9 @@ let replayHint = "";
 const keyboard = new Keyboard(gameKeyRules(() => window.Module),
                               () => view.started && (!view.ended || view.watchingTheEnd));
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
+// The audio output is made, at rest, once the page has first been drawn: the player's first key
+// then only wakes it (audio-output.js).
+requestAnimationFrame(() => setTimeout(() => sound.openContext(), 0));
 
 view.renderToneOffline = async (frequencyHz, durationSubTicks, largestBufferSamples = 0) => {
   const frames = Math.ceil((durationSubTicks / 400) * kSampleRateHz) + kSampleRateHz / 10;
@@ -159,7 +162,9 @@ function start() {
   view.startedAt = performance.now();
   view.startedClockMs = clock.now();
   pageOptions.gameStarted();
+  // Made here if the key came before the page had made it.
   sound.openContext();
+  sound.keepRunning();
   if (view.replaying === null) {
     setStatus("");
     downloadButton.disabled = false;
