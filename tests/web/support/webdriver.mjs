@@ -669,17 +669,23 @@ async function startProxy(browser) {
   };
 }
 
-// Passes the request on; an HTML answer gets the error catcher and the page's early scripts
-// at its head.
+// Passes the request on; an HTML answer gets the error catcher and the page's early scripts at
+// its head, also one that the page's service worker fetches to answer a page's opening. Only
+// the page's file as the worker keeps it (fetched by a script, by its own name) passes as the
+// site sent it: the worker checks its bytes against the release's, and keeps none if they differ.
 function forward(incoming, outgoing, page) {
   const target = new URL(incoming.url);
   const headers = { ...incoming.headers };
   delete headers["proxy-connection"];
+  const fetchMode = incoming.headers["sec-fetch-mode"];
+  const keptByTheWorker = fetchMode !== undefined && fetchMode !== "navigate" &&
+                          target.pathname.endsWith("/index.html") && target.search === "";
+  const opensAPage = !keptByTheWorker;
   const upstream = httpRequest({ hostname: target.hostname, port: target.port || 80,
                                  path: target.pathname + target.search, method: incoming.method, headers },
                                (answer) => {
     const type = answer.headers["content-type"] ?? "";
-    if (!type.startsWith("text/html")) {
+    if (!type.startsWith("text/html") || !opensAPage) {
       outgoing.writeHead(answer.statusCode, answer.headers);
       // A browser that stops reading an answer (a fetch the page cancelled) closes its side;
       // the server's side is closed with it, so the server stops sending as it would without us.
