@@ -74,14 +74,19 @@ export class AudioOutput {
   // page while it opens the device, a few hundredths of a second at rest and far longer on a
   // busy machine, and the key's first sight of the game would wait for it. The browsers let
   // sound start for some time after the key, not only in its own event.
+  //
+  // An output that runs, with no rest asked of it, is not asked again: WebKit's takes a resume
+  // of a running output as a new start, and what plays then comes late, by as much as a tenth
+  // of a second.
   resume() {
     const context = this.context;
-    if (this.rendering) return Promise.resolve();
+    if (this.rendering || (context.state === "running" && !this.restAsked)) return Promise.resolve();
     this.restAsked = false;
     this.resumesPending += 1;
     return new Promise((resolve) => afterNextFrame(resolve)).then(() => {
-      // A rest asked meanwhile (a key, then the tab hidden at once) is the later of the two.
-      if (this.restAsked) return undefined;
+      // A rest asked meanwhile (a key, then the tab hidden at once) is the later of the two; an
+      // output woken meanwhile by an earlier wake needs no other.
+      if (this.restAsked || context.state === "running") return undefined;
       return context.resume().catch((error) => this.trouble(error));
     }).finally(() => {
       this.resumesPending -= 1;
