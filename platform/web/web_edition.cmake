@@ -95,12 +95,13 @@ target_link_options(kazootron PRIVATE
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_kazootronSendTables\",\"_kazootronPressNamedKey\",\"_kazootronTypeCharacter\",\"_kazootronTypeText\",\"_kazootronFlushSound\",\"_kazootronRenderToneOffline\",\"_kazootronRenderTonesOffline\",\"_kazootronLoadRecording\",\"_kazootronRecordingText\",\"_kazootronLoadGameCode\",\"_kazootronGameCode\",\"_kazootronGameCodeProblem\",\"_kazootronReplayedBeanName\",\"_kazootronWatchGoToKey\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"lengthBytesUTF8\",\"stringToUTF8\",\"UTF8ToString\",\"HEAPU8\"]")
 # For a fault's stack in a browser: the functions keep their names (a build to look into, never
-# the one to ship, which is half as large again with them).
+# the one to ship, which is half as large again with them). WebKit's stacks give a function's
+# index alone, which wasm-dis of the file turns into its name.
 option(KAZOOTRON_WEB_FUNCTION_NAMES "Keep the web edition's function names in its WebAssembly" OFF)
-set(WEB_STRIP_NAMES --strip-debug)
+set(WEB_NAMES --strip-debug)
 if(KAZOOTRON_WEB_FUNCTION_NAMES)
   target_link_options(kazootron PRIVATE --profiling-funcs)
-  set(WEB_STRIP_NAMES)
+  set(WEB_NAMES -g)
 endif()
 set_target_properties(kazootron PROPERTIES SUFFIX ".js"
                       LINK_DEPENDS ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt)
@@ -128,7 +129,7 @@ add_custom_command(OUTPUT ${WEB_BUILT}/kazootron.js ${WEB_BUILT}/kazootron.wasm
                    # Emscripten's memory starts zeroed and leaves its first kilobyte unused.
                    COMMAND ${KAZOOTRON_WASM_OPT} -Oz --low-memory-unused --zero-filled-memory -Oz --converge
                            --enable-bulk-memory --enable-sign-ext
-                           --enable-mutable-globals --enable-nontrapping-float-to-int ${WEB_STRIP_NAMES}
+                           --enable-mutable-globals --enable-nontrapping-float-to-int ${WEB_NAMES}
                            --strip-producers $<TARGET_FILE_DIR:kazootron>/kazootron.wasm
                            -o ${WEB_BUILT}/kazootron.wasm
                    DEPENDS kazootron)
