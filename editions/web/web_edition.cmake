@@ -146,6 +146,15 @@ target_link_options(kazootron PRIVATE ${WEB_LINK_OPTIONS}
   -sASYNCIFY_STACK_SIZE=65536)
 add_dependencies(kazootron kazootron_waiting_functions)
 set_target_properties(kazootron PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_WAITING_FUNCTIONS})
+# For a fault's stack in a browser: the functions keep their names (a build to look into, never
+# the one to ship, which is half as large again with them). WebKit's stacks give a function's
+# index alone, which wasm-dis of the file turns into its name.
+option(KAZOOTRON_WEB_FUNCTION_NAMES "Keep the web edition's function names in its WebAssembly" OFF)
+set(WEB_NAMES --strip-debug)
+if(KAZOOTRON_WEB_FUNCTION_NAMES)
+  target_link_options(kazootron PRIVATE --profiling-funcs)
+  set(WEB_NAMES -g)
+endif()
 
 # The built files under their plain names, in a folder of their own; the release is laid out
 # from them and the page's sources, each file named by its contents (lay_out_release.mjs).
@@ -170,7 +179,7 @@ add_custom_command(OUTPUT ${WEB_BUILT}/kazootron.js ${WEB_BUILT}/kazootron.wasm
                    # Emscripten's memory starts zeroed and leaves its first kilobyte unused.
                    COMMAND ${KAZOOTRON_WASM_OPT} -Oz --low-memory-unused --zero-filled-memory -Oz --converge
                            --enable-bulk-memory --enable-sign-ext
-                           --enable-mutable-globals --enable-nontrapping-float-to-int --strip-debug
+                           --enable-mutable-globals --enable-nontrapping-float-to-int ${WEB_NAMES}
                            --strip-producers $<TARGET_FILE_DIR:kazootron>/kazootron.wasm
                            -o ${WEB_BUILT}/kazootron.wasm
                    DEPENDS kazootron)

@@ -131,12 +131,12 @@ test("after one visit the game plays with the network gone",
 });
 
 test("an installed page opens at once from what its worker kept, the site answering nothing",
-     { skip: engineLacks("serviceWorkers") }, async () => {
+     async () => {
   const site = await serveFolder(kWebDist);
   servers.push(site);
   // Where the engine opens no fresh context (WebKit), its own: the site's port is new to it.
   const { context, game } = engineLacks("browserContexts")
-    ? { context: null, game: await GamePage.open({ url: site.url, browser: engine.browser }) }
+    ? { context: null, game: await GamePage.open({ url: site.url, browser: engine.browser, serviceWorkers: true }) }
     : await openIn(site.url);
   assert.equal(await workerReady(game.page), "activated");
   site.hang();

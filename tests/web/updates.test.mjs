@@ -12,21 +12,23 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
-import { engineLacks, GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
+import { GamePage, kEngine, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
 import { hostRelease } from "./support/hosting_server.mjs";
 import { plainName, releaseNames } from "./support/release_names.mjs";
 
-// Each case opens a fresh context of its own storage and service workers, which WebKit's
-// driver cannot.
-await requirePrerequisites({ needs: ["browserContexts"] });
+await requirePrerequisites();
 const kSource = join(import.meta.dirname, "../..");
 const kThisVersion = process.env.KAZOOTRON_VERSION;
-let engine;
+// Each case opens a fresh profile, of its own storage and service workers: a context of one
+// browser where the engine's driver opens them, a browser of its own where it drives a single
+// profile (WebKit's).
+const kBrowserPerCase = Boolean(kEngine.lacks.browserContexts);
+let engine = null;
 const folders = [];
 const hosts = [];
-before(async () => { engine = await launchBrowser(); });
+before(async () => { if (!kBrowserPerCase) engine = await launchBrowser(); });
 after(async () => {
-  await engine.close();
+  await engine?.close();
   for (const host of hosts) await host.close();
   for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
@@ -93,8 +95,17 @@ async function host(folder) {
 }
 
 async function openIn(url) {
+  if (kBrowserPerCase) {
+    const own = await launchBrowser();
+    try {
+      return { context: own, game: await GamePage.open({ url, browser: own.browser, serviceWorkers: true }) };
+    } catch (error) {
+      await own.close();
+      throw error;
+    }
+  }
   const context = await engine.browser.createBrowserContext();
-  const game = await GamePage.open({ url, browser: context });
+  const game = await GamePage.open({ url, browser: context, serviceWorkers: true });
   return { context, game };
 }
 
@@ -147,7 +158,7 @@ function assertRunsOnly(shown, release, earlier) {
 }
 
 test("a visitor of an earlier release who comes back is told of the one deployed since, and plays only its files",
-     { skip: engineLacks("onLineFlag") }, async () => {
+     async () => {
   const earlier = anEarlierRelease("1.0.0");
   const next = thisReleaseDatedEarlier();
   const site = await host(earlier);

@@ -38,6 +38,9 @@ const playerInput = { lastKeyAt: null };
 // end, where they can go back.
 const keyboard = new Keyboard(gameKeyRules(() => window.Module), () => lifecycle.running || replay.watchingTheEnd);
 const sound = new PageSound(clock, () => window.Module._kazootronFlushSound(), setStatus);
+// The audio output is made, at rest, once the page has first been drawn: the player's first key
+// then only wakes it (audio-output.js).
+requestAnimationFrame(() => setTimeout(() => sound.openContext(), 0));
 
 // The game's keyboard: the hidden text area, which takes the typing of IMEs and phones; on a
 // touch screen only at the typed prompts, so that the phone's keyboard comes up only there.
@@ -83,7 +86,9 @@ function startGame() {
   gameFigures.startedAt = performance.now();
   gameFigures.startedClockMs = clock.now();
   pageOptions.gameStarted();
+  // Made here if the key came before the page had made it.
   sound.openContext();
+  sound.keepRunning();
   start.press();
   if (lifecycle.is("starting")) setStatus("The game starts as soon as it has loaded.");
 }

@@ -1,12 +1,12 @@
 // The page's sound: the buffers the game's synthesizer renders, each scheduled at its exact
-// frame on the audio clock, a short lead behind the tone timeline. The audio output keeps
-// running while the player is there, so that a key's tone starts as soon as the engine can
-// play it; it rests while the tab is hidden, while the sound is off, and once the player has
-// gone (no key and no tone for kRestAfterIdleMs). The pace is the tone timeline's alone: the
-// audio clock only says where on the output each run of samples goes.
+// frame on the audio clock, a short lead behind the tone timeline, on the page's audio output
+// (audio-output.js), which runs while the player is there. The pace is the tone timeline's
+// alone: the audio clock only says where on the output each run of samples goes.
+import { AudioOutput, kSampleRateHz } from "./audio-output.js";
 import { readSetting, writeSetting } from "./storage.js";
+import { lengthenedAtStart } from "./tone-lengthening.js";
 
-export const kSampleRateHz = 48000;
+export { kSampleRateHz };
 // How far ahead of the output a run is scheduled: enough for the game's wake-ups between two
 // tones and for the flush of a tone's last edges just after its end. A buffer that still comes
 // after its time makes the next runs lead by a step more, up to the longest lead; each run
@@ -16,11 +16,6 @@ const kFirstLeadSeconds = 0.02;
 const kLeadStepSeconds = 0.01;
 const kLeadBackSeconds = 0.002;
 const kLongestLeadSeconds = 0.08;
-// A running output costs the machine a little all the time (the engine renders silence, the
-// device stays awake), but waking one holds the next tone back by up to a tenth of a second.
-// A player reading the battle or deciding a move pauses for seconds, rarely a minute; three
-// minutes without a key or a tone is a player who has gone, and their first key back may wait.
-export const kRestAfterIdleMs = 3 * 60 * 1000;
 const kSetting = "kazootron.sound";
 // A run's first tone starts as soon as the output can play it, however long the lead: it is
 // lengthened by whole periods of its own at the front, so that its end, and the rest of the
@@ -40,12 +35,9 @@ export class PageSound {
     this.flush = flush;
     this.onTrouble = onTrouble;
     this.rendering = rendering;
+    this.output = new AudioOutput(onTrouble, rendering);
     this.enabled = rendering !== null || readSetting(kSetting) !== "off";
-    this.context = rendering;
     this.held = false;
-    // A rest asked of the output that it may not have come to yet: its state still says running.
-    this.restAsked = false;
-    this.resumesPending = 0;
     // The live run: its origin on the game's clock, the audio frame of its sample 0 while it has
     // a place on the output, and its buffers still to be heard (for the output that wakes, and
     // for sound turned on mid-run, which plays the rest of the run from there).
@@ -53,66 +45,31 @@ export class PageSound {
     // The sound rendered offline while renderOffline runs: a PageSound of its own.
     this.offline = null;
     this.sources = new Set();
-    this.lastEndTime = 0;
     this.flushTimer = null;
-    this.restTimer = null;
-    // When, on the page's clock, the output rests if neither a key nor a tone comes first.
-    this.restDueAt = null;
     this.lateBuffers = 0;
     this.leadSeconds = kFirstLeadSeconds;
-    this.troubleSaid = false;
   }
 
   sampleRateHz() {
     return kSampleRateHz;
   }
 
-  // The output's promises fail only when the device does; the game goes on silent.
-  trouble(error) {
-    if (this.troubleSaid) return;
-    this.troubleSaid = true;
-    this.onTrouble(`No sound: ${error && error.message ? error.message : error}`);
+  get context() {
+    return this.output.context;
   }
 
-  resumeOutput() {
-    const context = this.context;
-    if (this.rendering) return Promise.resolve();
-    this.restAsked = false;
-    this.resumesPending += 1;
-    return context.resume().catch((error) => this.trouble(error)).finally(() => {
-      this.resumesPending -= 1;
-    });
+  get restDueAt() {
+    return this.output.restDueAt;
   }
 
-  // Also while a wake is still on its way (a key, then the tab hidden at once): the output's
-  // calls take their turns, so it ends at rest.
-  suspendOutput() {
-    const context = this.context;
-    if (this.rendering) return;
-    if (context.state === "running" || this.resumesPending > 0) {
-      this.restAsked = true;
-      context.suspend().catch((error) => this.trouble(error));
-    }
+  get lastEndTime() {
+    return this.output.lastEndTime;
   }
 
-  // Whether a run can take its place on the output now; a rendering is ready from the start.
-  outputRunning() {
-    return this.rendering !== null || this.context.state === "running";
-  }
-
-  // Opened on the player's first key or tap, since browsers allow sound only after one. The
-  // smallest output buffer the device has (latency hint 0) keeps a key's tone close to it.
+  // The output is made as the page loads, with the sound on; with it off, only once it is
+  // turned on.
   openContext() {
-    if (this.context || !this.enabled) return;
-    try {
-      this.context = new AudioContext({ sampleRate: kSampleRateHz, latencyHint: 0 });
-      // WebKit makes the context suspended and opens the output on its first resume, which holds
-      // the page for most of a tenth of a second: done here, before the game has a tone due, it
-      // cannot make the title's first notes late.
-      this.keepRunning();
-    } catch (error) {
-      this.trouble(error);
-    }
+    if (this.enabled) this.output.open();
   }
 
   // A key or a tap: the player is there, and it is the moment a browser lets a silent output
@@ -125,34 +82,8 @@ export class PageSound {
     }
   }
 
-  // The output runs (or wakes) and its rest is put off for the idle time from now.
   keepRunning() {
-    if (!this.context || this.rendering || !this.enabled || this.held) return;
-    if (this.context.state !== "running" || this.restAsked) this.resumeOutput();
-    this.restWhenIdle(kRestAfterIdleMs);
-  }
-
-  restWhenIdle(afterMs) {
-    clearTimeout(this.restTimer);
-    this.restDueAt = performance.now() + afterMs;
-    this.restTimer = setTimeout(() => {
-      this.restTimer = null;
-      // A tone still on the output (a long tune, a replay) keeps it running for another while.
-      const left = this.lastEndTime - this.context.currentTime;
-      if (left > 0) {
-        this.restWhenIdle(Math.ceil(left * 1000) + kRestAfterIdleMs);
-        return;
-      }
-      this.restDueAt = null;
-      this.suspendOutput();
-    }, afterMs);
-  }
-
-  stopRunning() {
-    clearTimeout(this.restTimer);
-    this.restTimer = null;
-    this.restDueAt = null;
-    if (this.context) this.suspendOutput();
+    if (this.enabled && !this.held) this.output.keepRunning();
   }
 
   beginRun(target, originMs) {
@@ -174,14 +105,14 @@ export class PageSound {
   placeWhenRunning(run) {
     if (!this.context || !this.enabled || this.held) return;
     // Even a running context may have a rest on its way; a resume after it undoes it.
-    const resumed = this.resumeOutput();
-    if (this.outputRunning()) {
+    const resumed = this.output.resume();
+    if (this.output.running()) {
       this.place(run);
       return;
     }
     resumed.then(() => {
       if (this.live === run && run.anchor === null && this.enabled && !this.held &&
-          this.outputRunning()) {
+          this.output.running()) {
         this.place(run);
       }
     });
@@ -265,7 +196,7 @@ export class PageSound {
     source.start(Math.max(0, (frame + offset) / kSampleRateHz), offset / kSampleRateHz);
     this.sources.add(source);
     source.onended = () => this.sources.delete(source);
-    this.lastEndTime = Math.max(this.lastEndTime, (frame + samples.length) / kSampleRateHz);
+    this.output.lastEndTime = Math.max(this.output.lastEndTime, (frame + samples.length) / kSampleRateHz);
   }
 
   stopAt(target, sample) {
@@ -298,7 +229,7 @@ export class PageSound {
   hold() {
     this.held = true;
     this.silence();
-    this.stopRunning();
+    this.output.stopRunning();
   }
 
   // The player is back: the output wakes now, before their next key.
@@ -331,9 +262,10 @@ export class PageSound {
     writeSetting(kSetting, enabled ? "on" : "off");
     if (!enabled) {
       this.silence();
-      this.stopRunning();
-    } else if (gameStarted) {
+      this.output.stopRunning();
+    } else {
       this.openContext();
+      if (!gameStarted) return;
       this.keepRunning();
       if (this.live && this.live.anchor === null && this.soundToCome(this.live)) {
         this.placeWhenRunning(this.live);
@@ -364,51 +296,4 @@ export class PageSound {
     const rendered = await context.startRendering();
     return rendered.getChannelData(0);
   }
-}
-
-// The samples of a run's first tone with about `frames` more of it, put in where the square
-// wave is steady (between its first edge's ringing and its last edge's) as copies of a stretch
-// of whole periods, so that it starts that much earlier and ends where it did; null if the tone
-// is too short to find its period in. It may come out longer than asked by as much as the quiet
-// before the tone's first edge, which the output then skips as a run that starts in the past.
-export function lengthenedAtStart(samples, frames) {
-  const kRing = 32;  // a band-limited edge's ringing, with a margin
-  const kLongestStretch = 240;  // 5 ms: how far the tone may still start after the moment asked
-  const quietBelow = 1e-3;
-  let onset = 0;
-  while (onset < samples.length && Math.abs(samples[onset]) < quietBelow) ++onset;
-  let end = samples.length;
-  while (end > onset && Math.abs(samples[end - 1]) < quietBelow) --end;
-  const steadyFrom = onset + kRing;
-  const steadyTo = end - kRing;
-  // Rising zero crossings, to the fraction of a sample.
-  const crossings = [];
-  for (let index = steadyFrom + 1; index < steadyTo; ++index) {
-    const before = samples[index - 1];
-    const at = samples[index];
-    if (before < 0 && at >= 0) crossings.push(index - 1 + before / (before - at));
-  }
-  if (crossings.length < 3) return null;
-  const period = (crossings.at(-1) - crossings[0]) / (crossings.length - 1);
-  // The copies are put in halfway up a high half-period, where the wave is flat and the
-  // stretch's fraction of a sample short of whole periods is least heard; of the stretches of
-  // whole periods that fit, the one nearest a whole number of samples.
-  const at = Math.round(crossings.at(-1) - period + period / 4);
-  const room = at - steadyFrom;
-  const miss = (periods) => Math.abs(periods * period - Math.round(periods * period));
-  let periods = 0;
-  for (let count = 1; count * period <= room && (count === 1 || count * period <= kLongestStretch); ++count) {
-    if (periods === 0 || miss(count) < miss(periods)) periods = count;
-  }
-  if (periods === 0) return null;
-  const stretch = Math.round(periods * period);
-  const quiet = Math.max(0, onset - kRing);
-  const copies = Math.floor((frames + quiet) / stretch);
-  if (copies < 1) return null;
-  const inserted = copies * stretch;
-  const lengthened = new Float32Array(samples.length + inserted);
-  lengthened.set(samples.subarray(0, at), 0);
-  for (let copy = 0; copy < copies; ++copy) lengthened.set(samples.subarray(at - stretch, at), at + copy * stretch);
-  lengthened.set(samples.subarray(at), at + inserted);
-  return lengthened;
 }

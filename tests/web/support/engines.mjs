@@ -58,8 +58,6 @@ export const kEngines = {
       browserContexts: "W3C WebDriver drives one WebKit session, with no fresh context of its own " +
                        "storage and service workers to open",
       scriptsOff: "W3C WebDriver cannot turn a page's scripts off",
-      serviceWorkers: "WebKit's service worker, in the session its driver opens, never finishes installing: " +
-                      "the registration is gone a second after the page makes it",
     },
   },
 };

@@ -82,8 +82,12 @@ export class GamePage {
   // `prepare` sees the new tab before the page loads; `clockTimes` runs the page's clock that
   // many times as fast; `heldClock` gives the page the clock the test holds (faster_clock.mjs)
   // also at its own pace, for holdClockWhen() and the rest.
-  static async open({ url, browser, frozenUtc, prepare, clockTimes = 1, heldClock = false } = {}) {
+  // `serviceWorkers`: the page's worker may keep the release, also in WebKit, where a page the
+  // worker serves has the tests' hooks only once it has loaded.
+  static async open({ url, browser, frozenUtc, prepare, clockTimes = 1, heldClock = false,
+                      serviceWorkers = false } = {}) {
     const page = await browser.newPage();
+    if (serviceWorkers) page.keepServiceWorkers?.();
     await slowDownWhereAsked(page);
     if (clockTimes !== 1 || heldClock) await page.evaluateOnNewDocument(fasterClockScript(clockTimes));
     // Silent on a faster clock, as a fast replay in the terminal is: its tones would be other

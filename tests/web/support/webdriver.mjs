@@ -372,6 +372,13 @@ export class WebDriverPage {
     this.intercepting = false;
     this.offline = false;
     this.closed = false;
+    // Whether the page's service worker may keep the release: only where a test asks, since a
+    // page the worker serves comes through no proxy that could put the early scripts in.
+    this.keepsServiceWorkers = false;
+  }
+
+  keepServiceWorkers() {
+    this.keepsServiceWorkers = true;
   }
 
   run(method, path, body) {
@@ -415,18 +422,20 @@ export class WebDriverPage {
   async goto(url) {
     await this.run("POST", "/url", { url });
     this.lastUrl = url;
-    await this.hookPageFromDisk();
+    await this.hookPageWithoutHooks();
   }
 
-  // A page from disk comes through no proxy that could put the early scripts in: the tests'
-  // hooks go in once it has loaded, and ask it for its parts.
-  async hookPageFromDisk() {
-    if (this.lastUrl.startsWith("file:")) await this.evaluate(new Function(kPageHooksScript));
+  // A page from disk, or one its service worker served, comes through no proxy that could put
+  // the early scripts in: the tests' hooks go in once it has loaded, and ask it for its parts.
+  async hookPageWithoutHooks() {
+    const unhooked = this.lastUrl.startsWith("file:") ||
+                     (this.keepsServiceWorkers && await this.evaluate(() => window.kazootron === undefined));
+    if (unhooked) await this.evaluate(new Function(kPageHooksScript));
   }
 
   async reload() {
     await this.run("POST", "/refresh", {});
-    await this.hookPageFromDisk();
+    await this.hookPageWithoutHooks();
   }
 
   // As puppeteer's, at once: the address the page was last seen at.
@@ -513,6 +522,7 @@ export class WebDriverPage {
     await this.evaluate((value) => { window.__kazootronDocumentMark = value; }, mark);
     await this.waitForFunction((value) => window.__kazootronDocumentMark !== value &&
                                            document.readyState === "complete", { timeout }, mark);
+    await this.hookPageWithoutHooks();
   }
 
   async $(selector) {
@@ -678,17 +688,24 @@ async function startProxy(browser) {
   };
 }
 
-// Passes the request on; an HTML answer gets the error catcher and the page's early scripts
-// at its head.
+// Passes the request on; an HTML answer gets the error catcher and the page's early scripts at
+// its head, also one that the page's service worker fetches to answer a page's opening. For a
+// page that keeps its service worker, the page's file as the worker keeps it (fetched by a
+// script, by its own name) passes as the site sent it: the worker checks its bytes against the
+// release's, and keeps none if they differ, as it does for every other page.
 function forward(incoming, outgoing, page) {
   const target = new URL(incoming.url);
   const headers = { ...incoming.headers };
   delete headers["proxy-connection"];
+  const fetchMode = incoming.headers["sec-fetch-mode"];
+  const keptByTheWorker = page?.keepsServiceWorkers && fetchMode !== undefined && fetchMode !== "navigate" &&
+                          target.pathname.endsWith("/index.html") && target.search === "";
+  const opensAPage = !keptByTheWorker;
   const upstream = httpRequest({ hostname: target.hostname, port: target.port || 80,
                                  path: target.pathname + target.search, method: incoming.method, headers },
                                (answer) => {
     const type = answer.headers["content-type"] ?? "";
-    if (!type.startsWith("text/html")) {
+    if (!type.startsWith("text/html") || !opensAPage) {
       outgoing.writeHead(answer.statusCode, answer.headers);
       // A browser that stops reading an answer (a fetch the page cancelled) closes its side;
       // the server's side is closed with it, so the server stops sending as it would without us.
