@@ -25,7 +25,14 @@ set(digraph "%:include \"../battle/battle.h\"\n${calls_battle}")
 set(imported "#import <battle/battle.h>\n${calls_battle}")
 set(upward_header "#pragma once\n#include \"session/main_cycle.h\"\n")
 set(includes_upward_header "#include \"../game/upward_probe.h\"\n${calls_cycle}")
+# A header of the game that is no .h, opened by a session's file only after the session's header
+# it includes: the compiler lists that header once, where the session opened it.
+set(upward_other_kind "#pragma once\n#include \"session/main_cycle.h\"\n")
+string(CONCAT includes_upward_after_own "#include \"session/main_cycle.h\"\n"
+       "#include \"../game/upward_probe.inc\"\n${calls_cycle}")
 set(curses "#include <curses.h>\nint probe() { return LINES; }\n")
+set(curses_unlisted "#include <unctrl.h>\nint probe() { return unctrl('a')[0]; }\n")
+set(sdl_unlisted "#include <SDL2/SDL_timer.h>\nint probe() { return int(SDL_GetTicks()); }\n")
 set(sound_by_path "#include \"${SDL_AUDIO_HEADER}\"\nint probe() { return SDL_MIX_MAXVOLUME; }\n")
 string(CONCAT allowed "#include \"game/game_state.h\"\n#include \"shows/shows.h\"\n"
        "void probe(game::Context& c) { shows::animateSugarlips(c); }\n")
@@ -78,6 +85,15 @@ probe(upward_header COMPILE session session/probe.cpp CHECK game
       CHECK_SAYS "game/upward_probe.h includes \"session/main_cycle.h\": ${session_rule}")
 probe(curses COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp curses
       COMPILER_SAYS "game may not include <curses.h>" CHECK_SAYS "game may not include ncursesw")
+probe(upward_other_kind COMPILE session session/probe.cpp CHECK game
+      FILE game/upward_probe.inc upward_other_kind FILE session/probe.cpp includes_upward_after_own
+      TABLE "kazootron_layer(game USES platform/console)" "kazootron_layer(game)"
+      COMPILER_SAYS "session/probe.cpp opened game/upward_probe.inc: a layer's header is a .h file"
+      CHECK_SAYS "")
+probe(curses_unlisted COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp curses_unlisted
+      COMPILER_SAYS "game may not include <unctrl.h>" CHECK_SAYS "game may not include ncursesw")
+probe(sdl_unlisted COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp sdl_unlisted
+      COMPILER_SAYS "game may not include sdl2" CHECK_SAYS "game may not include sdl2")
 probe(sound_by_path COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp sound_by_path
       COMPILER_SAYS "game may not include sdl2" CHECK_SAYS "${named_plainly}")
 probe(allowed COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp allowed
