@@ -47,6 +47,13 @@ void RecordingFile::writeLine(std::string_view line) {
     if (stopped()) {
         return;
     }
+    // A file deleted during the game, or its folder, still takes every write, into a file no
+    // name reaches any more: the game would end as if recorded, with nothing kept.
+    struct stat status {};
+    if (fstat(descriptor_, &status) == 0 && status.st_nlink == 0) {
+        stop(linesWritten_ + 1, std::string(kDeletedDuringTheGame));
+        return;
+    }
     if (const int fault = platform::writeAll(descriptor_, line); fault != 0) {
         stop(linesWritten_ + 1, fault > 0 ? std::strerror(fault) : "nothing could be written");
         return;
