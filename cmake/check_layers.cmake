@@ -3,7 +3,8 @@
 # includes the session or a back end, curses outside the ncurses back end. It reads each
 # directive as the compiler would see it (the lines a backslash splits joined, the comments on
 # its line left out, #include, #include_next, #import, %:include) and takes only a header named
-# plainly: "..." from the source root or beside the file, or <...>. A header named through a
+# plainly: "..." from the source root or beside the file, or <...>; a "..." found nowhere there
+# (through a folder given to the compile) is refused. A header named through a
 # macro, with "..", or by an absolute path is refused, and so is a layer's file that is a link:
 # for those the text does not say which layer's header is opened. (The build judges too what
 # the compiler did open, whatever the spelling: cmake/judge_opened_headers.cmake.)
@@ -84,6 +85,7 @@ foreach(layer ${layers})
                "no header the layer check can judge; name it as \"folder/header.h\"\n")
         continue()
       endif()
+      set(quoted ${CMAKE_MATCH_1})
       set(included ${CMAKE_MATCH_2})
       string(REGEX REPLACE "[ \t]*//.*$" "" written "${written}")
       if(included MATCHES "^/" OR included MATCHES "(^|/)\\.\\.(/|$)")
@@ -116,6 +118,12 @@ foreach(layer ${layers})
       elseif(EXISTS ${SOURCE_ROOT}/${path})
         string(APPEND faults "${source} includes ${written}: ${layer} may not include what "
                "is in no layer\n")
+      elseif(quoted STREQUAL "\"")
+        # Found through a folder the compile is given besides, it names no layer's header the
+        # check can judge; nor can the compiler once the header was opened earlier in the
+        # compile, by its own layer's file (the compiler lists a header once).
+        string(APPEND faults "${source} includes ${written}: a quoted include names a header "
+               "of the source tree, from its root (\"folder/header.h\") or beside the file\n")
       endif()
     endforeach()
   endforeach()

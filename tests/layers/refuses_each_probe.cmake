@@ -30,6 +30,10 @@ set(includes_upward_header "#include \"../game/upward_probe.h\"\n${calls_cycle}"
 set(upward_other_kind "#pragma once\n#include \"session/main_cycle.h\"\n")
 string(CONCAT includes_upward_after_own "#include \"session/main_cycle.h\"\n"
        "#include \"../game/upward_probe.inc\"\n${calls_cycle}")
+# A header of the game that names the session's header as a folder given to the compile finds it.
+set(upward_elsewhere "#pragma once\n#include \"main_cycle.h\"\n")
+string(CONCAT includes_upward_elsewhere "#include \"session/main_cycle.h\"\n"
+       "#include \"../game/upward_probe.h\"\n${calls_cycle}")
 set(curses "#include <curses.h>\nint probe() { return LINES; }\n")
 set(curses_unlisted "#include <unctrl.h>\nint probe() { return unctrl('a')[0]; }\n")
 set(sdl_unlisted "#include <SDL2/SDL_timer.h>\nint probe() { return int(SDL_GetTicks()); }\n")
@@ -52,6 +56,7 @@ endmacro()
 set(battle_rule "shows may not include battle (in the table of layers shows uses game)")
 set(named_plainly "names its header from the source root")
 set(with_include "a layer's file names a header with #include")
+set(quoted_from_root "a quoted include names a header of the source tree")
 set(session_rule "game may not include session (in the table of layers game uses platform/console)")
 string(CONCAT unneeded_edge "the table says shows uses platform/chance, but no include of shows "
        "names a header of platform/chance: an edge no include needs")
@@ -90,6 +95,10 @@ probe(upward_other_kind COMPILE session session/probe.cpp CHECK game
       TABLE "kazootron_layer(game USES platform/console)" "kazootron_layer(game)"
       COMPILER_SAYS "session/probe.cpp opened game/upward_probe.inc: a layer's header is a .h file"
       CHECK_SAYS "")
+probe(upward_elsewhere COMPILE session session/probe.cpp CHECK game
+      FILE game/upward_probe.h upward_elsewhere FILE session/probe.cpp includes_upward_elsewhere
+      COMPILER_SAYS "main_cycle.h: No such file or directory"
+      CHECK_SAYS "game/upward_probe.h includes \"main_cycle.h\": ${quoted_from_root}")
 probe(curses_unlisted COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp curses_unlisted
       COMPILER_SAYS "game may not include <unctrl.h>" CHECK_SAYS "game may not include ncursesw")
 probe(sdl_unlisted COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp sdl_unlisted
