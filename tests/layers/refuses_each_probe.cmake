@@ -34,6 +34,8 @@ string(CONCAT includes_upward_after_own "#include \"session/main_cycle.h\"\n"
 set(upward_elsewhere "#pragma once\n#include \"main_cycle.h\"\n")
 string(CONCAT includes_upward_elsewhere "#include \"session/main_cycle.h\"\n"
        "#include \"../game/upward_probe.h\"\n${calls_cycle}")
+# A show that includes only the game, given the battle's header by the compile's flags.
+set(forced_include "#include \"game/game_state.h\"\n${calls_battle}")
 set(curses "#include <curses.h>\nint probe() { return LINES; }\n")
 set(curses_unlisted "#include <unctrl.h>\nint probe() { return unctrl('a')[0]; }\n")
 set(sdl_unlisted "#include <SDL2/SDL_timer.h>\nint probe() { return int(SDL_GetTicks()); }\n")
@@ -47,6 +49,7 @@ string(CONCAT allowed "#include \"game/game_state.h\"\n#include \"shows/shows.h\
 #   FILE <path> <variable>: a file of the probe's tree and what it holds;
 #   LINK <path> <target>: a link in the probe's tree;
 #   TABLE <from> <to>: the table of layers with <from> written as <to>;
+#   FLAGS <flag>...: given to the compile after the layer's own;
 #   COMPILER_SAYS, CHECK_SAYS: what each must say as it fails ("" for one that must pass).
 set(probes "")
 macro(probe name)
@@ -99,6 +102,9 @@ probe(upward_elsewhere COMPILE session session/probe.cpp CHECK game
       FILE game/upward_probe.h upward_elsewhere FILE session/probe.cpp includes_upward_elsewhere
       COMPILER_SAYS "main_cycle.h: No such file or directory"
       CHECK_SAYS "game/upward_probe.h includes \"main_cycle.h\": ${quoted_from_root}")
+probe(forced_include COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp forced_include
+      FLAGS -include ${SOURCE_ROOT}/battle/battle.h
+      COMPILER_SAYS "the compile is given -include" CHECK_SAYS "")
 probe(curses_unlisted COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp curses_unlisted
       COMPILER_SAYS "game may not include <unctrl.h>" CHECK_SAYS "game may not include ncursesw")
 probe(sdl_unlisted COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp sdl_unlisted
@@ -141,7 +147,8 @@ endfunction()
 # Lays out the probe's tree: the table, the probe's files and links, and each other top folder
 # of the source tree as a link to it, so that ".." from a probe reaches the real layers.
 function(lay_out_probe)
-  cmake_parse_arguments(ARG "" "COMPILER_SAYS;CHECK_SAYS;CHECK" "COMPILE;FILE;LINK;TABLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "COMPILER_SAYS;CHECK_SAYS;CHECK" "COMPILE;FILE;LINK;TABLE;FLAGS"
+                        ${ARGN})
   file(REMOVE_RECURSE ${WORK})
   file(READ ${SOURCE_ROOT}/cmake/layers.cmake table)
   if(ARG_TABLE)
@@ -191,7 +198,7 @@ endfunction()
 
 set(failures "")
 foreach(name ${probes})
-  cmake_parse_arguments(ARG "" "COMPILER_SAYS;CHECK_SAYS;CHECK" "COMPILE;FILE;LINK;TABLE"
+  cmake_parse_arguments(ARG "" "COMPILER_SAYS;CHECK_SAYS;CHECK" "COMPILE;FILE;LINK;TABLE;FLAGS"
                         ${probe_${name}})
   lay_out_probe(${probe_${name}})
   list(GET ARG_COMPILE 0 layer)
@@ -201,6 +208,7 @@ foreach(name ${probes})
   layer_command(${layer} command)
   string(REPLACE "@SOURCE@" "${WORK}/${file}" command "${command}")
   separate_arguments(arguments UNIX_COMMAND "${command}")
+  list(APPEND arguments ${ARG_FLAGS})
   execute_process(COMMAND ${arguments} RESULT_VARIABLE result OUTPUT_VARIABLE said
                   ERROR_VARIABLE said)
   judge("The compile of probe ${name} (${file})" "${result}" "${said}" "${ARG_COMPILER_SAYS}"
