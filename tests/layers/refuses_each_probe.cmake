@@ -36,6 +36,9 @@ string(CONCAT includes_upward_elsewhere "#include \"session/main_cycle.h\"\n"
        "#include \"../game/upward_probe.h\"\n${calls_cycle}")
 # A show that includes only the game, given the battle's header by the compile's flags.
 set(forced_include "#include \"game/game_state.h\"\n${calls_battle}")
+set(upward_angled "#pragma once\n#include <battle.h>\n")
+string(CONCAT includes_angled_after_own "#include \"battle/battle.h\"\n"
+       "#include \"../game/upward_probe.h\"\n${calls_battle}")
 set(curses "#include <curses.h>\nint probe() { return LINES; }\n")
 set(curses_unlisted "#include <unctrl.h>\nint probe() { return unctrl('a')[0]; }\n")
 set(sdl_unlisted "#include <SDL2/SDL_timer.h>\nint probe() { return int(SDL_GetTicks()); }\n")
@@ -102,6 +105,10 @@ probe(upward_elsewhere COMPILE session session/probe.cpp CHECK game
       FILE game/upward_probe.h upward_elsewhere FILE session/probe.cpp includes_upward_elsewhere
       COMPILER_SAYS "main_cycle.h: No such file or directory"
       CHECK_SAYS "game/upward_probe.h includes \"main_cycle.h\": ${quoted_from_root}")
+probe(upward_angled COMPILE session session/probe.cpp CHECK game
+      FILE game/upward_probe.h upward_angled FILE session/probe.cpp includes_angled_after_own
+      COMPILER_SAYS "battle.h: No such file or directory"
+      CHECK_SAYS "game/upward_probe.h includes <battle.h>: that is battle/battle.h")
 probe(forced_include COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp forced_include
       FLAGS -include ${SOURCE_ROOT}/battle/battle.h
       COMPILER_SAYS "the compile is given -include" CHECK_SAYS "")
