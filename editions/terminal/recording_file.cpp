@@ -17,6 +17,25 @@ namespace {
 
 constexpr off_t kLargestRecordingBytes = static_cast<off_t>(platform::kLargestRecordingBytes);
 
+// The code of a shared game whose link or code a file holds, one word however a terminal
+// wrapped it, as a player keeps what was sent; nothing for a recording, or any other text.
+std::optional<std::string> codeKeptIn(std::string_view text) {
+    if (text.starts_with(platform::kRecordingFormatName)) {
+        return std::nullopt;
+    }
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string_view::npos ||
+        text.substr(first, last + 1 - first).find(' ') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::optional<std::string> code = platform::gameCodeIn(text);
+    if (code && code->empty()) {
+        return std::nullopt;  // a link that holds no game: the file is no recording either
+    }
+    return code;
+}
+
 }  // namespace
 
 std::optional<RecordingFile> RecordingFile::create(const std::string& path, std::string& problem) {
@@ -103,6 +122,9 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
         }
     }
     close(descriptor);
+    if (const std::optional<std::string> code = codeKeptIn(text)) {
+        return platform::readGameCode(*code, message);
+    }
     return platform::readRecording(text, name, message);
 }
 

@@ -1,5 +1,6 @@
 // A recording file that can no longer keep the game stops at the line it could not keep, with
-// the reason, so that the player is told rather than left believing the game was recorded.
+// the reason, so that the player is told rather than left believing the game was recorded; and
+// a file read to replay may hold a shared game's link or code instead of a recording.
 
 #include "editions/terminal/recording_file.h"
 
@@ -7,8 +8,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+
+#include "recording/game_code.h"
 
 namespace editions {
 namespace {
@@ -73,6 +77,47 @@ INSTANTIATE_TEST_SUITE_P(Deleted, RecordingFileDeleted,
                          [](const testing::TestParamInfo<DeletedCase>& deletedCase) {
                              return std::string(deletedCase.param.name);
                          });
+
+// A shared game's link or code that a player kept in a file plays as the link does; any other
+// text is still refused as no recording.
+TEST(RecordingFileRead, AFileHoldingAGamesLinkOrCodePlaysItsGame) {
+    const fs::path golden = fs::path(KAZOOTRON_GOLDEN_DIR) / "birthmark_and_glasses.code";
+    std::ifstream codeFile(golden);
+    std::string code;
+    std::getline(codeFile, code);
+    ASSERT_FALSE(code.empty()) << "no code in " << golden;
+    std::string fault;
+    const std::optional<platform::Recording> expected = platform::readGameCode(code, fault);
+    ASSERT_TRUE(expected.has_value()) << fault;
+
+    const std::string wrapped = code.substr(0, 80) + "\n" + code.substr(80);
+    const struct {
+        std::string text;
+        bool plays;
+    } cases[] = {
+        {code + "\n", true},
+        {"https://example.org/kazootron/#game=" + code + "\r\n", true},
+        {wrapped + "\n", true},
+        {"the game: " + code + "\n", false},
+        {"https://example.org/kazootron/#top\n", false},
+        {"\n\n", false},
+    };
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty()) << "no scratch folder could be made";
+    for (const auto& each : cases) {
+        const fs::path file = folder.path() / "shared.txt";
+        std::ofstream(file, std::ios::trunc) << each.text;
+        std::string message;
+        const std::optional<platform::Recording> read = loadRecording(file.string(), message);
+        EXPECT_EQ(read.has_value(), each.plays)
+            << testing::PrintToString(each.text) << " said: " << message;
+        if (read && each.plays) {
+            EXPECT_EQ(read->header, expected->header) << testing::PrintToString(each.text);
+            EXPECT_EQ(read->endLineNumber, expected->endLineNumber)
+                << testing::PrintToString(each.text);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace editions
