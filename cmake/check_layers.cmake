@@ -3,7 +3,9 @@
 # includes the session or a back end, curses outside the ncurses back end. It reads each
 # directive as the compiler would see it (the lines a backslash splits joined, the comments on
 # its line left out, #include, #include_next, #import, %:include) and takes only a header named
-# plainly: "..." from the source root or beside the file, or <...>. A header named through a
+# plainly: "..." from the source root or beside the file, or <...>; a "..." found nowhere there,
+# or a <...> that a layer's folder holds, is refused (found through a folder given to the
+# compile, it is judged by nothing once its header was opened earlier in the compile). A header named through a
 # macro, with "..", or by an absolute path is refused, and so is a layer's file that is a link:
 # for those the text does not say which layer's header is opened. (The build judges too what
 # the compiler did open, whatever the spelling: cmake/judge_opened_headers.cmake.)
@@ -43,6 +45,18 @@ function(include_directives text result)
   endforeach()
   set(${result} "${directives}" PARENT_SCOPE)
 endfunction()
+
+# The folders of the layers and those that hold them (platform/console, platform), where an
+# include reached through a folder given to the compile may find a layer's header.
+set(layer_folders "")
+foreach(layer ${KAZOOTRON_TABLE_LAYERS})
+  set(folder ${layer})
+  while(folder)
+    list(APPEND layer_folders ${folder})
+    get_filename_component(folder ${folder} DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES layer_folders)
 
 set(faults "")
 foreach(layer ${layers})
@@ -84,6 +98,7 @@ foreach(layer ${layers})
                "no header the layer check can judge; name it as \"folder/header.h\"\n")
         continue()
       endif()
+      set(quoted ${CMAKE_MATCH_1})
       set(included ${CMAKE_MATCH_2})
       string(REGEX REPLACE "[ \t]*//.*$" "" written "${written}")
       if(included MATCHES "^/" OR included MATCHES "(^|/)\\.\\.(/|$)")
@@ -116,6 +131,22 @@ foreach(layer ${layers})
       elseif(EXISTS ${SOURCE_ROOT}/${path})
         string(APPEND faults "${source} includes ${written}: ${layer} may not include what "
                "is in no layer\n")
+      elseif(quoted STREQUAL "\"")
+        # Found through a folder the compile is given besides, it names no layer's header the
+        # check can judge; nor can the compiler once the header was opened earlier in the
+        # compile, by its own layer's file (the compiler lists a header once).
+        string(APPEND faults "${source} includes ${written}: a quoted include names a header "
+               "of the source tree, from its root (\"folder/header.h\") or beside the file\n")
+      else()
+        # <...> names a header of the system's, unless a folder of the layers holds it.
+        foreach(folder ${layer_folders})
+          if(EXISTS ${SOURCE_ROOT}/${folder}/${included})
+            string(APPEND faults "${source} includes ${written}: that is ${folder}/${included}, "
+                   "named from its folder; a layer's include names its header from the source "
+                   "root (\"folder/header.h\")\n")
+            break()
+          endif()
+        endforeach()
       endif()
     endforeach()
   endforeach()

@@ -101,6 +101,13 @@ foreach(line ${lines})
       endif()
       continue()
     endif()
+    if(NOT relative MATCHES "\\.h$")
+      # The layer check reads a layer's .h and .cpp files; an include in a header of another
+      # kind would be seen by nothing when what it opens was opened earlier in the compile (the
+      # compiler lists a header once), so only .h files are opened.
+      string(APPEND faults "${includer_file} opened ${named}: a layer's header is a .h file, "
+             "whose includes the layer check reads\n")
+    endif()
     set(own_${depth} ${header_layer})
     set(nearest_${depth} ${header_layer})
     set(nearest_file_${depth} "${relative}")

@@ -35,11 +35,18 @@ function(kazootron_library_of header result)
 endfunction()
 
 # The outside library whose header a path the compiler opened is ("/usr/include/curses.h"), by
-# the end of the path as an include of the library names it, or "".
+# the end of the path as an include of the library names it, or by the library's own folder the
+# path ends in ("/usr/include/SDL2/SDL_timer.h"), or "".
 function(kazootron_library_opened path result)
   set(found "")
+  get_filename_component(opened_folder "${path}" DIRECTORY)
+  get_filename_component(opened_folder "${opened_folder}" NAME)
   foreach(library ${KAZOOTRON_OUTSIDE_LIBRARIES})
     foreach(known ${KAZOOTRON_OUTSIDE_${library}_HEADERS})
+      get_filename_component(known_folder ${known} DIRECTORY)
+      if(known_folder AND opened_folder STREQUAL known_folder)
+        set(found ${library})
+      endif()
       string(LENGTH "/${known}" length)
       string(LENGTH "${path}" path_length)
       if(path_length GREATER_EQUAL length)

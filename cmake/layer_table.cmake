@@ -7,9 +7,13 @@
 # PROGRAM. Usable in a build and in a script alike.
 
 # The outside libraries: what each is linked as, and its headers as the layers would name them.
+# A header in a folder of a library's own (SDL2/, ncursesw/, emscripten/) is the library's
+# whatever its name; ncurses puts the rest of its headers straight in the include folder, so each
+# is named, lest a layer reach the library through one not listed (<unctrl.h>, <term_entry.h>).
 set(KAZOOTRON_OUTSIDE_ncursesw_LINK PkgConfig::NCURSESW)
-set(KAZOOTRON_OUTSIDE_ncursesw_HEADERS curses.h ncurses.h term.h termcap.h ncursesw/curses.h
-    ncursesw/ncurses.h ncursesw/term.h)
+set(KAZOOTRON_OUTSIDE_ncursesw_HEADERS curses.h ncurses.h term.h termcap.h unctrl.h term_entry.h
+    tic.h nc_tparm.h ncurses_dll.h panel.h menu.h form.h eti.h etip.h cursesapp.h cursesf.h
+    cursesm.h cursesp.h cursesw.h cursslk.h ncursesw/curses.h ncursesw/ncurses.h ncursesw/term.h)
 set(KAZOOTRON_OUTSIDE_sdl2_LINK PkgConfig::SDL2)
 set(KAZOOTRON_OUTSIDE_sdl2_HEADERS SDL.h SDL_audio.h SDL2/SDL.h SDL2/SDL_audio.h)
 set(KAZOOTRON_OUTSIDE_emscripten_LINK "")

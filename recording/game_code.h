@@ -60,8 +60,9 @@ std::optional<Recording> readGameCode(std::string_view code, std::string& fault)
 // The code in a link (what follows "game=" in its fragment, up to a '&', each %XX the byte it
 // names; empty if there is none), or the word itself if it is a bare code
 // ("kz" and a digit, and whatever follows, for the reader to judge); nothing if the word is neither
-// (a file's name, say). A word with a '#' is a link. Blanks and line ends around the word are no
-// part of it.
+// (a file's name, say). A word with a '#', or a web address ("https://..."), is a link. Blanks
+// around the word are no part of it, nor are tabs and line ends anywhere in it, as a browser
+// reads an address: a link that a terminal wrapped is the same link.
 std::optional<std::string> gameCodeIn(std::string_view word);
 // The code that a link to the page plays, read as gameCodeIn reads it; nothing if the link has no
 // fragment, or no "game=" field in it: a page at that address plays a new game.

@@ -2,6 +2,8 @@
 // of a link, for the terminal and the page alike.
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,14 @@ std::string percentDecoded(std::string_view field) {
     return decoded;
 }
 
+// Whether a word begins as a web address does ("https://", "file://"): a scheme of letters.
+bool isWebAddress(std::string_view word) {
+    const std::size_t colon = word.find("://");
+    return colon != std::string_view::npos && colon > 0 &&
+           std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(colon),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
 }  // namespace
 
 std::optional<std::string> gameCodeInLink(std::string_view link) {
@@ -70,12 +80,16 @@ std::optional<std::string> gameCodeInLink(std::string_view link) {
     }
 }
 
-std::optional<std::string> gameCodeIn(std::string_view word) {
-    // A pasted link or code often brings the blank or the line end after it.
-    constexpr std::string_view kBlanks = " \t\r\n";
-    word.remove_prefix(std::min(word.find_first_not_of(kBlanks), word.size()));
-    word.remove_suffix(word.size() - (word.find_last_not_of(kBlanks) + 1));
-    if (word.find('#') != std::string_view::npos) {
+std::optional<std::string> gameCodeIn(std::string_view pasted) {
+    // A link or code copied from a terminal that wrapped it has line ends inside, which a
+    // browser drops from an address too; and a paste often brings a blank around it.
+    std::string joined;
+    std::copy_if(pasted.begin(), pasted.end(), std::back_inserter(joined),
+                 [](char c) { return c != '\t' && c != '\r' && c != '\n'; });
+    std::string_view word = joined;
+    word.remove_prefix(std::min(word.find_first_not_of(' '), word.size()));
+    word.remove_suffix(word.size() - (word.find_last_not_of(' ') + 1));
+    if (word.find('#') != std::string_view::npos || isWebAddress(word)) {
         // A link without a game's field holds no game, which the reader says.
         return gameCodeInLink(word).value_or("");
     }

@@ -17,6 +17,25 @@ namespace {
 
 constexpr off_t kLargestRecordingBytes = static_cast<off_t>(platform::kLargestRecordingBytes);
 
+// The code of a shared game whose link or code a file holds, one word however a terminal
+// wrapped it, as a player keeps what was sent; nothing for a recording, or any other text.
+std::optional<std::string> codeKeptIn(std::string_view text) {
+    if (text.starts_with(platform::kRecordingFormatName)) {
+        return std::nullopt;
+    }
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string_view::npos ||
+        text.substr(first, last + 1 - first).find(' ') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::optional<std::string> code = platform::gameCodeIn(text);
+    if (code && code->empty()) {
+        return std::nullopt;  // a link that holds no game: the file is no recording either
+    }
+    return code;
+}
+
 }  // namespace
 
 std::optional<RecordingFile> RecordingFile::create(const std::string& path, std::string& problem) {
@@ -45,6 +64,13 @@ RecordingFile::~RecordingFile() {
 
 void RecordingFile::writeLine(std::string_view line) {
     if (stopped()) {
+        return;
+    }
+    // A file deleted during the game, or its folder, still takes every write, into a file no
+    // name reaches any more: the game would end as if recorded, with nothing kept.
+    struct stat status {};
+    if (fstat(descriptor_, &status) == 0 && status.st_nlink == 0) {
+        stop(linesWritten_ + 1, std::string(kDeletedDuringTheGame));
         return;
     }
     if (const int fault = platform::writeAll(descriptor_, line); fault != 0) {
@@ -96,6 +122,9 @@ std::optional<platform::Recording> loadRecording(const std::string& path, std::s
         }
     }
     close(descriptor);
+    if (const std::optional<std::string> code = codeKeptIn(text)) {
+        return platform::readGameCode(*code, message);
+    }
     return platform::readRecording(text, name, message);
 }
 

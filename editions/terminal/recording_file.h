@@ -9,6 +9,10 @@
 
 namespace editions {
 
+// Why a recording whose file was deleted during the game stopped.
+inline constexpr std::string_view kDeletedDuringTheGame =
+    "the file was deleted during the game, and with it what was recorded";
+
 // A recording on disk, each line handed to the system as it is made: nothing waits in a
 // buffer, so Ctrl-C, a hang-up or a crash keeps every record up to that moment.
 class RecordingFile : public session::RecordingKeeper {
@@ -20,7 +24,8 @@ class RecordingFile : public session::RecordingKeeper {
     RecordingFile& operator=(RecordingFile&&) = delete;
     ~RecordingFile() override;
 
-    // A write that fails (a full disk, say) stops the recording at its line.
+    // A write that fails (a full disk, say), or one after the file was deleted, stops the
+    // recording at its line.
     void writeLine(std::string_view line) override;
 
   private:

@@ -25,7 +25,23 @@ set(digraph "%:include \"../battle/battle.h\"\n${calls_battle}")
 set(imported "#import <battle/battle.h>\n${calls_battle}")
 set(upward_header "#pragma once\n#include \"session/main_cycle.h\"\n")
 set(includes_upward_header "#include \"../game/upward_probe.h\"\n${calls_cycle}")
+# A header of the game that is no .h, opened by a session's file only after the session's header
+# it includes: the compiler lists that header once, where the session opened it.
+set(upward_other_kind "#pragma once\n#include \"session/main_cycle.h\"\n")
+string(CONCAT includes_upward_after_own "#include \"session/main_cycle.h\"\n"
+       "#include \"../game/upward_probe.inc\"\n${calls_cycle}")
+# A header of the game that names the session's header as a folder given to the compile finds it.
+set(upward_elsewhere "#pragma once\n#include \"main_cycle.h\"\n")
+string(CONCAT includes_upward_elsewhere "#include \"session/main_cycle.h\"\n"
+       "#include \"../game/upward_probe.h\"\n${calls_cycle}")
+# A show that includes only the game, given the battle's header by the compile's flags.
+set(forced_include "#include \"game/game_state.h\"\n${calls_battle}")
+set(upward_angled "#pragma once\n#include <battle.h>\n")
+string(CONCAT includes_angled_after_own "#include \"battle/battle.h\"\n"
+       "#include \"../game/upward_probe.h\"\n${calls_battle}")
 set(curses "#include <curses.h>\nint probe() { return LINES; }\n")
+set(curses_unlisted "#include <unctrl.h>\nint probe() { return unctrl('a')[0]; }\n")
+set(sdl_unlisted "#include <SDL2/SDL_timer.h>\nint probe() { return int(SDL_GetTicks()); }\n")
 set(sound_by_path "#include \"${SDL_AUDIO_HEADER}\"\nint probe() { return SDL_MIX_MAXVOLUME; }\n")
 string(CONCAT allowed "#include \"game/game_state.h\"\n#include \"shows/shows.h\"\n"
        "void probe(game::Context& c) { shows::animateSugarlips(c); }\n")
@@ -36,6 +52,7 @@ string(CONCAT allowed "#include \"game/game_state.h\"\n#include \"shows/shows.h\
 #   FILE <path> <variable>: a file of the probe's tree and what it holds;
 #   LINK <path> <target>: a link in the probe's tree;
 #   TABLE <from> <to>: the table of layers with <from> written as <to>;
+#   FLAGS <flag>...: given to the compile after the layer's own;
 #   COMPILER_SAYS, CHECK_SAYS: what each must say as it fails ("" for one that must pass).
 set(probes "")
 macro(probe name)
@@ -45,6 +62,7 @@ endmacro()
 set(battle_rule "shows may not include battle (in the table of layers shows uses game)")
 set(named_plainly "names its header from the source root")
 set(with_include "a layer's file names a header with #include")
+set(quoted_from_root "a quoted include names a header of the source tree")
 set(session_rule "game may not include session (in the table of layers game uses platform/console)")
 string(CONCAT unneeded_edge "the table says shows uses platform/chance, but no include of shows "
        "names a header of platform/chance: an edge no include needs")
@@ -78,6 +96,26 @@ probe(upward_header COMPILE session session/probe.cpp CHECK game
       CHECK_SAYS "game/upward_probe.h includes \"session/main_cycle.h\": ${session_rule}")
 probe(curses COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp curses
       COMPILER_SAYS "game may not include <curses.h>" CHECK_SAYS "game may not include ncursesw")
+probe(upward_other_kind COMPILE session session/probe.cpp CHECK game
+      FILE game/upward_probe.inc upward_other_kind FILE session/probe.cpp includes_upward_after_own
+      TABLE "kazootron_layer(game USES platform/console)" "kazootron_layer(game)"
+      COMPILER_SAYS "session/probe.cpp opened game/upward_probe.inc: a layer's header is a .h file"
+      CHECK_SAYS "")
+probe(upward_elsewhere COMPILE session session/probe.cpp CHECK game
+      FILE game/upward_probe.h upward_elsewhere FILE session/probe.cpp includes_upward_elsewhere
+      COMPILER_SAYS "main_cycle.h: No such file or directory"
+      CHECK_SAYS "game/upward_probe.h includes \"main_cycle.h\": ${quoted_from_root}")
+probe(upward_angled COMPILE session session/probe.cpp CHECK game
+      FILE game/upward_probe.h upward_angled FILE session/probe.cpp includes_angled_after_own
+      COMPILER_SAYS "battle.h: No such file or directory"
+      CHECK_SAYS "game/upward_probe.h includes <battle.h>: that is battle/battle.h")
+probe(forced_include COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp forced_include
+      FLAGS -include ${SOURCE_ROOT}/battle/battle.h
+      COMPILER_SAYS "the compile is given -include" CHECK_SAYS "")
+probe(curses_unlisted COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp curses_unlisted
+      COMPILER_SAYS "game may not include <unctrl.h>" CHECK_SAYS "game may not include ncursesw")
+probe(sdl_unlisted COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp sdl_unlisted
+      COMPILER_SAYS "game may not include sdl2" CHECK_SAYS "game may not include sdl2")
 probe(sound_by_path COMPILE game game/probe.cpp CHECK game FILE game/probe.cpp sound_by_path
       COMPILER_SAYS "game may not include sdl2" CHECK_SAYS "${named_plainly}")
 probe(allowed COMPILE shows shows/probe.cpp CHECK shows FILE shows/probe.cpp allowed
@@ -116,7 +154,8 @@ endfunction()
 # Lays out the probe's tree: the table, the probe's files and links, and each other top folder
 # of the source tree as a link to it, so that ".." from a probe reaches the real layers.
 function(lay_out_probe)
-  cmake_parse_arguments(ARG "" "COMPILER_SAYS;CHECK_SAYS;CHECK" "COMPILE;FILE;LINK;TABLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "COMPILER_SAYS;CHECK_SAYS;CHECK" "COMPILE;FILE;LINK;TABLE;FLAGS"
+                        ${ARGN})
   file(REMOVE_RECURSE ${WORK})
   file(READ ${SOURCE_ROOT}/cmake/layers.cmake table)
   if(ARG_TABLE)
@@ -166,7 +205,7 @@ endfunction()
 
 set(failures "")
 foreach(name ${probes})
-  cmake_parse_arguments(ARG "" "COMPILER_SAYS;CHECK_SAYS;CHECK" "COMPILE;FILE;LINK;TABLE"
+  cmake_parse_arguments(ARG "" "COMPILER_SAYS;CHECK_SAYS;CHECK" "COMPILE;FILE;LINK;TABLE;FLAGS"
                         ${probe_${name}})
   lay_out_probe(${probe_${name}})
   list(GET ARG_COMPILE 0 layer)
@@ -176,6 +215,7 @@ foreach(name ${probes})
   layer_command(${layer} command)
   string(REPLACE "@SOURCE@" "${WORK}/${file}" command "${command}")
   separate_arguments(arguments UNIX_COMMAND "${command}")
+  list(APPEND arguments ${ARG_FLAGS})
   execute_process(COMMAND ${arguments} RESULT_VARIABLE result OUTPUT_VARIABLE said
                   ERROR_VARIABLE said)
   judge("The compile of probe ${name} (${file})" "${result}" "${said}" "${ARG_COMPILER_SAYS}"

@@ -84,6 +84,29 @@ TEST(GameCode, KeepsEveryKindOfRecordExactly) {
               empty);
 }
 
+// A link or code as a terminal's copy brings it, wrapped, or a web address with its game in the
+// wrong place: the one the page would play, or a link that holds none, never a file's name.
+TEST(GameCode, IsFoundAsTheBrowserReadsAPastedLink) {
+    const struct {
+        const char* pasted;
+        std::optional<std::string> found;
+    } cases[] = {
+        {"https://example.org/k/#game=kz1.AA\nAA", "kz1.AAAA"},
+        {"https://example.org/k/#ga\r\nme=kz1.AB\tCD\n", "kz1.ABCD"},
+        {"kz1.AB\nCD\nEF", "kz1.ABCDEF"},
+        {"kz\n1.AB", "kz1.AB"},
+        {"https://example.org/k/?game=kz1.AAAA", ""},
+        {"file:///home/bean/kazootron.html", ""},
+        {"HTTPS://EXAMPLE.ORG/", ""},
+        {"games/a://b.kzr", std::nullopt},
+        {"://x", std::nullopt},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(platform::gameCodeIn(each.pasted), each.found)
+            << "pasted: " << testing::PrintToString(std::string(each.pasted));
+    }
+}
+
 TEST(GameCode, IsFoundInALinkOrAsABareWord) {
     EXPECT_EQ(platform::gameCodeIn("https://example.org/k/#game=kz1.AAAA"), "kz1.AAAA");
     EXPECT_EQ(platform::gameCodeIn("https://example.org/k/index.html#mute&game=kz1.AB&x=1"),
