@@ -27,6 +27,11 @@ export default [
     languageOptions: { sourceType: "module", globals: { ...globals.browser, KAZOOTRON_RELEASE_NAMES: "readonly" } },
   },
   {
+    // The page and its build's tools read as small files of one job each.
+    files: ["editions/web/**/*.js", "editions/web/**/*.mjs", "editions/web/offline/service-worker.js.in/*.js"],
+    rules: { "max-lines": ["error", 400], "max-lines-per-function": ["error", 80] },
+  },
+  {
     files: ["editions/web/offline/service-worker.js.in"],
     processor: workerTemplate,
   },
