@@ -41,7 +41,7 @@ export default [
   },
   {
     // The browser tests' hooks into the page: a script each tab they open runs before the page's.
-    files: ["tests/web/support/*.js"],
+    files: ["tests/editions/web/support/*.js"],
     languageOptions: { sourceType: "script", globals: globals.browser },
   },
   {
@@ -51,7 +51,7 @@ export default [
   {
     // The browser tests and the web bench hand functions to the page (page.evaluate and the
     // like), which run there with the browser's globals.
-    files: ["tests/web/**/*.mjs", "bench/web_bench.mjs", "bench/audible_key_to_tone.mjs", "bench/null_sink.mjs"],
+    files: ["tests/editions/web/**/*.mjs", "bench/web_bench.mjs", "bench/audible_key_to_tone.mjs", "bench/null_sink.mjs"],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
 ];

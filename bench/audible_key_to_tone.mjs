@@ -12,11 +12,11 @@
 import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { createServer } from "node:http";
 
-import { launchBrowser } from "../tests/web/support/browser.mjs";
-import { engineNamed, kEngineNames, missingFor } from "../tests/web/support/engines.mjs";
-import { GamePage, kWebDist, showsNamePrompt } from "../tests/web/support/game_page.mjs";
-import { serveFolder } from "../tests/web/support/static_server.mjs";
-import { startXvfb } from "../tests/web/support/webdriver.mjs";
+import { launchBrowser } from "../tests/editions/web/support/browser.mjs";
+import { engineNamed, kEngineNames, missingFor } from "../tests/editions/web/support/engines.mjs";
+import { GamePage, kWebDist, showsNamePrompt } from "../tests/editions/web/support/game_page.mjs";
+import { serveFolder } from "../tests/editions/web/support/static_server.mjs";
+import { startXvfb } from "../tests/editions/web/support/webdriver.mjs";
 import { keyToToneMs, startNullSink } from "./null_sink.mjs";
 
 const kKeys = 12;

@@ -14,12 +14,12 @@
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { launchBrowser } from "../tests/web/support/browser.mjs";
+import { launchBrowser } from "../tests/editions/web/support/browser.mjs";
 import { measureAudibleKeyToTone } from "./audible_key_to_tone.mjs";
-import { kEngines } from "../tests/web/support/engines.mjs";
-import { bytesOf, firstVisitOverTheWire, kFirstVisitServers } from "../tests/web/support/first_visit.mjs";
-import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "../tests/web/support/game_page.mjs";
-import { serveFolder } from "../tests/web/support/static_server.mjs";
+import { kEngines } from "../tests/editions/web/support/engines.mjs";
+import { bytesOf, firstVisitOverTheWire, kFirstVisitServers } from "../tests/editions/web/support/first_visit.mjs";
+import { GamePage, kWebDist, requirePrerequisites, showsNamePrompt } from "../tests/editions/web/support/game_page.mjs";
+import { serveFolder } from "../tests/editions/web/support/static_server.mjs";
 
 const kLoads = 10;
 const kWaitMs = 3000;

@@ -16,7 +16,7 @@ struct PrintableCase {
     std::string shown;
 };
 
-// The table the page's status line is checked against too (tests/web/printable.test.mjs).
+// The table the page's status line is checked against too (tests/editions/web/printable.test.mjs).
 std::vector<PrintableCase> sharedCases() {
     // Named by the build, not by __FILE__, which a distribution's build maps to a relative path
     // (-ffile-prefix-map) that the test, run in the build directory, would not find.

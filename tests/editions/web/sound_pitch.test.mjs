@@ -7,7 +7,7 @@ import { test } from "node:test";
 
 import { expectedScreen, sessionForThisFile } from "./support/game_page.mjs";
 // The page's own code, from its sources: the release bundles it under a name of its own.
-import { lengthenedAtStart } from "../../editions/web/page/tone-lengthening.js";
+import { lengthenedAtStart } from "../../../editions/web/page/tone-lengthening.js";
 
 let game;
 await sessionForThisFile({}, async (started) => {

@@ -43,7 +43,7 @@ export async function launchBrowser(engine = kEngine, { firefoxPrefs = {}, headl
     // A sound device of its own (see engines.mjs), unless the environment names a server (the
     // benchmark's, which it listens to).
     if (!engine.lacks.audioOutput && !process.env.PULSE_SERVER) {
-      const { startNullSink } = await import("../../../bench/null_sink.mjs");
+      const { startNullSink } = await import("../../../../bench/null_sink.mjs");
       soundServer = await startNullSink();
     }
     browser = await puppeteer.launch({

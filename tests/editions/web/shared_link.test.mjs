@@ -204,7 +204,7 @@ for (const { name, fragment, problem } of kBadLinks) {
 test("the one-page file opened from disk plays a shared link", { timeout: 200000 }, async () => {
   const folder = mkdtempSync(join(tmpdir(), "kazootron-one-page-link-"));
   const pageFile = join(folder, "kazootron.html");
-  execFileSync(process.execPath, [join(import.meta.dirname, "../../scripts/release/single_page.mjs"), kWebDist, pageFile]);
+  execFileSync(process.execPath, [join(import.meta.dirname, "../../../scripts/release/single_page.mjs"), kWebDist, pageFile]);
   const { launchBrowser } = await import("./support/browser.mjs");
   const launched = await launchBrowser();
   try {

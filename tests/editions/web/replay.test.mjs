@@ -14,7 +14,7 @@ import { goldenRecordingPath, goldenScreen, replayedOnTheTestBackEnd,
 import { fasterClockScript } from "./support/faster_clock.mjs";
 import { partOf } from "./support/parts.mjs";
 
-// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+// Run in parts, each a CTest entry of its own (see tests/editions/web/CMakeLists.txt).
 const test = partOf(nodeTest, { firstAlone: true });
 const session = await sessionForThisFile({ screenshots: true });
 

@@ -13,7 +13,7 @@ import { decodePng } from "./support/png.mjs";
 import { partOf } from "./support/parts.mjs";
 
 await requirePrerequisites();
-// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+// Run in parts, each a CTest entry of its own (see tests/editions/web/CMakeLists.txt).
 const test = partOf(nodeTest);
 let session;
 let game;

@@ -4,7 +4,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
-const kHosting = join(import.meta.dirname, "../../../scripts/release/HOSTING.txt");
+const kHosting = join(import.meta.dirname, "../../../../scripts/release/HOSTING.txt");
 
 export const kHostingHeaders = Object.fromEntries(
   [...readFileSync(kHosting, "utf8").matchAll(/^ {4}([A-Za-z-]+): (.+)$/gm)].map(([, name, value]) => [name, value]));

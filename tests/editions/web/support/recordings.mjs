@@ -5,7 +5,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-export const kGoldenDirectory = join(import.meta.dirname, "../../golden");
+export const kGoldenDirectory = join(import.meta.dirname, "../../../golden");
 
 const kNewTabDocument = "data:,";
 

@@ -6,9 +6,9 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
-import { printable } from "../../editions/web/page/printable.js";
+import { printable } from "../../../editions/web/page/printable.js";
 
-const kTable = join(import.meta.dirname, "../platform/base/printable_cases.txt");
+const kTable = join(import.meta.dirname, "../../platform/base/printable_cases.txt");
 
 function sharedCases() {
   const lines = readFileSync(kTable, "utf8").split("\n").filter((line) => line !== "" && !line.startsWith("#"));

@@ -12,7 +12,7 @@ import { showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 import { partOf } from "./support/parts.mjs";
 
-// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+// Run in parts, each a CTest entry of its own (see tests/editions/web/CMakeLists.txt).
 const test = partOf(nodeTest, { firstAlone: true });
 const session = await sessionForThisFile();
 

@@ -20,7 +20,7 @@ import { serveFolder } from "./support/static_server.mjs";
 // the installability is asked of Chromium over its DevTools protocol, and WebKit's driver opens
 // no fresh context and cannot cut the network.
 await requirePrerequisites();
-const kSource = join(import.meta.dirname, "../..");
+const kSource = join(import.meta.dirname, "../../..");
 let engine;
 const folders = [];
 const servers = [];

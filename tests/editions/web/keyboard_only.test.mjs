@@ -9,7 +9,7 @@ import { kNamePrompt, showsNamePrompt, sessionForThisFile } from "./support/game
 import { catchDownloads } from "./support/recordings.mjs";
 import { partOf } from "./support/parts.mjs";
 
-// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+// Run in parts, each a CTest entry of its own (see tests/editions/web/CMakeLists.txt).
 const test = partOf(nodeTest);
 const session = await sessionForThisFile();
 

@@ -13,7 +13,7 @@ import { GamePage, kWebDist, requirePrerequisites } from "./support/game_page.mj
 import { playAWholeGame } from "./support/whole_game.mjs";
 
 await requirePrerequisites();
-const kPacker = join(import.meta.dirname, "../../scripts/release/single_page.mjs");
+const kPacker = join(import.meta.dirname, "../../../scripts/release/single_page.mjs");
 let folder;
 let launched;
 let pageFile;

@@ -10,11 +10,11 @@ import { test as nodeTest } from "node:test";
 import { differences, expectedScreen, kNamePrompt, showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 import { partOf } from "./support/parts.mjs";
 
-// Run in parts, each a CTest entry of its own (see tests/web/CMakeLists.txt).
+// Run in parts, each a CTest entry of its own (see tests/editions/web/CMakeLists.txt).
 const test = partOf(nodeTest);
 const session = await sessionForThisFile();
 
-const kTable = JSON.parse(readFileSync(join(import.meta.dirname, "../support/typing_cases.json"), "utf8"));
+const kTable = JSON.parse(readFileSync(join(import.meta.dirname, "../../support/typing_cases.json"), "utf8"));
 
 // The page events of a step, as plain data for the page: key presses (a held key's repeats
 // marked as such) and pastes.

@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { after, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-const kScript = fileURLToPath(new URL("../../editions/web/asyncify/functions_that_wait.mjs", import.meta.url));
+const kScript = fileURLToPath(new URL("../../../editions/web/asyncify/functions_that_wait.mjs", import.meta.url));
 const folder = mkdtempSync(join(tmpdir(), "kazootron-waits-"));
 after(() => rmSync(folder, { recursive: true, force: true }));
 

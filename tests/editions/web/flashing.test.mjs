@@ -8,7 +8,7 @@ import { test } from "node:test";
 import { lessMotion, mostChangesInASecond, openReducingFlashes } from "./support/flashes.mjs";
 import { kWholeGameClockTimes } from "./support/faster_clock.mjs";
 // The page's own rule, from its sources: the release bundles it under a name of its own.
-import { kShortestGapMs } from "../../editions/web/page/flash-limiter.js";
+import { kShortestGapMs } from "../../../editions/web/page/flash-limiter.js";
 import { engineLacks, sessionForThisFile } from "./support/game_page.mjs";
 
 const session = await sessionForThisFile();

@@ -9,7 +9,7 @@ import { engineLacks } from "./support/engines.mjs";
 import { fasterClockScript } from "./support/faster_clock.mjs";
 import { showsNamePrompt, sessionForThisFile } from "./support/game_page.mjs";
 // The page's own rule, from its sources: the release bundles it under a name of its own.
-import { kRestAfterIdleMs } from "../../editions/web/page/audio-output.js";
+import { kRestAfterIdleMs } from "../../../editions/web/page/audio-output.js";
 
 const session = await sessionForThisFile();
 

@@ -17,7 +17,7 @@ import { hostRelease } from "./support/hosting_server.mjs";
 import { plainName, releaseNames } from "./support/release_names.mjs";
 
 await requirePrerequisites();
-const kSource = join(import.meta.dirname, "../..");
+const kSource = join(import.meta.dirname, "../../..");
 const kThisVersion = process.env.KAZOOTRON_VERSION;
 // Each case opens a fresh profile, of its own storage and service workers: a context of one
 // browser where the engine's driver opens them, a browser of its own where it drives a single

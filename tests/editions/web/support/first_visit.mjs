@@ -10,7 +10,7 @@ import { hostRelease } from "./hosting_server.mjs";
 import { plainName } from "./release_names.mjs";
 import { countTheWire } from "./wire_counter.mjs";
 
-const kServer = join(import.meta.dirname, "../../../scripts/lib/serve_release.py");
+const kServer = join(import.meta.dirname, "../../../../scripts/lib/serve_release.py");
 
 // scripts/web.sh's own server on a port of its own, used once it says where it serves.
 export async function thePagesOwnServer(folder = kWebDist) {

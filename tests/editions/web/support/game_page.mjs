@@ -12,7 +12,7 @@ import { kCallTimeoutMs, whatThePageShows } from "./page_calls.mjs";
 
 export { engineLacks, kEngine } from "./engines.mjs";
 
-export const kWebDist = process.env.KAZOOTRON_WEB_DIST ?? join(import.meta.dirname, "../../../web-dist");
+export const kWebDist = process.env.KAZOOTRON_WEB_DIST ?? join(import.meta.dirname, "../../../../web-dist");
 export const kNamePrompt = "What is your bean's name? ";
 
 // The tests need the built page, the engine's browser and, for Chromium and Firefox,
