@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "support/game_player.h"
-#include "support/process_watch.h"
+#include "support/process_state.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "support/waited.h"

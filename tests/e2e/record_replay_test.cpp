@@ -23,7 +23,7 @@
 #include "recording/recording_format.h"
 #include "support/game_screens.h"
 #include "support/golden_games.h"
-#include "support/process_watch.h"
+#include "support/process_state.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 

@@ -23,7 +23,7 @@
 
 #include "support/game_player.h"
 #include "support/game_screens.h"
-#include "support/process_watch.h"
+#include "support/process_state.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "support/waited.h"

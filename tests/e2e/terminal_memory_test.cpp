@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "support/game_screens.h"
-#include "support/process_watch.h"
+#include "support/process_state.h"
 #include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "support/waited.h"

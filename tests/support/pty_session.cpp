@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "support/process_watch.h"
+#include "support/process_state.h"
 
 namespace testsupport {
 namespace {

@@ -23,14 +23,14 @@ const std::string kColourPrompt = "What colour is your bean? ";
 using platform::testing::ScriptExhausted;
 
 // Between the game and its terminal: notes the game's state at each wait for a key.
-class WaitWatch : public platform::Terminal {
+class KeyWaitNotes : public platform::Terminal {
   public:
-    WaitWatch(platform::Terminal& terminal, platform::Clock& clock,
-              const platform::testing::ToneLog& toneLog, PlayedGame& game)
+    KeyWaitNotes(platform::Terminal& terminal, platform::Clock& clock,
+                 const platform::testing::ToneLog& toneLog, PlayedGame& game)
         : terminal_(terminal), clock_(clock), toneLog_(toneLog), game_(game) {}
 
     // The state the game keeps, once the game has been given it.
-    void watchState(const game::GameState& state) { state_ = &state; }
+    void followState(const game::GameState& state) { state_ = &state; }
 
     void present(const platform::ScreenModel& screen) override {
         if (!(screen == shown_)) {
@@ -60,9 +60,9 @@ class WaitWatch : public platform::Terminal {
 };
 
 // Until the game ends, or its keys run out (the player stops, or the recording ends).
-void playUntilItStops(platform::Console& console, WaitWatch& watch, PlayedGame& game) {
+void playUntilItStops(platform::Console& console, KeyWaitNotes& notes, PlayedGame& game) {
     game::Context context{console, {}};
-    watch.watchState(context.state);
+    notes.followState(context.state);
     try {
         session::mainCycle(context);
     } catch (const platform::ProgramEnd&) {
@@ -136,9 +136,9 @@ PlayedGame recordGame(double startSecondsSinceMidnight, Player player,
     platform::GameRecorder recorder(recording, clock, {"1.0.0", 80, 25});
     platform::RecordingTerminal recordedKeys(keyboard, recorder);
     platform::RecordingTimeOfDay recordedTime(wallClock, recorder);
-    WaitWatch watch(recordedKeys, clock, toneLog, game);
-    platform::Console console(watch, clock, toneLog, recordedTime);
-    playUntilItStops(console, watch, game);
+    KeyWaitNotes notes(recordedKeys, clock, toneLog, game);
+    platform::Console console(notes, clock, toneLog, recordedTime);
+    playUntilItStops(console, notes, game);
     game.tones = toneLog.tones();
     return game;
 }
@@ -151,9 +151,9 @@ PlayedGame replayGame(const platform::Recording& recording) {
     platform::GameReplayer replayer(recording, clock);
     platform::ReplayTerminal replayedKeys(display, replayer);
     platform::ReplayTimeOfDay replayedTime(replayer);
-    WaitWatch watch(replayedKeys, clock, toneLog, game);
-    platform::Console console(watch, clock, toneLog, replayedTime);
-    playUntilItStops(console, watch, game);
+    KeyWaitNotes notes(replayedKeys, clock, toneLog, game);
+    platform::Console console(notes, clock, toneLog, replayedTime);
+    playUntilItStops(console, notes, game);
     game.tones = toneLog.tones();
     return game;
 }

@@ -1,4 +1,4 @@
-#include "support/process_watch.h"
+#include "support/process_state.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
