@@ -253,7 +253,7 @@ async function showStartScreen() {
 }
 showStartScreen().catch((error) => ending.gameFailed(messageOf(error)));
 
-startGameScript(window.Module, () => ending.gameFailed("the game's script did not load"));
+startGameScript(window.Module, (what) => ending.gameFailed(`${what} did not load`));
 
 // The page's parts, for a tool that looks at the page from inside the tab (the browser tests'
 // hooks): told to whoever listens as the page starts, and again to one that asks later; no one

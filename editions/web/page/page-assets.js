@@ -27,7 +27,25 @@ export async function fileBytes(name) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-// Starts the game's script, and gives it its WebAssembly when the page carries it.
+// The game's WebAssembly, compiled as it streams in, or from its bytes where the server names
+// it otherwise than application/wasm. Fetched here rather than by the game's script, whose
+// loader leaves a fetch that fails before any answer (a dropped connection, a server gone)
+// unheard, and the start screen waiting for good.
+async function webAssemblyInstance(imports) {
+  const name = releaseName("kazootron.wasm");
+  const fetched = () => fetch(name, { credentials: "same-origin" }).then((response) => {
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    return response;
+  });
+  try {
+    return (await WebAssembly.instantiateStreaming(fetched(), imports)).instance;
+  } catch {
+    return (await WebAssembly.instantiate(await (await fetched()).arrayBuffer(), imports)).instance;
+  }
+}
+
+// Starts the game's script, and gives it its WebAssembly when the page carries it; `onError`
+// is told which of the two did not load, and why where the browser says.
 export function startGameScript(module, onError) {
   const script = document.createElement("script");
   if (packed) {
@@ -36,8 +54,12 @@ export function startGameScript(module, onError) {
   } else {
     // The game's script finds its WebAssembly by name beside it.
     module.locateFile = (file) => releaseName(file);
+    module.instantiateWasm = (imports, received) => {
+      webAssemblyInstance(imports).then(received, (error) => onError(`the game's WebAssembly (${error?.message ?? error})`));
+      return {};
+    };
     script.src = releaseName("kazootron.js");
-    script.onerror = onError;
+    script.onerror = () => onError("the game's script");
   }
   document.body.appendChild(script);
 }

@@ -6,7 +6,7 @@ import { createServer, request as httpRequest } from "node:http";
 import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
-import { kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
+import { kEngine, kWebDist, requirePrerequisites, showsNamePrompt } from "./support/game_page.mjs";
 import { serveFolder } from "./support/static_server.mjs";
 
 await requirePrerequisites();
@@ -24,19 +24,26 @@ after(async () => {
 
 // The release's server, but its WebAssembly held back until the test lets it go, however long
 // the browser takes to show the start screen: whether it has been sent yet, and the way to let
-// it go.
-async function serverHoldingBackTheWebAssembly() {
+// it go. With `cut` ("before its answer" or "halfway") the connection that carries the
+// WebAssembly drops there, as a server that goes down mid-download drops it.
+async function serverHoldingBackTheWebAssembly({ cut = null } = {}) {
   let letGo;
   const released = new Promise((resolve) => { letGo = resolve; });
   const held = { sent: false };
   const server = createServer(async (incoming, outgoing) => {
-    if (/^\/kazootron\.[0-9a-f]{10}\.wasm$/.test(incoming.url)) {
+    const webAssembly = /^\/kazootron\.[0-9a-f]{10}\.wasm$/.test(incoming.url);
+    if (webAssembly) {
       await released;
       held.sent = true;
+      if (cut === "before its answer") return incoming.socket.destroy();
     }
     const upstream = httpRequest(new URL(incoming.url, files.url),
                                  { method: incoming.method, headers: incoming.headers }, (answer) => {
       outgoing.writeHead(answer.statusCode, answer.headers);
+      if (webAssembly && cut === "halfway") {
+        answer.once("data", (chunk) => outgoing.write(chunk.subarray(0, chunk.length >> 1), () => incoming.socket.destroy()));
+        return;
+      }
       answer.pipe(outgoing);
     });
     incoming.pipe(upstream);
@@ -78,3 +85,30 @@ test("the start screen shows before the WebAssembly has come, and the keys press
     await server.close();
   }
 });
+
+// A first visit whose WebAssembly never comes whole: the page says so, where it would go on
+// saying that the game starts as soon as it has loaded. WebKit never settles the page's fetch
+// of its preloaded WebAssembly once that download is cut halfway (a fetch made later gets the
+// bytes that came), so there the page cannot tell.
+const kCuts = [
+  { cut: "before its answer" },
+  { cut: "halfway", skip: kEngine.name === "webkit" && "WebKit leaves the fetch of a preloaded file cut halfway unsettled" },
+];
+for (const { cut, skip } of kCuts) {
+  test(`a WebAssembly download dropped ${cut} stops the game with a word`, { skip }, async () => {
+    const server = await serverHoldingBackTheWebAssembly({ cut });
+    const page = await engine.browser.newPage();
+    try {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.kazootron?.startShown);
+      await page.keyboard.press("Enter");
+      server.letGo();
+      await page.waitForFunction(() => window.kazootron.failure !== null);
+      assert.match(await page.evaluate(() => document.getElementById("status").textContent),
+                   /^The game stopped: .+ Reload the page to start a new one\.$/);
+    } finally {
+      await page.close();
+      await server.close();
+    }
+  });
+}
