@@ -55,7 +55,8 @@ export function startGameScript(module, onError) {
     // The game's script finds its WebAssembly by name beside it.
     module.locateFile = (file) => releaseName(file);
     module.instantiateWasm = (imports, received) => {
-      webAssemblyInstance(imports).then(received, (error) => onError(`the game's WebAssembly (${error?.message ?? error})`));
+      webAssemblyInstance(imports).then(received, (error) =>
+        onError(`the game's WebAssembly (${releaseName("kazootron.wasm")}: ${error?.message ?? error})`));
       return {};
     };
     script.src = releaseName("kazootron.js");
