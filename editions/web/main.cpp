@@ -193,7 +193,7 @@ extern "C" {
 // The page's tables: the code page 437 glyphs and the palette, as the terminal has them, the
 // layout of a changed cell, and the largest recording the reader takes.
 EMSCRIPTEN_KEEPALIVE void kazootronSendTables() {
-    platform::web::sendTables({platform::kLargestRecordingBytes, platform::kLongestGameCode});
+    platform::web::sendTables({platform::kLargestRecordingBytes});
 }
 
 // The page's one-shot timer after a tone: renders what is left once the timeline goes quiet.

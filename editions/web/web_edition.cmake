@@ -25,7 +25,7 @@ set(WEB_NEVER_WAITS
   "platform::(anonymous namespace)::Reader::*" "platform::parseGameCode*" "platform::gameCodeOf*"
   "platform::gameCodeToShare*"
   "platform::parseRecording*" "platform::readRecording*" "platform::recordingText*"
-  "platform::gameCodeToShare*" "platform::tooLongToShareLine*" "platform::recordingRefusalLine*"
+  "platform::tooLongToShareLine*" "platform::recordingRefusalLine*"
   "platform::refuseAsTooLarge*" "platform::gameCodeIn*" "platform::gameLink*"
   "platform::readGameCode*"
   "platform::recordingTextOfCode*" "platform::(anonymous namespace)::refuse*"

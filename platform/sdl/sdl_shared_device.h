@@ -6,17 +6,13 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <variant>
 
-#include "platform/posix/signals_blocked.h"
-#include "platform/posix/terminal_ending_signals.h"
 #include "platform/sdl/sdl_tone_sink.h"
 #include "platform/sdl/silence_notices.h"
 #include "platform/sound/synthesizer.h"

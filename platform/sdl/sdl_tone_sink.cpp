@@ -1,23 +1,16 @@
 #include "platform/sdl/sdl_tone_sink.h"
 
 #include <SDL.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <optional>
+#include <system_error>
 #include <thread>
-#include <variant>
 
 #include "platform/posix/signals_blocked.h"
 #include "platform/posix/terminal_ending_signals.h"
 #include "platform/sdl/sdl_shared_device.h"
-#include "platform/sdl/silence_notices.h"
-#include "platform/sound/synthesizer.h"
 
 namespace platform {
 

@@ -17,7 +17,7 @@
 EM_JS(void, kazootron_send_tables, (const int* screenSize, const std::uint32_t* glyphs,
                                    const int* palette, const int* cellLayout,
                                    const int* keyOutcomes, double largestRecordingBytes,
-                                   double longestGameCode, const char* programName), {
+                                   const char* programName), {
     const size = HEAP32.slice(screenSize >> 2, (screenSize >> 2) + 3);
     const layout = HEAP32.slice(cellLayout >> 2, (cellLayout >> 2) + 8);
     const field = (at) => ({ shift: layout[at * 2], mask: 2 ** layout[at * 2 + 1] - 1 });
@@ -28,7 +28,7 @@ EM_JS(void, kazootron_send_tables, (const int* screenSize, const std::uint32_t* 
                           { place: field(0), code: field(1), foreground: field(2),
                             background: field(3) },
                           { queued: outcomes[0], full: outcomes[1] },
-                          largestRecordingBytes, longestGameCode, UTF8ToString(programName));
+                          largestRecordingBytes, UTF8ToString(programName));
 });
 EM_JS(void, kazootron_draw_cells, (const std::uint32_t* cells, int count), {
     Module.page.drawCells(HEAPU32.subarray(cells >> 2, (cells >> 2) + count));
@@ -129,7 +129,6 @@ void sendTables(const PageReadLimits& limits) {
     const std::array<int, 2> keyOutcomes = {PageKeyboard::kQueued, PageKeyboard::kFull};
     kazootron_send_tables(screenSize.data(), glyphs.data(), palette.data(), cellLayout.data(),
                           keyOutcomes.data(), static_cast<double>(limits.largestRecordingBytes),
-                          static_cast<double>(limits.longestGameCode),
                           std::string(kProgramName).c_str());
 }
 

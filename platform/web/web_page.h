@@ -30,11 +30,10 @@ inline constexpr CellLayout kCellLayout{{0, 11}, {11, 8}, {19, 5}, {24, 4}};
 std::uint32_t packCell(int index, std::uint8_t code, std::uint8_t foreground,
                        std::uint8_t background);
 
-// The largest recording file and the longest game code the edition's reader takes, which the
-// page refuses before even reading a larger one.
+// The largest recording file the edition's reader takes, which the page refuses before even
+// reading a larger one. (A game link is read by the game alone, whole.)
 struct PageReadLimits {
     std::size_t largestRecordingBytes;
-    std::size_t longestGameCode;
 };
 
 // Hands the page what it must know as the program does: the screen's size and the rows that

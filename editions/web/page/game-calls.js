@@ -71,14 +71,12 @@ export function gameModule(parts, runtimeReady) {
       return watchdog.wait(keyboard.keyTyped());
     },
     watchingKeyBefore: (deadline) => watchdog.wait(keyboard.watchingKeyBefore(clock, deadline)),
-    setTables(screenSize, unicodeOfCode, palette, cellLayout, keyOutcomes, largestRecordingBytes,
-      longestGameCode, programName) {
+    setTables(screenSize, unicodeOfCode, palette, cellLayout, keyOutcomes, largestRecordingBytes, programName) {
       setProgramName(programName);
       screen.setTables(screenSize, unicodeOfCode, palette, cellLayout);
       keyboard.setOutcomeBits(keyOutcomes);
       gameFigures.cellLayout = cellLayout;
       replay.largestRecordingBytes = largestRecordingBytes;
-      replay.longestGameCode = longestGameCode;
     },
     drawCells(cells) {
       screen.drawCells(cells);

@@ -23,7 +23,6 @@ export class ReplayState {
     this.onEnded = () => {};
     // As the game hands them over with its tables.
     this.largestRecordingBytes = null;
-    this.longestGameCode = null;
   }
 
   // The last picture of the replay stays; this line goes under it.

@@ -46,7 +46,6 @@
       get sharedLinkWent() { return share.sharedLinkWent; },
       get cellLayout() { return figures.cellLayout; },
       get largestRecordingBytes() { return replay.largestRecordingBytes; },
-      get longestGameCode() { return replay.longestGameCode; },
       get startShownAt() { return start.shownAt; },
       get startedAt() { return figures.startedAt; },
       get startedClockMs() { return figures.startedClockMs; },
